@@ -1,0 +1,44 @@
+#pragma once
+// The editor's one place for reading and writing numbers. Every tool argument, status text and
+// grid value that carries a number goes through these functions, so the rules stay the same
+// everywhere: halves round to even, decimals are written shortest with a leading "0", sizes
+// are shown in megabytes with three decimals.
+
+#include <QString>
+#include <QStringView>
+#include <cstdint>
+
+namespace vantrel {
+
+// The leading number of a text: blanks, tabs and line feeds are skipped, then an optional sign,
+// digits with at most one decimal point and an optional exponent, up to the first other
+// character. A text without one reads as 0.
+double LeadingNumber(QStringView text);
+
+// Nearest whole number, halves to even (62.5 -> 62, 63.5 -> 64).
+std::int64_t RoundToWhole(double value);
+
+// Nearest value with the given number of decimals, halves to even.
+double RoundToDecimals(double value, int decimals);
+
+// Shortest decimal text with at most 15 significant digits: no exponent, "." as decimal point,
+// no trailing zeros, "0" before a value between -1 and 1 (1.0 -> "1", 0.5 -> "0.5").
+QString DoubleText(double value);
+
+// The same for single-precision values, with at most 7 significant digits.
+QString SingleText(float value);
+
+// A whole number as decimal text.
+QString WholeText(std::int64_t value);
+
+// Bytes shown as megabytes: bytes / 1024 / 1024 rounded to three decimals, then "Mb"
+// (or "mb" when lowerCaseUnit is set): 548405 -> "0.523Mb".
+QString SizeText(std::int64_t bytes, bool lowerCaseUnit = false);
+
+// The megabyte value behind SizeText, for verdicts that compare sizes.
+double SizeInMegabytes(std::int64_t bytes);
+
+// Elapsed whole seconds as H:mm:ss; hours go past 24 ("25:00:01").
+QString ElapsedText(std::int64_t seconds);
+
+} // namespace vantrel
