@@ -1,0 +1,110 @@
+#include "media_fixtures.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include "platform/numbers.h"
+
+namespace vantrel {
+
+namespace {
+
+constexpr int kToolTimeoutMs = 60000;
+
+// Runs a tool to its end and keeps its standard output; true when it exited with 0.
+bool RunTool(const QString& program, const QStringList& arguments, QByteArray* output = nullptr)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.start(program, arguments);
+    if (!process.waitForFinished(kToolTimeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        return false;
+    }
+    if (output)
+        *output = process.readAllStandardOutput();
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+QStringList ToneInput(double seconds)
+{
+    return {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+            QStringLiteral("sine=frequency=440:sample_rate=44100:duration=") + DoubleText(seconds)};
+}
+
+QStringList CommonStart()
+{
+    return {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+            QStringLiteral("-nostdin"), QStringLiteral("-y")};
+}
+
+double RateValue(const QString& rate)
+{
+    const QStringList parts = rate.split(u'/');
+    if (parts.size() == 2 && parts[1].toDouble() != 0)
+        return parts[0].toDouble() / parts[1].toDouble();
+    return parts[0].toDouble();
+}
+
+} // namespace
+
+bool MakeClip(const QString& path, const ClipSpec& spec)
+{
+    QStringList arguments = CommonStart();
+    arguments << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i")
+              << QStringLiteral("testsrc2=size=%1x%2:rate=%3:duration=%4")
+                     .arg(WholeText(spec.width), WholeText(spec.height), spec.frameRate,
+                          DoubleText(spec.seconds));
+    if (spec.audio)
+        arguments << ToneInput(spec.seconds);
+    arguments << QStringLiteral("-c:v") << spec.codec << QStringLiteral("-pix_fmt")
+              << spec.pixelFormat;
+    if (!spec.videoBitRate.isEmpty())
+        arguments << QStringLiteral("-b:v") << spec.videoBitRate;
+    if (spec.audio)
+        arguments << QStringLiteral("-c:a") << QStringLiteral("aac");
+    arguments << path;
+    return RunTool(QStringLiteral("ffmpeg"), arguments) && QFileInfo(path).size() > 0;
+}
+
+bool MakeTone(const QString& path, double seconds)
+{
+    QStringList arguments = CommonStart();
+    arguments << ToneInput(seconds) << path;
+    return RunTool(QStringLiteral("ffmpeg"), arguments) && QFileInfo(path).size() > 0;
+}
+
+ProbedMedia ProbeMedia(const QString& path)
+{
+    QByteArray json;
+    ProbedMedia result;
+    if (!RunTool(QStringLiteral("ffprobe"),
+                 {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                  QStringLiteral("format=duration:stream=codec_type,width,height,r_frame_rate,bit_rate"),
+                  QStringLiteral("-of"), QStringLiteral("json"), path},
+                 &json))
+        return result;
+    const QJsonObject root = QJsonDocument::fromJson(json).object();
+    result.ok = !root.isEmpty();
+    result.duration = root.value(u"format").toObject().value(u"duration").toString().toDouble();
+    bool videoSeen = false;
+    for (const QJsonValue& value : root.value(u"streams").toArray()) {
+        const QJsonObject stream = value.toObject();
+        const QString kind = stream.value(u"codec_type").toString();
+        result.streamKinds << kind;
+        if (kind != u"video" || videoSeen)
+            continue;
+        videoSeen = true;
+        result.width = stream.value(u"width").toInt();
+        result.height = stream.value(u"height").toInt();
+        result.frameRate = RateValue(stream.value(u"r_frame_rate").toString());
+        result.videoBitRate = stream.value(u"bit_rate").toString().toLongLong();
+    }
+    return result;
+}
+
+} // namespace vantrel

@@ -1,0 +1,43 @@
+#pragma once
+// Tiny media files made by the real FFmpeg from its lavfi sources, and an ffprobe reading of a
+// result, so that tests can make their inputs and judge their outputs.
+
+#include <QString>
+#include <QStringList>
+
+namespace vantrel {
+
+struct ClipSpec {
+    int width = 160;
+    int height = 120;
+    double seconds = 1;
+    QString frameRate = QStringLiteral("25"); // as FFmpeg reads it: "25", "30000/1001"
+    bool audio = true;
+    QString videoBitRate;                        // e.g. "800k"; empty: the encoder's default
+    QString codec = QStringLiteral("libx264");
+    QString pixelFormat = QStringLiteral("yuv420p");
+};
+
+// Makes a test-pattern clip (with a sine tone when spec.audio); the container follows the
+// path's extension. Returns whether FFmpeg succeeded and the file exists.
+bool MakeClip(const QString& path, const ClipSpec& spec = {});
+
+// Makes an audio-only file with a sine tone.
+bool MakeTone(const QString& path, double seconds = 1);
+
+struct ProbedMedia {
+    bool ok = false;          // ffprobe could read the file
+    double duration = 0;      // seconds, from the container
+    int width = 0;            // of the first video stream
+    int height = 0;
+    double frameRate = 0;     // of the first video stream (r_frame_rate)
+    qint64 videoBitRate = 0;  // bit/s of the first video stream, 0 when not reported
+    QStringList streamKinds;  // codec_type of every stream in order: "video", "audio", ...
+
+    bool hasVideo() const { return streamKinds.contains(QStringLiteral("video")); }
+    bool hasAudio() const { return streamKinds.contains(QStringLiteral("audio")); }
+};
+
+ProbedMedia ProbeMedia(const QString& path);
+
+} // namespace vantrel
