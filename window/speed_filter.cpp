@@ -1,0 +1,78 @@
+#include "window/speed_filter.h"
+
+#include "platform/numbers.h"
+
+#include <cmath>
+
+namespace vantrel {
+
+namespace {
+
+// The setpts factor p: four pieces that meet at -200 (2), 0 (1) and 200 (0.5).
+double VideoFactor(double v)
+{
+    if (v == 0)
+        return 1;
+    if (v > 0 && v < 200)
+        return 1 - v / 400;
+    if (v >= 200)
+        return 0.25 * (1 + (400 - v) / 200);
+    if (v > -200)
+        return 1 - v / 200;
+    return 4 - (400 + v) / 100;
+}
+
+// A factor rounded to three decimals, written with ".0" after a whole number ("1.0", "2.0"),
+// as the tool's filters are fed.
+QString FactorText(double rounded)
+{
+    const QString text = DoubleText(rounded);
+    return rounded == std::floor(rounded) ? text + QStringLiteral(".0") : text;
+}
+
+} // namespace
+
+SpeedFactors SpeedFactorsFor(double speedValue)
+{
+    const double p = RoundToDecimals(VideoFactor(speedValue), 3);
+    SpeedFactors factors;
+    if (p < 0.25)
+        factors.videoFactor = QStringLiteral("0.25");
+    else if (p > 4)
+        factors.videoFactor = QStringLiteral("4.0");
+    else
+        factors.videoFactor = FactorText(p);
+
+    const double tempo = RoundToDecimals(1 / factors.videoFactor.toDouble(), 3);
+    factors.tempo = FactorText(tempo);
+    if (tempo <= 2)
+        factors.audioChain = QStringLiteral("atempo=") + factors.tempo;
+    else
+        factors.audioChain = QStringLiteral("atempo=2.0,atempo=")
+                             + FactorText(RoundToDecimals(tempo / 2, 3));
+    return factors;
+}
+
+QStringList SpeedFilterArgsFor(const QString& speedText)
+{
+    const SpeedFactors factors = SpeedFactorsFor(LeadingNumber(speedText));
+    return {QStringLiteral("-filter_complex"),
+            QStringLiteral("[0:v]setpts=") + factors.videoFactor + QStringLiteral("*PTS[v];[0:a]")
+                + factors.audioChain + QStringLiteral("[a]"),
+            QStringLiteral("-map"), QStringLiteral("[v]"),
+            QStringLiteral("-map"), QStringLiteral("[a]")};
+}
+
+QStringList SpeedPreviewArgs(const QString& sourcePath, const QStringList& speedFilterArgs,
+                             const QString& dataDir)
+{
+    QStringList args{QStringLiteral("-ss"), QStringLiteral("0"), QStringLiteral("-t"),
+                     QStringLiteral("10"), QStringLiteral("-i"), sourcePath};
+    args += speedFilterArgs;
+    args += {QStringLiteral("-y"), QStringLiteral("-q:v"), QStringLiteral("0"),
+             QStringLiteral("-q:a"), QStringLiteral("0"),
+             dataDir + QString::fromLatin1(kSpeedPreviewFile)};
+    return args;
+}
+
+} // namespace vantrel
