@@ -1,0 +1,82 @@
+#pragma once
+// The window as every run sees it. A run reads its settings from EditOptions (runs/edit_options.h)
+// and talks to the window only through this interface: the grid rows it works on, the status
+// surfaces it writes, the message pump of its waits, the stop flag, and the few live window
+// objects that later runs draw on. The window implements it (window/run_host_impl.h); tests use
+// a recording version (tests/support/recording_run_host.h).
+//
+// Every run has the same shape, the host first and the settings second:
+//   void RunPlainEdit(RunHost& host, const EditOptions& options);
+//   void RunFrameEdit(RunHost& host, EditOptions& options);   // writes back the crop values
+//   void RunMerge(RunHost& host, const EditOptions& options, bool fast);
+//   void RunRandomSeries(RunHost& host, const EditOptions& options, const QString& sourcePath,
+//                        const QString& outputFolder, const QString& baseName,
+//                        std::int32_t count, double durationSeconds);
+
+#include <QString>
+#include <QStringList>
+
+class QImage;
+class QLabel;
+
+namespace vantrel {
+
+class Dialogs;
+
+// Columns of a SourceFileRow in the grid MSF.
+enum GridColumn : int {
+    kColumnName = 0,      // file name without extension
+    kColumnExtension = 1, // extension without the dot
+    kColumnFolder = 2,    // folder, without a final separator
+    kColumnWidth = 3,
+    kColumnHeight = 4,
+    kColumnDuration = 5,  // seconds
+    kColumnBitRate = 6,   // kbit/s
+    kColumnStatus = 7,    // written by the runs
+};
+
+class RunHost {
+public:
+    virtual ~RunHost() = default;
+
+    // Folders, each ending in "/": the program folder (where the media tool lies), the data
+    // and working folder, and the root under which the scratch tree "Merg" lives.
+    virtual QString ProgramDir() const = 0;
+    virtual QString AppDataDir() const = 0;
+    virtual QString ScratchDriveRoot() const = 0;
+
+    // The grid MSF: row 0 holds the titles, rows 1 to GridRows() - 1 the source files.
+    virtual int GridRows() const = 0;
+    virtual int CurrentRow() const = 0;
+    virtual QString Cell(int row, int column) const = 0;
+    // Column kColumnStatus of a row.
+    virtual void SetRowStatus(int row, const QString& text) = 0;
+    // Makes the row the current one, selected from the first to the last column.
+    virtual void SelectRow(int row) = 0;
+    // Scrolls so that the row is the top row; a row that cannot be the top row is ignored.
+    virtual void SetTopRow(int row) = 0;
+    // List2: the full paths of the grid's files; item k belongs to grid row k + 1.
+    virtual QStringList SourcePaths() const = 0;
+
+    // StatusPanel (panel 4 of the status bar): the step text, beginning "状态：".
+    virtual void SetStatusText(const QString& text) = 0;
+    // Pb: finished rows in percent, 0 to 100.
+    virtual void SetProgress(float percent) = 0;
+
+    // Lets the window handle its pending events once (the stop button, the timer).
+    virtual void PumpMessages() = 0;
+    // Set by the stop button; runs poll it where their steps say.
+    virtual bool StopRequested() const = 0;
+    // ChClip, read live: the user may change it while a run goes on.
+    virtual bool ClipboardSwitchTicked() const = 0;
+
+    // The hidden canvas Picture1 and its measuring label LScale, for the runs that draw frames
+    // and fit watermark texts.
+    virtual QImage& Canvas() = 0;
+    virtual QLabel& MeasuringLabel() = 0;
+
+    // Message boxes, titled "消息", through the window's dialog interface.
+    virtual Dialogs& MessageBoxes() = 0;
+};
+
+} // namespace vantrel
