@@ -58,6 +58,11 @@ public:
     // List2: the full paths of the grid's files; item k belongs to grid row k + 1.
     virtual QStringList SourcePaths() const = 0;
 
+    // The merge list List1: the selected item's index (-1 when none is selected), and selecting
+    // the item that the merge run processes. The defaults suit hosts without a merge list.
+    virtual int MergeListIndex() const { return -1; }
+    virtual void SelectMergeListItem(int index) { static_cast<void>(index); }
+
     // StatusPanel (panel 4 of the status bar): the step text, beginning "状态：".
     virtual void SetStatusText(const QString& text) = 0;
     // Pb: finished rows in percent, 0 to 100.
