@@ -35,8 +35,8 @@ public:
     // characters.
     virtual QString OpenFiles(const OpenFileRequest& request) = 0;
 
-    // Folder picker; "" on cancel, else the chosen folder's path.
-    virtual QString PickFolder(const QString& title) = 0;
+    // Folder picker, opened at startFolder when given; "" on cancel, else the chosen folder's path.
+    virtual QString PickFolder(const QString& title, const QString& startFolder = {}) = 0;
 
     // The system beep that signals a refused input.
     virtual void Beep() = 0;

@@ -1,0 +1,20 @@
+#pragma once
+// The ready drives for scratch files: mounted local file systems that are writable and not
+// pseudo or memory file systems, in mount-point order.
+
+#include <QList>
+#include <QString>
+#include <cstdint>
+
+namespace vantrel {
+
+struct ReadyDrive {
+    QString mountPoint;          // "/", "/mnt/data"
+    QString root;                // where this user may create folders, ending in "/": the mount
+                                 // point, else the home folder when it lies on this drive
+    std::int64_t availableBytes = 0;
+};
+
+QList<ReadyDrive> ReadyDrives();
+
+} // namespace vantrel

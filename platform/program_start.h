@@ -1,0 +1,30 @@
+#pragma once
+// Starting an outside program hidden, without a shell: the program's full path, one list
+// element per argument, a working folder, stdin from /dev/null and its output into a log file
+// (or /dev/null). The result follows the shell codes that callers test.
+
+#include <QString>
+#include <QStringList>
+
+namespace vantrel {
+
+namespace StartResult {
+inline constexpr int Started = 42;
+inline constexpr int FileNotFound = 2;
+inline constexpr int PathNotFound = 3;   // the working folder does not exist
+inline constexpr int AccessDenied = 5;   // not executable, or no permission
+inline constexpr int BadFormat = 11;     // not a program the system can run
+inline constexpr int OtherFailure = 31;
+} // namespace StartResult
+
+// Starts the program and returns at once: StartResult::Started (42) when it runs, a value of
+// 32 or less when it could not start. The program runs in its own session, so it outlives the
+// editor; the editor reaps it when it ends, so it never stays in the list as a zombie.
+int StartProgramHidden(const QString& programPath, const QStringList& arguments,
+                       const QString& workingFolder, const QString& logFile = {});
+
+// Collects started programs that have ended. Called by the process list and by every start;
+// exposed for code that must be sure no ended child of ours is left.
+void ReapEndedPrograms();
+
+} // namespace vantrel
