@@ -1,7 +1,6 @@
 #include "platform/process_list.h"
 
 #include "platform/executable_names.h"
-#include "platform/program_start.h"
 
 #include <QDir>
 #include <QFile>
@@ -101,7 +100,6 @@ QList<pid_t> ProcessIds()
 template <typename Visit>
 void ForEachLiveProcess(Visit visit)
 {
-    ReapEndedPrograms();
     for (pid_t pid : ProcessIds()) {
         const QString procDir = QStringLiteral("/proc/%1").arg(pid);
         const KernelStat stat = ReadKernelStat(procDir);

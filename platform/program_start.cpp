@@ -2,13 +2,13 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -18,12 +18,14 @@ namespace vantrel {
 
 namespace {
 
-// Programs we started and have not reaped yet. Only these are waited for, so that children of
-// other parts of the program (QProcess) keep their own bookkeeping.
-QSet<pid_t>& StartedPrograms()
+// A started program is collected the moment it ends, so it never lingers as a zombie. The
+// wait names its pid, so children of other parts of the program (QProcess) are left alone.
+void ReapWhenEnded(pid_t pid)
 {
-    static QSet<pid_t> started;
-    return started;
+    std::thread([pid] {
+        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
 }
 
 int ResultOfSpawnError(int error)
@@ -130,7 +132,6 @@ private:
 int StartProgramHidden(const QString& programPath, const QStringList& arguments,
                        const QString& workingFolder, const QString& logFile)
 {
-    ReapEndedPrograms();
     const int checked = CheckBeforeStart(programPath, workingFolder);
     if (checked != StartResult::Started)
         return checked;
@@ -149,20 +150,8 @@ int StartProgramHidden(const QString& programPath, const QStringList& arguments,
         ::close(outputFd);
     if (error != 0)
         return ResultOfSpawnError(error);
-    StartedPrograms().insert(pid);
+    ReapWhenEnded(pid);
     return StartResult::Started;
-}
-
-void ReapEndedPrograms()
-{
-    QSet<pid_t>& started = StartedPrograms();
-    for (auto it = started.begin(); it != started.end();) {
-        const pid_t result = ::waitpid(*it, nullptr, WNOHANG);
-        if (result == 0 || (result < 0 && errno == EINTR))
-            ++it;
-        else
-            it = started.erase(it); // reaped, or no longer our child
-    }
 }
 
 } // namespace vantrel

@@ -19,12 +19,8 @@ inline constexpr int OtherFailure = 31;
 
 // Starts the program and returns at once: StartResult::Started (42) when it runs, a value of
 // 32 or less when it could not start. The program runs in its own session, so it outlives the
-// editor; the editor reaps it when it ends, so it never stays in the list as a zombie.
+// editor; the editor collects it the moment it ends, so it never stays behind as a zombie.
 int StartProgramHidden(const QString& programPath, const QStringList& arguments,
                        const QString& workingFolder, const QString& logFile = {});
-
-// Collects started programs that have ended. Called by the process list and by every start;
-// exposed for code that must be sure no ended child of ours is left.
-void ReapEndedPrograms();
 
 } // namespace vantrel

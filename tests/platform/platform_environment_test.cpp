@@ -1,0 +1,102 @@
+#include "platform/drives.h"
+#include "platform/environment.h"
+#include "platform/make_path.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace vantrel {
+namespace {
+
+// Sets or clears an environment variable for one test and puts the old value back.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value)
+        : name_(name), wasSet_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name))
+    {
+        if (value)
+            qputenv(name, value);
+        else
+            qunsetenv(name);
+    }
+    ~ScopedVariable()
+    {
+        if (wasSet_)
+            qputenv(name_, old_);
+        else
+            qunsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    bool wasSet_;
+    QByteArray old_;
+};
+
+TEST(PlatformEnvironment, VariablesWinOverThePlatformDefaults)
+{
+    {
+        ScopedVariable files("programfiles", "/opt/programs");
+        ScopedVariable data("programdata", "/srv/data/");
+        EXPECT_EQ(ProgramFilesDir(), "/opt/programs");
+        EXPECT_TRUE(HasProgramData());
+        EXPECT_EQ(ProgramDataDir(), "/srv/data");
+    }
+    ScopedVariable files("programfiles", nullptr);
+    ScopedVariable data("programdata", nullptr);
+    EXPECT_TRUE(ProgramFilesDir().startsWith('/')); // the build's install prefix
+    EXPECT_NE(ProgramFilesDir(), "/opt/programs");
+    EXPECT_FALSE(HasProgramData());
+    {
+        ScopedVariable xdg("XDG_DATA_HOME", "/home/u/data");
+        EXPECT_EQ(ProgramDataDir(), "/home/u/data");
+    }
+    ScopedVariable xdg("XDG_DATA_HOME", nullptr);
+    EXPECT_EQ(ProgramDataDir(), QDir::homePath() + "/.local/share");
+}
+
+TEST(PlatformEnvironment, ProgramFolderIsTheExecutablesFolderUnlessSet)
+{
+    EXPECT_EQ(ProgramFolder(), QCoreApplication::applicationDirPath());
+    SetProgramFolder("/tmp/somewhere/Vantrel/");
+    EXPECT_EQ(ProgramFolder(), "/tmp/somewhere/Vantrel");
+    SetProgramFolder({});
+    EXPECT_EQ(ProgramFolder(), QCoreApplication::applicationDirPath());
+}
+
+TEST(PlatformEnvironment, MakeSureDirectoryPathExists)
+{
+    QTemporaryDir dir;
+    EXPECT_TRUE(MakeSureDirectoryPathExists(dir.path() + "/Merg/Head/frames/"));
+    EXPECT_TRUE(QFileInfo(dir.path() + "/Merg/Head/frames").isDir());
+
+    // Without a final "/" the last part is a file name: only its folders are made.
+    EXPECT_TRUE(MakeSureDirectoryPathExists(dir.path() + "/out 视频/List.txt"));
+    EXPECT_TRUE(QFileInfo(dir.path() + "/out 视频").isDir());
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + "/out 视频/List.txt"));
+
+    EXPECT_TRUE(MakeSureDirectoryPathExists(dir.path() + "/Merg/")); // exists already
+    EXPECT_FALSE(MakeSureDirectoryPathExists("no-folder-part"));
+}
+
+TEST(PlatformDrives, ReadyDrivesHaveWritableRootsAndSpace)
+{
+    const QList<ReadyDrive> drives = ReadyDrives();
+    ASSERT_FALSE(drives.isEmpty());
+    for (qsizetype i = 0; i < drives.size(); ++i) {
+        const ReadyDrive& drive = drives.at(i);
+        EXPECT_TRUE(drive.root.endsWith('/')) << drive.root.toStdString();
+        EXPECT_TRUE(QFileInfo(drive.root).isWritable()) << drive.root.toStdString();
+        if (i > 0) {
+            EXPECT_LT(drives.at(i - 1).mountPoint, drive.mountPoint);
+        }
+    }
+    EXPECT_TRUE(std::any_of(drives.begin(), drives.end(),
+                            [](const ReadyDrive& d) { return d.availableBytes > 0; }));
+}
+
+} // namespace
+} // namespace vantrel
