@@ -143,7 +143,7 @@ struct DerivedOptions {
     std::int16_t EditOptionCount = 0;
     QString OverlayPosition = QStringLiteral("main_w-overlay_w-10:10");
     QString VideoCodecArgs = QStringLiteral(" -vcodec libx264 ");
-    QString SpeedFilterArgs;
+    QStringList SpeedFilterArgs; // one element per argument, as the speed pass hands them on
 };
 
 struct EditOptions : ModeOptions,
