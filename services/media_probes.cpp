@@ -1,0 +1,28 @@
+#include "services/media_probes.h"
+
+#include "services/media_report.h"
+#include "services/mediainfo_report.h"
+
+namespace vantrel {
+
+std::optional<std::int32_t> GetVideoBitRate(const QString& path)
+{
+    return VideoBitRateInReport(MediaInfoReport(path, ReportDetail::Normal));
+}
+
+std::optional<double> GetMediaDuration(const QString& path)
+{
+    return DurationInReport(MediaInfoReport(path, ReportDetail::Complete));
+}
+
+std::optional<MediaFacts> GetVideoInfo(const QString& path)
+{
+    return VideoInfoInReport(MediaInfoReport(path, ReportDetail::Normal));
+}
+
+std::optional<MediaFacts> GetFrameRateAndBitRate(const QString& path)
+{
+    return FrameRateAndBitRateInReport(MediaInfoReport(path, ReportDetail::Normal));
+}
+
+} // namespace vantrel

@@ -1,0 +1,28 @@
+#pragma once
+// The editor's four media probes. Each opens the file with libmediainfo on its own and reads
+// the facts it names from the text report (services/media_report.h has the reading rules).
+// std::nullopt means the probe failed (also for a file the library cannot read): the caller
+// then skips the step that needed the value, as its own rules say.
+
+#include "services/media_facts.h"
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace vantrel {
+
+// The video bit rate as the report prints its number (kbit/s for "kb/s"; 12.5 Mb/s gives 12).
+std::optional<std::int32_t> GetVideoBitRate(const QString& path);
+
+// The duration in seconds.
+std::optional<double> GetMediaDuration(const QString& path);
+
+// Width and height in pixels as digits, and the video bit rate as GetVideoBitRate reads it
+// (0 for a file without a video stream).
+std::optional<MediaFacts> GetVideoInfo(const QString& path);
+
+// The frame rate rounded to a whole number and the video bit rate in kbit/s (Mb/s converted).
+std::optional<MediaFacts> GetFrameRateAndBitRate(const QString& path);
+
+} // namespace vantrel

@@ -1,0 +1,191 @@
+#include "services/media_report.h"
+
+#include <QList>
+#include <QRegularExpression>
+#include <QString>
+
+#include "platform/numbers.h"
+
+namespace vantrel {
+
+namespace {
+
+struct ReportLine {
+    QStringView label;
+    QStringView value;
+};
+
+struct ReportSection {
+    QStringView heading;
+    QList<ReportLine> lines;
+};
+
+QStringView WithoutLineEnd(QStringView line)
+{
+    return line.endsWith(u'\r') ? line.chopped(1) : line;
+}
+
+// A section starts at its first non-empty line: its heading when that line has no colon.
+QList<ReportSection> SplitIntoSections(QStringView report)
+{
+    QList<ReportSection> sections;
+    bool sectionOpen = false;
+    for (QStringView rawLine : report.tokenize(u'\n')) {
+        const QStringView line = WithoutLineEnd(rawLine);
+        if (line.trimmed().isEmpty()) {
+            sectionOpen = false;
+            continue;
+        }
+        const qsizetype colon = line.indexOf(u':');
+        if (!sectionOpen) {
+            sections.append(ReportSection{});
+            sectionOpen = true;
+            if (colon < 0) {
+                sections.last().heading = line.trimmed();
+                continue;
+            }
+        }
+        if (colon >= 0)
+            sections.last().lines.append(
+                {line.first(colon).trimmed(), line.sliced(colon + 1).trimmed()});
+    }
+    return sections;
+}
+
+std::optional<QStringView> FirstValue(const ReportSection& section, QStringView label,
+                                      Qt::CaseSensitivity sensitivity)
+{
+    for (const ReportLine& line : section.lines)
+        if (line.label.compare(label, sensitivity) == 0)
+            return line.value;
+    return std::nullopt;
+}
+
+std::optional<QStringView> FirstValue(const QList<ReportSection>& sections, QStringView label)
+{
+    for (const ReportSection& section : sections)
+        if (const auto value = FirstValue(section, label, Qt::CaseSensitive))
+            return value;
+    return std::nullopt;
+}
+
+const ReportSection* VideoSection(const QList<ReportSection>& sections)
+{
+    for (const ReportSection& section : sections)
+        if (section.heading.startsWith(u"video", Qt::CaseInsensitive))
+            return &section;
+    return nullptr;
+}
+
+// The report's numbers carry blanks as thousands separators ("1 280"), so blanks, tabs and line
+// feeds are dropped wherever they stand before the leading number is read.
+QString WithoutBlanks(QStringView text)
+{
+    QString result = text.toString();
+    result.remove(u' ');
+    result.remove(u'\t');
+    result.remove(u'\n');
+    return result;
+}
+
+double NumberIn(QStringView text) { return LeadingNumber(WithoutBlanks(text)); }
+
+std::optional<QString> PixelCount(const QList<ReportSection>& sections, QStringView label)
+{
+    const auto value = FirstValue(sections, label);
+    if (!value || !value->contains(u"pixels"))
+        return std::nullopt;
+    return DoubleText(NumberIn(*value));
+}
+
+std::optional<MediaFacts> WidthAndHeight(const QList<ReportSection>& sections)
+{
+    const auto width = PixelCount(sections, u"Width");
+    const auto height = PixelCount(sections, u"Height");
+    if (!width || !height)
+        return std::nullopt;
+    MediaFacts facts;
+    facts.width = *width;
+    facts.height = *height;
+    return facts;
+}
+
+// The value of the video stream's own "Bit rate" line; empty when the stream has none.
+QStringView BitRateText(const ReportSection& video)
+{
+    return FirstValue(video, u"Bit rate", Qt::CaseInsensitive).value_or(QStringView());
+}
+
+std::int32_t BitRateAsPrinted(QStringView text)
+{
+    return static_cast<std::int32_t>(RoundToWhole(NumberIn(text)));
+}
+
+std::int32_t BitRateInKbps(QStringView text)
+{
+    const QString compact = WithoutBlanks(text).toLower();
+    const bool megabits = compact.contains(u"mbps") || compact.contains(u"mb/s");
+    const double number = LeadingNumber(compact);
+    return static_cast<std::int32_t>(RoundToWhole(megabits ? number * 1000 : number));
+}
+
+std::int16_t FrameRate(const ReportSection& video)
+{
+    const auto value = FirstValue(video, u"Frame rate", Qt::CaseInsensitive);
+    return static_cast<std::int16_t>(RoundToWhole(value ? NumberIn(*value) : 0));
+}
+
+} // namespace
+
+std::optional<MediaFacts> VideoInfoInReport(QStringView report)
+{
+    const QList<ReportSection> sections = SplitIntoSections(report);
+    auto facts = WidthAndHeight(sections);
+    if (facts) {
+        const ReportSection* video = VideoSection(sections);
+        facts->bitRate = video ? BitRateAsPrinted(BitRateText(*video)) : 0;
+    }
+    return facts;
+}
+
+std::optional<std::int32_t> VideoBitRateInReport(QStringView report)
+{
+    const QList<ReportSection> sections = SplitIntoSections(report);
+    const ReportSection* video = VideoSection(sections);
+    if (!WidthAndHeight(sections) || !video)
+        return std::nullopt;
+    return BitRateAsPrinted(BitRateText(*video));
+}
+
+std::optional<MediaFacts> FrameRateAndBitRateInReport(QStringView report)
+{
+    const QList<ReportSection> sections = SplitIntoSections(report);
+    const ReportSection* video = VideoSection(sections);
+    if (!WidthAndHeight(sections) || !video)
+        return std::nullopt;
+    MediaFacts facts;
+    facts.frameRate = FrameRate(*video);
+    facts.bitRate = BitRateInKbps(BitRateText(*video));
+    return facts;
+}
+
+std::optional<double> DurationInReport(QStringView completeReport)
+{
+    static const QRegularExpression clockForm(
+        QStringLiteral("^(\\d+):(\\d+):(\\d+(?:\\.\\d+)?)$"));
+    const QList<ReportSection> sections = SplitIntoSections(completeReport);
+    // The general section comes first; the duration is the first stream's.
+    for (qsizetype s = 1; s < sections.size(); ++s)
+        for (const ReportLine& line : sections[s].lines) {
+            if (line.label != u"Duration")
+                continue;
+            const auto match = clockForm.match(line.value);
+            if (match.hasMatch())
+                return LeadingNumber(match.capturedView(1)) * 3600
+                       + LeadingNumber(match.capturedView(2)) * 60
+                       + LeadingNumber(match.capturedView(3));
+        }
+    return std::nullopt;
+}
+
+} // namespace vantrel

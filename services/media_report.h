@@ -1,0 +1,40 @@
+#pragma once
+// Reading media facts out of a MediaInfo text report (default English wording). These are pure
+// functions of the report text, so that every report shape can be checked as a table.
+//
+// A report is a list of sections (General first, then one per stream: "Video", "Audio", ...),
+// each a heading line followed by "label   : value" lines and ended by an empty line. Lines may end
+// in CR LF (older libraries) or LF. Searches go by a line's label, never by text anywhere in the
+// report, so a path, a format name ("Audio Video Interleave") or a neighbouring line cannot stand
+// in for the value that is meant. Both the older wording ("1 580 Kbps", "25.000 fps") and the
+// current one ("1 580 kb/s", "25.000 FPS") are read.
+//
+// std::nullopt means the probe failed: the caller's rule for a failed probe applies.
+
+#include "services/media_facts.h"
+
+#include <QStringView>
+#include <cstdint>
+#include <optional>
+
+namespace vantrel {
+
+// Width and height of the first "Width"/"Height" lines, as digits; the video bit rate as the
+// report prints its number (12.5 Mb/s gives 12). Fails when a Width or Height line with the unit
+// "pixels" is missing. The bit rate is 0 without a video section or when the video section has
+// no "Bit rate" line (the probes below read it the same way).
+std::optional<MediaFacts> VideoInfoInReport(QStringView report);
+
+// The video bit rate as the report prints its number. Fails like VideoInfoInReport, and also
+// when there is no video section.
+std::optional<std::int32_t> VideoBitRateInReport(QStringView report);
+
+// The video frame rate rounded to a whole number (29.970 gives 30), and the video bit rate in
+// kbit/s (a value printed in Mb/s is multiplied by 1000). Fails like VideoBitRateInReport.
+std::optional<MediaFacts> FrameRateAndBitRateInReport(QStringView report);
+
+// The duration in seconds from a complete report: the first HH:MM:SS.mmm "Duration" line of the
+// stream sections (the first stream's, normally the video). Fails when there is none.
+std::optional<double> DurationInReport(QStringView completeReport);
+
+} // namespace vantrel

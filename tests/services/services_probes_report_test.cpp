@@ -1,0 +1,271 @@
+#include "services/media_report.h"
+
+#include <QString>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <utility>
+
+using namespace vantrel;
+
+namespace {
+
+// The two report shapes: the older library pads labels to 32 columns and ends lines in CR LF,
+// the current one pads to 41 columns and ends lines in LF.
+enum class Shape { Old, Current };
+
+using Field = std::pair<const char*, const char*>;
+
+struct Section {
+    const char* heading;
+    std::initializer_list<Field> fields;
+};
+
+QString Report(Shape shape, std::initializer_list<Section> sections)
+{
+    const int column = shape == Shape::Old ? 32 : 41;
+    const QString end = shape == Shape::Old ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    QString text;
+    for (const Section& section : sections) {
+        text += QString::fromUtf8(section.heading) + end;
+        for (const auto& [label, value] : section.fields)
+            text += QString::fromUtf8(label).leftJustified(column) + QStringLiteral(": ")
+                    + QString::fromUtf8(value) + end;
+        text += end;
+    }
+    return text;
+}
+
+const Section kOldGeneral{"General",
+                          {{"Complete name", "D:\\clips\\a.mp4"},
+                           {"Format", "MPEG-4"},
+                           {"File size", "11.3 MiB"},
+                           {"Duration", "1mn 0s"},
+                           {"Overall bit rate mode", "Variable"},
+                           {"Overall bit rate", "1 700 Kbps"}}};
+
+const Section kOldAudio{"Audio",
+                        {{"ID", "2"},
+                         {"Format", "AAC"},
+                         {"Duration", "1mn 0s"},
+                         {"Bit rate mode", "Constant"},
+                         {"Bit rate", "128 Kbps"},
+                         {"Sampling rate", "44.1 KHz"}}};
+
+struct VideoCase {
+    const char* name;
+    QString report;
+    QString width, height;
+    std::int32_t asPrinted; // GetVideoBitRate and GetVideoInfo
+    std::int32_t kbps;      // GetFrameRateAndBitRate
+    std::int16_t frameRate;
+};
+
+} // namespace
+
+TEST(MediaReport, ReadsSizeBitRateAndFrameRateFromBothShapes)
+{
+    const VideoCase cases[] = {
+        {"old shape, thousands separators",
+         Report(Shape::Old, {kOldGeneral,
+                             {"Video",
+                              {{"ID", "1"},
+                               {"Format", "AVC"},
+                               {"Duration", "1mn 0s"},
+                               {"Bit rate mode", "Variable"},
+                               {"Bit rate", "1 580 Kbps"},
+                               {"Width", "1 920 pixels"},
+                               {"Height", "1 080 pixels"},
+                               {"Frame rate mode", "Constant"},
+                               {"Frame rate", "29.970 fps"}}},
+                             kOldAudio}),
+         "1920", "1080", 1580, 1580, 30},
+        {"old shape, Mbps, no bit-rate-mode line",
+         Report(Shape::Old, {kOldGeneral,
+                             {"Video",
+                              {{"Duration", "1mn 0s"},
+                               {"Bit rate", "12.5 Mbps"},
+                               {"Width", "1 280 pixels"},
+                               {"Height", "720 pixels"},
+                               {"Frame rate mode", "Constant"},
+                               {"Frame rate", "23.976 fps"}}},
+                             kOldAudio}),
+         "1280", "720", 12, 12500, 24},
+        // The unit test belongs to the bit-rate line alone, not to the lines after it.
+        {"Kbps followed by a maximum in Mbps",
+         Report(Shape::Old, {kOldGeneral,
+                             {"Video",
+                              {{"Duration", "1mn 0s"},
+                               {"Bit rate mode", "Variable"},
+                               {"Bit rate", "980 Kbps"},
+                               {"Maximum bit rate", "15.0 Mbps"},
+                               {"Width", "640 pixels"},
+                               {"Height", "480 pixels"},
+                               {"Frame rate", "25.000 fps"}}}}),
+         "640", "480", 980, 980, 25},
+        // "video" in the path and in the container's name must not stand for the video section.
+        {"video in the path and the format name",
+         Report(Shape::Old, {{"General",
+                              {{"Complete name", "D:\\video\\my video.avi"},
+                               {"Format", "AVI"},
+                               {"Format/Info", "Audio Video Interleave"},
+                               {"Duration", "1mn 0s"},
+                               {"Overall bit rate", "907 Kbps"}}},
+                             {"Video",
+                              {{"Duration", "1mn 0s"},
+                               {"Bit rate", "756 Kbps"},
+                               {"Width", "160 pixels"},
+                               {"Height", "120 pixels"},
+                               {"Frame rate", "23.976 fps"}}},
+                             kOldAudio}),
+         "160", "120", 756, 756, 24},
+        // Current wording: "kb/s", "Mb/s", "FPS", a frame rate in the general section and the
+        // audio section's own frame rate after the video's.
+        {"current shape",
+         Report(Shape::Current, {{"General",
+                                  {{"Complete name", "/home/u/Videos/片段 1.mp4"},
+                                   {"Format", "MPEG-4"},
+                                   {"Duration", "2 s 2 ms"},
+                                   {"Overall bit rate", "445 kb/s"},
+                                   {"Frame rate", "30.000 FPS"}}},
+                                 {"Video",
+                                  {{"Duration", "2 s 2 ms"},
+                                   {"Bit rate", "687 kb/s"},
+                                   {"Nominal bit rate", "700 kb/s"},
+                                   {"Maximum bit rate", "12.5 Mb/s"},
+                                   {"Width", "160 pixels"},
+                                   {"Height", "120 pixels"},
+                                   {"Frame rate mode", "Constant"},
+                                   {"Frame rate", "29.970 (30000/1001) FPS"}}},
+                                 {"Audio",
+                                  {{"Duration", "2 s 0 ms"},
+                                   {"Bit rate", "69.7 kb/s"},
+                                   {"Frame rate", "43.066 FPS (1024 SPF)"}}}}),
+         "160", "120", 687, 687, 30},
+        {"current shape, Mb/s, several video streams",
+         Report(Shape::Current, {{"General", {{"Complete name", "/tmp/b.mkv"}}},
+                                 {"Video #1",
+                                  {{"Bit rate", "12.5 Mb/s"},
+                                   {"Width", "1 920 pixels"},
+                                   {"Height", "1 080 pixels"},
+                                   {"Frame rate", "24.000 FPS"}}},
+                                 {"Video #2", {{"Bit rate", "1 000 kb/s"}}}}),
+         "1920", "1080", 12, 12500, 24},
+        // A stream without its own bit-rate line says nothing about its bit rate.
+        {"no bit-rate line in the video section",
+         Report(Shape::Current, {{"General", {{"Overall bit rate", "142 kb/s"}}},
+                                 {"Video",
+                                  {{"Duration", "1 s 0 ms"},
+                                   {"Width", "160 pixels"},
+                                   {"Height", "120 pixels"},
+                                   {"Frame rate", "25.000 FPS"}}},
+                                 {"Audio", {{"Bit rate", "128 kb/s"}}}}),
+         "160", "120", 0, 0, 25},
+    };
+    for (const VideoCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto info = VideoInfoInReport(c.report);
+        ASSERT_TRUE(info.has_value());
+        EXPECT_EQ(info->width, c.width);
+        EXPECT_EQ(info->height, c.height);
+        EXPECT_EQ(info->bitRate, c.asPrinted);
+        EXPECT_EQ(VideoBitRateInReport(c.report), c.asPrinted);
+        const auto rateAndBitRate = FrameRateAndBitRateInReport(c.report);
+        ASSERT_TRUE(rateAndBitRate.has_value());
+        EXPECT_EQ(rateAndBitRate->frameRate, c.frameRate);
+        EXPECT_EQ(rateAndBitRate->bitRate, c.kbps);
+    }
+}
+
+TEST(MediaReport, FailsWithoutSizeLinesOrVideoSection)
+{
+    const QString audioOnly = Report(Shape::Current, {{"General", {{"Complete name", "/t/a.m4a"}}},
+                                                      {"Audio", {{"Bit rate", "70.3 kb/s"}}}});
+    const QString noHeight = Report(Shape::Old, {kOldGeneral,
+                                                 {"Video",
+                                                  {{"Bit rate", "1 580 Kbps"},
+                                                   {"Width", "1 920 pixels"}}}});
+    const QString widthWithoutUnit = Report(Shape::Old, {kOldGeneral,
+                                                         {"Video",
+                                                          {{"Bit rate", "1 580 Kbps"},
+                                                           {"Width", "1 920"},
+                                                           {"Height", "1 080"}}}});
+    for (const QString& report : {QString(), audioOnly, noHeight, widthWithoutUnit}) {
+        EXPECT_FALSE(VideoInfoInReport(report).has_value()) << report.toStdString();
+        EXPECT_FALSE(VideoBitRateInReport(report).has_value()) << report.toStdString();
+        EXPECT_FALSE(FrameRateAndBitRateInReport(report).has_value()) << report.toStdString();
+    }
+
+    // Sizes but no video section (a picture): the size is read, the bit rate is 0, and the
+    // probes that need the video stream fail.
+    const QString picture = Report(Shape::Current, {{"General", {{"Format", "PNG"}}},
+                                                    {"Image",
+                                                     {{"Width", "1 024 pixels"},
+                                                      {"Height", "768 pixels"}}}});
+    const auto info = VideoInfoInReport(picture);
+    ASSERT_TRUE(info.has_value());
+    EXPECT_EQ(info->width, "1024");
+    EXPECT_EQ(info->height, "768");
+    EXPECT_EQ(info->bitRate, 0);
+    EXPECT_FALSE(VideoBitRateInReport(picture).has_value());
+    EXPECT_FALSE(FrameRateAndBitRateInReport(picture).has_value());
+}
+
+TEST(MediaReport, DurationIsTheFirstStreamsClockLine)
+{
+    const struct { const char* name; QString report; std::optional<double> seconds; } cases[] = {
+        // Old complete report: five Duration lines per section, the video's fifth in clock form
+        // and a sixth with frames.
+        {"old shape",
+         Report(Shape::Old, {{"General",
+                              {{"Complete name", "D:\\video\\a.mp4"},
+                               {"Duration", "3723520"},
+                               {"Duration", "1h 2mn"},
+                               {"Duration", "1h 2mn 3s 520ms"},
+                               {"Duration", "1h 2mn"},
+                               {"Duration", "01:02:03.520"}}},
+                             {"Video",
+                              {{"Duration", "3723500"},
+                               {"Duration", "1h 2mn"},
+                               {"Duration", "1h 2mn 3s 500ms"},
+                               {"Duration", "1h 2mn"},
+                               {"Duration", "01:02:03.500"},
+                               {"Duration", "01:02:03:12"}}},
+                             {"Audio", {{"Duration", "01:02:03.520"}}}}),
+         3723.5},
+        // Current complete report: seven lines per section, and other labels that hold
+        // "Duration".
+        {"current shape",
+         Report(Shape::Current, {{"General",
+                                  {{"Duration", "2002"},
+                                   {"Duration", "2 s 2 ms"},
+                                   {"Duration", "2 s 2 ms"},
+                                   {"Duration", "2 s 2 ms"},
+                                   {"Duration", "00:00:02.002"},
+                                   {"Duration", "00:00:02;00"},
+                                   {"Duration", "00:00:02.002 (00:00:02;00)"}}},
+                                 {"Video",
+                                  {{"Source_Duration_LastFrame", "-00:00:00.020"},
+                                   {"Duration", "1960"},
+                                   {"Duration", "1 s 960 ms"},
+                                   {"Duration", "00:00:01;29"},
+                                   {"Duration", "00:00:01.960"},
+                                   {"Duration", "00:00:01.960 (00:00:01;29)"}}}}),
+         1.96},
+        {"audio only: the audio stream's",
+         Report(Shape::Current, {{"General", {{"Duration", "00:00:02.050"}}},
+                                 {"Audio",
+                                  {{"Duration", "2 s 0 ms"},
+                                   {"Duration", "00:00:02.000"}}}}),
+         2.0},
+        {"no clock form", Report(Shape::Old, {kOldGeneral, kOldAudio}), std::nullopt},
+        {"only a general section",
+         Report(Shape::Current, {{"General", {{"Duration", "00:00:02.050"}}}}), std::nullopt},
+        {"empty report", QString(), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DurationInReport(c.report), c.seconds);
+    }
+}
