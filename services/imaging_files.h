@@ -1,0 +1,38 @@
+#pragma once
+// Picture files for the imaging operations. A picture is recognised by its content, never by its
+// extension: the background work file "Back.bmp" may hold a JPEG. Every write goes to a temporary
+// file beside the target that replaces the target only once the whole picture is written, so a
+// failed save leaves the old file in place, also when the target is the picture's own source.
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+namespace vantrel {
+
+// How a picture is written: Qt's writer name and the settings that writer takes.
+struct PictureEncoding {
+    QByteArray format;   // "jpeg", "png", "bmp", "tiff"...
+    int quality = -1;    // JPEG quality 0..100; -1 leaves the writer's default
+    int compression = 0; // the writer's compression (TIFF: 1 is LZW)
+};
+
+// JPEG with the quality clamped to 0..100.
+PictureEncoding JpegEncoding(int quality);
+
+// The encoding that a target's extension names, compared without regard to case; an empty format
+// when no installed writer serves it (GIF has none).
+PictureEncoding EncodingOfExtension(const QString& path);
+
+// The picture in the file; a null image when the file is missing or not a readable picture.
+QImage ReadPictureFile(const QString& path);
+
+// The picture's size, read without decoding the picture where the format allows; an invalid size
+// when the file holds no readable picture.
+QSize PictureFileSize(const QString& path);
+
+// Writes the picture through a temporary file; false (and the target untouched) on any failure.
+bool WritePictureFile(const QImage& image, const QString& path, const PictureEncoding& encoding);
+
+} // namespace vantrel
