@@ -4,6 +4,7 @@
 // between the two, so every name comparison elsewhere can stay a plain text comparison.
 
 #include <QString>
+#include <QStringList>
 
 namespace vantrel {
 
@@ -11,8 +12,10 @@ namespace vantrel {
 // "DuzEdeda.exe" -> "DuzEdeda", "tool.EXE" -> "tool", "Vantrel" -> "Vantrel".
 QString ExecutableFileName(const QString& logicalName);
 
-// The logical name of a running process: the last path component of its argv[0] plus ".exe",
-// or, when argv[0] is empty (kernel threads, cleared command lines), its kernel name plus ".exe".
-QString LogicalProcessName(const QString& argv0, const QString& kernelName);
+// The logical name of a running process: the file it was started as plus ".exe". That is the
+// last path component of argv[0]; for a script ("/bin/sh /x/DuzEdeda ...", which the kernel
+// names "DuzEdeda") the script's file; without arguments (kernel threads, cleared command
+// lines) the kernel's name.
+QString LogicalProcessName(const QStringList& arguments, const QString& kernelName);
 
 } // namespace vantrel

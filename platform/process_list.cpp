@@ -122,7 +122,7 @@ QList<ProcessInfo> RunningProcesses()
         info.pid = pid;
         info.parentPid = stat.parentPid;
         info.arguments = ReadArguments(procDir);
-        info.logicalName = LogicalProcessName(info.arguments.value(0), stat.kernelName);
+        info.logicalName = LogicalProcessName(info.arguments, stat.kernelName);
         info.uid = owner.st_uid;
         info.userName = UserNameOf(owner.st_uid);
         processes << info;
@@ -134,9 +134,7 @@ QStringList RunningProcessNames()
 {
     QStringList names;
     ForEachLiveProcess([&](pid_t, const QString& procDir, const KernelStat& stat) {
-        const QByteArray text = ReadWholeFile(procDir + QStringLiteral("/cmdline"));
-        const QString argv0 = QString::fromUtf8(text.left(text.indexOf('\0')));
-        names << LogicalProcessName(argv0, stat.kernelName);
+        names << LogicalProcessName(ReadArguments(procDir), stat.kernelName);
     });
     return names;
 }

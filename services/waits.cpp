@@ -19,11 +19,14 @@ void WaitSeconds(float seconds)
 
 void WaitSeconds(float seconds, const std::function<double()>& secondsSinceMidnight)
 {
-    const double start = static_cast<double>(RoundToWhole(secondsSinceMidnight()));
+    const double startReading = secondsSinceMidnight();
+    const double start = static_cast<double>(RoundToWhole(startReading));
     for (;;) {
         const double now = secondsSinceMidnight();
-        if (now < start)
-            return; // midnight passed
+        // Midnight is judged against the clock's own reading: the start rounded up would
+        // otherwise look like a clock that went back, and end the wait at once.
+        if (now < startReading)
+            return;
         if (static_cast<float>(now - start) > seconds)
             return;
         PumpEventsOnce();

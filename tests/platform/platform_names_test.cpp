@@ -21,10 +21,26 @@ TEST(PlatformExecutableNames, FileOfLogicalName)
 
 TEST(PlatformExecutableNames, LogicalNameOfProcess)
 {
-    EXPECT_EQ(LogicalProcessName("/opt/Vantrel/DuzEdeda", "ffmpeg"), "DuzEdeda.exe");
-    EXPECT_EQ(LogicalProcessName("sleep", "sleep"), "sleep.exe");
-    EXPECT_EQ(LogicalProcessName("", "kthreadd"), "kthreadd.exe");
-    EXPECT_EQ(LogicalProcessName("/path with blanks/视频 工具", "x"), "视频 工具.exe");
+    struct Case {
+        QStringList arguments;
+        const char* kernelName;
+        const char* logicalName;
+    };
+    const Case cases[] = {
+        {{"/opt/Vantrel/DuzEdeda", "-i", "a.mp4"}, "DuzEdeda", "DuzEdeda.exe"},
+        {{"sleep", "5"}, "sleep", "sleep.exe"},
+        {{}, "kthreadd", "kthreadd.exe"},
+        {{"/path with blanks/视频 工具"}, "视频 工具", "视频 工具.exe"},
+        // A program that renamed itself keeps the name it was started as.
+        {{"/usr/bin/tool", "x"}, "worker", "tool.exe"},
+        // Scripts: named after the script, whose kernel name is cut to 15 bytes.
+        {{"/bin/sh", "/t/DuzEdeda", "-y"}, "DuzEdeda", "DuzEdeda.exe"},
+        {{"/bin/bash", "-e", "/t/JpgToAvi", "in"}, "JpgToAvi", "JpgToAvi.exe"},
+        {{"/bin/sh", "/t/a-very-long-tool-name"}, "a-very-long-too", "a-very-long-tool-name.exe"},
+        {{"/bin/sh", "-c", "DuzEdeda"}, "sh", "sh.exe"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LogicalProcessName(c.arguments, c.kernelName), c.logicalName) << c.logicalName;
 }
 
 TEST(PlatformProcessList, ListsThisProcessWithItsArguments)
