@@ -1,18 +1,68 @@
 #pragma once
 
+#include "window/form1_controls.h"
+
+#include <QDateTime>
 #include <QMainWindow>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
 
 namespace vantrel {
 
+// The folders a window works with; each ends in "/". An empty data folder or scratch root
+// leaves the choice to the start-up sequence.
+struct FormFolders {
+    QString programDir;
+    QString appDataDir;
+    QString scratchDriveRoot;
+};
+
+// The window's form-level values, read by the handlers and copied into the run settings.
+struct FormState {
+    std::int16_t EditOptionCount = 0;
+    QString OverlayPosition = QStringLiteral("main_w-overlay_w-10:10");
+    QString VideoCodecArgs = QStringLiteral(" -vcodec libx264 ");
+    QStringList SpeedFilterArgs; // one element per argument
+    bool StopRequested = false;
+    QDateTime StartTime;
+
+    QString ProgramDir;
+    QString AppDataDir;
+    QString ScratchDriveRoot;
+    QString VideoFilterPatterns;
+    QString ProgramFilesDir;
+    bool HasProgramData = false;
+};
+
 // The editor's main window: the grid of source files, the option panels and the one button that
-// starts a run.
+// starts a run. The handler modules attach themselves to the controls at construction
+// (window/handlers.cpp); Start() runs the start-up sequence before the window is shown.
 class Form1 : public QMainWindow {
     Q_OBJECT
 public:
-    explicit Form1(QWidget* parent = nullptr);
+    explicit Form1(const FormFolders& folders, QWidget* parent = nullptr);
+
+    // Runs the start-up handlers (FormLoad); call once, before show().
+    void Start();
+
+    Form1Controls ui;
+    FormState state;
+
+signals:
+    // Start-up, before the window shows.
+    void FormLoad();
+    // The window is asked to close; a handler sets cancel to keep it open.
+    void FormUnload(bool& cancel);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 };
 
 // The caption of the main window; the restarter shows it in its success message.
 inline constexpr const char16_t* kProgramCaption = u"Quorlin文件批量处理工厂";
+
+// The built-in version text (the hidden text box TV) that the published version is compared with.
+inline constexpr const char16_t* kVersionText = u"0031";
 
 } // namespace vantrel

@@ -1,3 +1,4 @@
+#include "platform/environment.h"
 #include "window/form1.h"
 
 #include <QApplication>
@@ -5,7 +6,8 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    vantrel::Form1 form;
+    vantrel::Form1 form({vantrel::ProgramFolder() + QStringLiteral("/"), QString(), QString()});
+    form.Start();
     form.show();
     return app.exec();
 }

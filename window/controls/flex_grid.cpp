@@ -1,0 +1,141 @@
+#include "window/controls/flex_grid.h"
+
+#include "window/controls/own_state.h"
+
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <cmath>
+
+namespace vantrel {
+
+FlexGrid::FlexGrid(int cols, QWidget* parent) : QTableWidget(0, cols, parent)
+{
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setWordWrap(false);
+    verticalHeader()->setVisible(false);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    horizontalHeader()->setHighlightSections(false);
+    for (int c = 0; c < cols; ++c)
+        setHorizontalHeaderItem(c, new QTableWidgetItem());
+}
+
+void FlexGrid::SetRows(int rows)
+{
+    setRowCount(qMax(rows - 1, 0));
+}
+
+QString FlexGrid::TextMatrix(int row, int col) const
+{
+    if (col < 0 || col >= columnCount() || row < 0 || row > rowCount())
+        return QString();
+    const QTableWidgetItem* it = row == 0 ? horizontalHeaderItem(col) : item(row - 1, col);
+    return it ? it->text() : QString();
+}
+
+void FlexGrid::SetTextMatrix(int row, int col, const QString& text)
+{
+    if (QTableWidgetItem* it = CellItem(row, col))
+        it->setText(text);
+}
+
+QTableWidgetItem* FlexGrid::CellItem(int row, int col)
+{
+    if (col < 0 || col >= columnCount() || row < 0 || row > rowCount())
+        return nullptr;
+    if (row == 0)
+        return horizontalHeaderItem(col);
+    if (!item(row - 1, col))
+        setItem(row - 1, col, new QTableWidgetItem());
+    return item(row - 1, col);
+}
+
+void FlexGrid::AddItem(const QString& tabSeparatedCells)
+{
+    const int row = rowCount();
+    insertRow(row);
+    const QStringList cells = tabSeparatedCells.split(u'\t');
+    for (int c = 0; c < columnCount(); ++c)
+        setItem(row, c, new QTableWidgetItem(c < cells.size() ? cells.at(c) : QString()));
+}
+
+bool FlexGrid::SetRow(int row)
+{
+    if (row < 1 || row > rowCount())
+        return false;
+    setCurrentCell(row - 1, Col());
+    colSel_ = Col();
+    return true;
+}
+
+bool FlexGrid::SetCol(int col)
+{
+    if (col < 0 || col >= columnCount() || rowCount() == 0)
+        return false;
+    setCurrentCell(qMax(currentRow(), 0), col);
+    colSel_ = col;
+    return true;
+}
+
+int FlexGrid::ColSel() const
+{
+    return colSel_;
+}
+
+bool FlexGrid::SetColSel(int col)
+{
+    if (col < 0 || col >= columnCount() || currentRow() < 0)
+        return false;
+    colSel_ = col;
+    clearSelection();
+    const int row = currentRow();
+    setRangeSelected(QTableWidgetSelectionRange(row, qMin(Col(), col), row, qMax(Col(), col)), true);
+    return true;
+}
+
+int FlexGrid::TopRow() const
+{
+    return rowCount() == 0 ? 0 : verticalScrollBar()->value() + 1;
+}
+
+bool FlexGrid::SetTopRow(int row)
+{
+    if (row < 1 || row > rowCount())
+        return false;
+    verticalScrollBar()->setValue(row - 1);
+    return true;
+}
+
+int FlexGrid::ColWidth(int col) const
+{
+    return static_cast<int>(std::lround(columnWidth(col) * TwipsPerPixel()));
+}
+
+void FlexGrid::SetColWidth(int col, int twips)
+{
+    setColumnWidth(col, static_cast<int>(std::lround(twips / TwipsPerPixel())));
+}
+
+void FlexGrid::focusInEvent(QFocusEvent* event)
+{
+    QTableWidget::focusInEvent(event);
+    emit GotFocus();
+}
+
+void FlexGrid::focusOutEvent(QFocusEvent* event)
+{
+    QTableWidget::focusOutEvent(event);
+    emit LostFocus();
+}
+
+void FlexGrid::mouseReleaseEvent(QMouseEvent* event)
+{
+    QTableWidget::mouseReleaseEvent(event);
+    emit MouseUp(event->button(), event->modifiers());
+}
+
+} // namespace vantrel

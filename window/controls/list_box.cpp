@@ -1,0 +1,128 @@
+#include "window/controls/list_box.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QSignalBlocker>
+
+namespace vantrel {
+
+ListBox::ListBox(QWidget* parent) : QListWidget(parent)
+{
+    connect(this, &QListWidget::currentRowChanged, this, [this] {
+        clickRaised_ = true;
+        emit Click();
+    });
+}
+
+void ListBox::SetListIndex(int index)
+{
+    if (index < -1 || index >= count())
+        return;
+    if (index == -1) {
+        setCurrentRow(-1);
+        return;
+    }
+    if (selectionMode() == QAbstractItemView::SingleSelection)
+        setCurrentRow(index);
+    else
+        setCurrentRow(index, QItemSelectionModel::NoUpdate);
+}
+
+QString ListBox::List(int index) const
+{
+    const QListWidgetItem* it = item(index);
+    return it ? it->text() : QString();
+}
+
+QStringList ListBox::Items() const
+{
+    QStringList texts;
+    for (int i = 0; i < count(); ++i)
+        texts << item(i)->text();
+    return texts;
+}
+
+void ListBox::AddItem(const QString& text)
+{
+    const QSignalBlocker blocker(this);
+    addItem(text);
+}
+
+void ListBox::RemoveItem(int index)
+{
+    if (index < 0 || index >= count())
+        return;
+    const QSignalBlocker blocker(this);
+    delete takeItem(index);
+    setCurrentRow(-1);
+}
+
+void ListBox::Clear()
+{
+    const QSignalBlocker blocker(this);
+    clear();
+}
+
+bool ListBox::Selected(int index) const
+{
+    const QListWidgetItem* it = item(index);
+    return it && it->isSelected();
+}
+
+void ListBox::SetSelected(int index, bool selected)
+{
+    if (QListWidgetItem* it = item(index))
+        it->setSelected(selected);
+}
+
+int ListBox::SelCount() const
+{
+    return static_cast<int>(selectedItems().size());
+}
+
+void ListBox::mousePressEvent(QMouseEvent* event)
+{
+    clickRaised_ = false;
+    QListWidget::mousePressEvent(event);
+    if (!clickRaised_ && event->button() == Qt::LeftButton && itemAt(event->position().toPoint()))
+        emit Click();
+}
+
+void ListBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    QListWidget::mouseReleaseEvent(event);
+    emit MouseUp(event->button(), event->modifiers());
+}
+
+void ListBox::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QListWidget::mouseDoubleClickEvent(event);
+    emit DblClick();
+}
+
+void ListBox::keyReleaseEvent(QKeyEvent* event)
+{
+    QListWidget::keyReleaseEvent(event);
+    if (!event->isAutoRepeat())
+        emit KeyUp(KeyCodeOf(event->key()), event->modifiers());
+}
+
+int KeyCodeOf(int qtKey)
+{
+    switch (qtKey) {
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Alt: return 18;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Delete: return 46;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Space: return 32;
+    default: break;
+    }
+    if ((qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) || (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z))
+        return qtKey;
+    return 0;
+}
+
+} // namespace vantrel
