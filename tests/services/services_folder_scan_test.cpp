@@ -1,5 +1,7 @@
 #include "services/folder_scan.h"
 
+#include "support/media_fixtures.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -183,6 +185,29 @@ TEST_F(FolderScanTest, SkipsFoldersThatAreMissingVanishOrLoopBack)
     Scan(dir.path(), true);
     EXPECT_EQ(sink.Paths(),
               (QStringList{Path(QStringLiteral("a.mp4")), Path(QStringLiteral("kept/k.mp4"))}));
+}
+
+TEST_F(FolderScanTest, RealProbesFillTheRowAndAFileTheyCannotReadGetsEmptyFacts)
+{
+    ClipSpec spec;
+    spec.width = 176;
+    spec.height = 144;
+    spec.seconds = 2;
+    ASSERT_TRUE(MakeClip(Path(QStringLiteral("片段 a.mp4")), spec));
+    Touch(Path(QStringLiteral("b not media.mp4")));
+    ASSERT_TRUE(MakeClip(Path(QStringLiteral("c.mkv")), spec));
+
+    ScanFolder(dir.path(), false, kPatterns, sink);
+    ASSERT_EQ(sink.rows.size(), 3);
+    for (int i : {0, 2}) {
+        const QStringList cells = sink.rows[i].Cells();
+        EXPECT_EQ(cells.mid(3, 2), (QStringList{QStringLiteral("176"), QStringLiteral("144")}));
+        EXPECT_NEAR(cells[5].toDouble(), 2.0, 0.1);
+        EXPECT_GT(cells[6].toInt(), 0);
+    }
+    // Nothing of the clip before it leaks into the row of a file the probes cannot read.
+    EXPECT_EQ(sink.rows[1].Cells().mid(3),
+              (QStringList{QString(), QString(), QStringLiteral("0"), QStringLiteral("0")}));
 }
 
 TEST_F(FolderScanTest, UnreadableSubfolderIsSkipped)
