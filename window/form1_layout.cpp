@@ -146,8 +146,8 @@ void Form1Builder::Build()
     left->addWidget(BuildFileArea(), 1);
     left->addWidget(BuildCommandPanel());
     left->addWidget(BuildRunBar());
-    layout->addLayout(left, 9);
-    layout->addWidget(BuildOptionPanel(), 14);
+    layout->addLayout(left, 11);
+    layout->addWidget(BuildOptionPanel(), 13);
     form_.setCentralWidget(central);
 
     BuildHiddenObjects(central);
@@ -236,12 +236,13 @@ QGroupBox* Form1Builder::BuildOptionPanel()
     auto* columns = new QHBoxLayout();
     auto* first = new QVBoxLayout();
     first->addWidget(BuildEditPanel());
-    first->addWidget(BuildMergePanel());
     first->addStretch(1);
+    // The panels of the other modes share the second column; merge settings are always there.
     auto* second = new QVBoxLayout();
     second->addWidget(BuildExtraPanel());
     second->addWidget(BuildSeriesPanel());
     second->addWidget(BuildSubtitlePanel());
+    second->addWidget(BuildMergePanel());
     second->addStretch(1);
     columns->addLayout(first, 1);
     columns->addLayout(second, 1);
@@ -312,6 +313,8 @@ QGroupBox* Form1Builder::BuildEditPanel()
     ui_.ChAddTxt = Check("ChAddTxt", u"给视频添加的文字水印(字体微软雅黑，字号自动调整)", 0);
     ui_.ChSpeed = Check("ChSpeed", u"变速", 0);
 
+    for (Label* unit : {ui_.LHead, ui_.LEnd})
+        unit->SetAutoSize(true);
     for (Label* path : {ui_.LBack, ui_.LSYPic}) {
         path->setFrameShape(QFrame::StyledPanel);
         path->setCursor(Qt::PointingHandCursor);
@@ -397,11 +400,9 @@ QGroupBox* Form1Builder::BuildMergePanel()
     ui_.CmdAddTo = Button("CmdAddTo", u"新增选定项入列表");
     ui_.CmdUnselect = Button("CmdUnselect", u"取消主视频列表的选定");
     ui_.LMax = Caption("LMax", u"3", u"2-30个文件");
-    ui_.LMax->setFixedWidth(ui_.LMax->fontMetrics().horizontalAdvance(QStringLiteral("000")));
     ui_.UpDown1 = Named(new UpDown(2, 30, 1), "UpDown1");
     ui_.UpDown1->SetBuddy(ui_.LMax);
     ui_.LMerg = Caption("LMerg", u"0");
-    ui_.LMerg->setMinimumWidth(ui_.LMerg->fontMetrics().horizontalAdvance(QStringLiteral("00000")));
     ui_.ChFast = Check("ChFast", u"快速合并", 0);
     ui_.TBit = Box("TBit", u"1580", 0, u"200-20000");
     ui_.TBit->setFixedWidth(ui_.TBit->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 8);
@@ -422,6 +423,8 @@ QGroupBox* Form1Builder::BuildMergePanel()
     layout->addLayout(Row({ui_.CmdAddTo, ui_.CmdUnselect}), 0, 1);
     layout->addLayout(Row({Plain(u"每组文件数："), ui_.LMax, ui_.UpDown1, Plain(u"已加入组数："),
                            ui_.LMerg}), 1, 1);
+    for (Label* count : {ui_.LMax, ui_.LMerg})
+        count->SetAutoSize(true);
     layout->addLayout(Row({ui_.ChFast, Plain(u"码率："), ui_.TBit, ui_.CmbName}), 2, 1);
     layout->addLayout(Row({ui_.ChResize, ui_.CmbSize}), 3, 1);
     layout->addLayout(Row({Plain(u"宽："), ui_.TW, Plain(u"高："), ui_.TH}), 4, 1);

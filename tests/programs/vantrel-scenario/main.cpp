@@ -1,0 +1,64 @@
+// vantrel-scenario: runs the main window offscreen from a scenario file, one command per line,
+// arguments separated by one TAB, "#" lines are comments. It prints, one line each and as they
+// happen, the message boxes, dialogs and beeps of the window and what get and dump report.
+//
+//   vantrel-scenario [--program-dir DIR] [--data-dir DIR] [--scratch-root DIR] SCENARIO
+//
+// Commands: set NAME VALUE · click NAME · select NAME I... · mouseup NAME left|right|middle ·
+// dblclick NAME [PANEL] · keyup NAME KEYCODE · type NAME TEXT · leave NAME ·
+// spin NAME up|down [COUNT] · answer ok|cancel|yes|no|retry|abort|ignore · files PATH... ·
+// folder PATH · after SECONDS COMMAND... · wait SECONDS · get NAME · dump · close · grab PNG
+// Exit status: 0 done, 1 malformed scenario, 2 a command names no control of the window.
+
+#include "driver_dialogs.h"
+#include "output_text.h"
+#include "scenario_runner.h"
+
+#include "window/form1.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QFile>
+
+namespace {
+
+QString Folder(const QString& path)
+{
+    return path.isEmpty() || path.endsWith(u'/') ? path : path + u'/';
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    const QCommandLineOption programDir(QStringLiteral("program-dir"),
+                                        QStringLiteral("The program folder."), QStringLiteral("dir"));
+    const QCommandLineOption dataDir(QStringLiteral("data-dir"), QStringLiteral("AppDataDir."),
+                                     QStringLiteral("dir"));
+    const QCommandLineOption scratchRoot(QStringLiteral("scratch-root"),
+                                         QStringLiteral("ScratchDriveRoot."), QStringLiteral("dir"));
+    parser.addOptions({programDir, dataDir, scratchRoot});
+    parser.addPositionalArgument(QStringLiteral("scenario"), QStringLiteral("The scenario file."));
+    parser.process(app);
+    if (parser.positionalArguments().size() != 1)
+        vantrel::FailScenario(1, QStringLiteral("usage: vantrel-scenario [options] SCENARIO"));
+
+    QFile file(parser.positionalArguments().first());
+    if (!file.open(QIODevice::ReadOnly))
+        vantrel::FailScenario(1, QStringLiteral("cannot read ") + file.fileName());
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+
+    vantrel::DriverDialogs dialogs;
+    vantrel::SetAppDialogs(&dialogs);
+    vantrel::Form1 form({Folder(parser.value(programDir)), Folder(parser.value(dataDir)),
+                         Folder(parser.value(scratchRoot))});
+    form.Start();
+    form.show();
+    QApplication::processEvents();
+
+    vantrel::ScenarioRunner(form, dialogs).RunLines(lines);
+    vantrel::SetAppDialogs(nullptr);
+    return 0;
+}

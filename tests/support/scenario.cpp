@@ -1,0 +1,74 @@
+#include "support/scenario.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+namespace vantrel::test {
+
+QString Cmd(std::initializer_list<QString> fields)
+{
+    return QStringList(fields).join(u'\t');
+}
+
+ScenarioResult RunScenario(const QStringList& commands, const ScenarioFolders& folders,
+                           int timeoutMs)
+{
+    ScenarioResult result;
+    QTemporaryDir dir;
+    QFile script(dir.filePath(QStringLiteral("scenario.txt")));
+    if (!dir.isValid() || !script.open(QIODevice::WriteOnly))
+        return result;
+    script.write(commands.join(u'\n').toUtf8() + '\n');
+    script.close();
+
+    QStringList arguments{QStringLiteral("--program-dir"),
+                          folders.programDir.isEmpty() ? QStringLiteral(VANTREL_TEST_PROGRAM_DIR)
+                                                       : folders.programDir};
+    if (!folders.dataDir.isEmpty())
+        arguments << QStringLiteral("--data-dir") << folders.dataDir;
+    if (!folders.scratchRoot.isEmpty())
+        arguments << QStringLiteral("--scratch-root") << folders.scratchRoot;
+    arguments << script.fileName();
+
+    QProcess driver;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    driver.setProcessEnvironment(environment);
+    driver.start(QStringLiteral(VANTREL_SCENARIO_PROGRAM), arguments);
+    if (!driver.waitForFinished(timeoutMs)) {
+        driver.kill();
+        driver.waitForFinished();
+        return result;
+    }
+    if (driver.exitStatus() == QProcess::NormalExit)
+        result.exitCode = driver.exitCode();
+    result.lines = QString::fromUtf8(driver.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    result.errors = QString::fromUtf8(driver.readAllStandardError());
+    return result;
+}
+
+QStringList LinesOf(const ScenarioResult& result, const QString& kind)
+{
+    QStringList found;
+    const QString prefix = kind + u'\t';
+    for (const QString& line : result.lines) {
+        if (line.startsWith(prefix) || line == kind)
+            found << line;
+    }
+    return found;
+}
+
+QString ValueOf(const ScenarioResult& result, const QString& name)
+{
+    QString value;
+    for (const QString& line : LinesOf(result, QStringLiteral("value"))) {
+        const QStringList fields = line.split(u'\t');
+        if (fields.size() > 2 && fields.at(1) == name)
+            value = fields.at(2);
+    }
+    return value;
+}
+
+} // namespace vantrel::test

@@ -1,0 +1,37 @@
+#pragma once
+// Runs the scenario driver (vantrel-scenario) on a list of commands and returns what it printed,
+// so that window tests are tables of scenarios. Output lines are TAB-separated fields; a field's
+// own backslash, TAB, CR and LF are printed as \\, \t, \r and \n.
+
+#include <QString>
+#include <QStringList>
+#include <initializer_list>
+
+namespace vantrel::test {
+
+struct ScenarioFolders {
+    QString programDir; // the driver's --program-dir; empty: the build's program folder
+    QString dataDir;    // --data-dir (AppDataDir)
+    QString scratchRoot; // --scratch-root (ScratchDriveRoot)
+};
+
+struct ScenarioResult {
+    int exitCode = -1;    // -1 when the driver could not run or did not finish in time
+    QStringList lines;    // standard output, one entry per line
+    QString errors;       // standard error
+};
+
+// One command line from its fields: Cmd({"set", "ChCutTime", "1"}) -> "set\tChCutTime\t1".
+QString Cmd(std::initializer_list<QString> fields);
+
+// Writes the commands into a temporary scenario file and runs the driver on it offscreen.
+ScenarioResult RunScenario(const QStringList& commands, const ScenarioFolders& folders = {},
+                           int timeoutMs = 60000);
+
+// The output lines that begin with the given first field ("message", "value", "grid", ...).
+QStringList LinesOf(const ScenarioResult& result, const QString& kind);
+
+// The value field that "get NAME" printed last for NAME; empty when there is none.
+QString ValueOf(const ScenarioResult& result, const QString& name);
+
+} // namespace vantrel::test
