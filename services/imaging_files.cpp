@@ -1,13 +1,55 @@
 #include "services/imaging_files.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
+#include <QRandomGenerator>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace vantrel {
+namespace {
+
+constexpr int kTemporaryNameAttempts = 8;
+
+// Creates a file of a new, unused name beside the target, with the permissions a new file gets.
+bool CreateSibling(const QString& path, QFile& file)
+{
+    for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
+        const quint32 number = QRandomGenerator::global()->generate();
+        file.setFileName(path + QStringLiteral(".%1.part").arg(number, 8, 16, QLatin1Char('0')));
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return true;
+        if (!QFileInfo(file.fileName()).exists())
+            return false; // the folder refuses, not the name
+    }
+    return false;
+}
+
+// Writes the bytes to a new file beside the target and renames it over the target. The rename
+// replaces the target in one step; on any failure the new file goes and the target stays. No
+// flush to disk: these are work files, and a flush per frame would cost more than the encoding.
+bool ReplaceFileContent(const QString& path, const QByteArray& bytes)
+{
+    QFile file;
+    if (!CreateSibling(path, file))
+        return false;
+    const bool written = file.write(bytes) == bytes.size() && file.flush();
+    file.close();
+    const bool renamed =
+        written && std::rename(QFile::encodeName(file.fileName()).constData(),
+                               QFile::encodeName(path).constData()) == 0;
+    if (!renamed) {
+        file.remove();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
 
 PictureEncoding JpegEncoding(int quality)
 {
@@ -44,17 +86,13 @@ bool WritePictureFile(const QImage& image, const QString& path, const PictureEnc
 {
     if (image.isNull() || encoding.format.isEmpty() || path.isEmpty())
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QImageWriter writer(&file, encoding.format);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, encoding.format);
     writer.setQuality(encoding.quality);
     writer.setCompression(encoding.compression);
-    if (!writer.write(image)) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return writer.write(image) && ReplaceFileContent(path, bytes);
 }
 
 } // namespace vantrel
