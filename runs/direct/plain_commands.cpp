@@ -1,0 +1,170 @@
+#include "runs/direct/plain_commands.h"
+
+#include "platform/numbers.h"
+
+namespace vantrel {
+
+namespace {
+
+const QStringList kQuality = {QStringLiteral("-y"), QStringLiteral("-q:v"), QStringLiteral("0"),
+                              QStringLiteral("-q:a"), QStringLiteral("0")};
+
+QStringList Input(const MainCommandInput& input)
+{
+    return input.cut + QStringList{QStringLiteral("-i"), input.sourcePath};
+}
+
+QStringList BitRate(const MainCommandInput& input)
+{
+    return {QStringLiteral("-b:v"), input.bitRate + QLatin1Char('k')};
+}
+
+QStringList FrameRate(const MainCommandInput& input)
+{
+    return {QStringLiteral("-r"), WholeText(input.frameRate)};
+}
+
+bool StreamCopyPossible(const EditOptions& options, const MainCommandInput& input)
+{
+    return input.sourceExtension.toLower() == QStringLiteral("mp4") && input.compression.isEmpty()
+           && !IsTicked(options.ChResize);
+}
+
+// A later pass applies the compression when a watermark follows; with a text watermark none does.
+bool CompressionLeftToLaterPass(const EditOptions& options, const MainCommandInput& input)
+{
+    return !input.watermark.isEmpty() || IsTicked(options.ChAddTxt);
+}
+
+} // namespace
+
+QStringList CompressionFragment(const EditOptions& options)
+{
+    if (!IsTicked(options.ChComp))
+        return {};
+    const double value = LeadingNumber(options.TComp);
+    if (!(value > 0))
+        return {};
+    return {QStringLiteral("-preset"), QStringLiteral("fast"), QStringLiteral("-crf:v"), DoubleText(value)};
+}
+
+QStringList RotationFragment(const EditOptions& options)
+{
+    if (!options.OptEdit || !IsTicked(options.ChRotate))
+        return {};
+    switch (options.CmbRotate) {
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+        return {QStringLiteral("-vf"),
+                QStringLiteral("transpose=") + WholeText(static_cast<std::int64_t>(LeadingNumber(options.CmbRotateText)))};
+    case 4:
+        return {QStringLiteral("-vf"), QStringLiteral("hflip")};
+    case 5:
+        return {QStringLiteral("-vf"), QStringLiteral("vflip")};
+    default:
+        return {};
+    }
+}
+
+TimeCut ComputeTimeCut(const EditOptions& options, double duration)
+{
+    const double head = LeadingNumber(options.THead);
+    const double tail = LeadingNumber(options.TEnd);
+    TimeCut cut;
+    double length = 0;
+    if (IsTicked(options.ChPercent)) {
+        length = RoundToDecimals((100 - head - tail) * duration / 100, 3);
+        cut.startText = DoubleText(RoundToDecimals(head * duration / 100, 3));
+    } else {
+        length = duration - head - tail;
+        // Blanks only separate arguments; the typed number is the element.
+        cut.startText = options.THead.trimmed();
+        if (head < 1)
+            cut.startText.prepend(QLatin1Char('0'));
+    }
+    cut.negativeLength = length < 0;
+    cut.lengthText = DoubleText(length);
+    return cut;
+}
+
+QStringList CutFragment(const TimeCut& cut)
+{
+    return {QStringLiteral("-ss"), cut.startText, QStringLiteral("-t"), cut.lengthText};
+}
+
+MainForm ChooseMainForm(const EditOptions& options, const MainCommandInput& input)
+{
+    const bool rotation = !input.rotation.isEmpty();
+    const bool precise = IsTicked(options.ChPrecise);
+    const bool pair = options.EditOptionCount == 2;
+    if (!rotation && precise) {
+        if (pair && IsTicked(options.ChAddTokens))
+            return MainForm::PreciseWithWatermark;
+        if (pair && IsTicked(options.ChAddTxt))
+            return MainForm::TextPassCarriesCut;
+        return MainForm::Precise;
+    }
+    if (!rotation) {
+        if (!StreamCopyPossible(options, input))
+            return MainForm::Reencode;
+        if (!input.size.isEmpty() && options.EditOptionCount == 1 && IsTicked(options.ChAddBack))
+            return MainForm::ScaleForBackground;
+        return MainForm::StreamCopy;
+    }
+    if (precise)
+        return pair ? MainForm::PreciseRotatedPair : MainForm::PreciseRotated;
+    return MainForm::Rotated;
+}
+
+MainCommand BuildMainCommand(const EditOptions& options, const MainCommandInput& input)
+{
+    MainCommand command;
+    command.form = ChooseMainForm(options, input);
+    command.outputFile = IsTicked(options.ChAddTxt) ? input.textPassInput : input.outputPath;
+    const QStringList compression =
+        CompressionLeftToLaterPass(options, input) ? QStringList() : input.compression;
+    QStringList& args = command.arguments;
+    switch (command.form) {
+    case MainForm::PreciseWithWatermark:
+        args = Input(input) + input.watermark + kQuality + BitRate(input) + FrameRate(input);
+        break;
+    case MainForm::TextPassCarriesCut:
+        command.outputFile.clear();
+        return command;
+    case MainForm::Precise:
+    case MainForm::PreciseRotated:
+        args = Input(input) + kQuality + BitRate(input) + FrameRate(input);
+        break;
+    case MainForm::ScaleForBackground:
+        command.outputFile = input.newSizePath;
+        args = Input(input) + kQuality + input.size;
+        break;
+    case MainForm::StreamCopy:
+        args = Input(input) + kQuality + QStringList{QStringLiteral("-c"), QStringLiteral("copy")};
+        break;
+    case MainForm::Reencode:
+        args = Input(input) + kQuality + QStringList{QStringLiteral("-acodec"), QStringLiteral("copy")}
+               + BitRate(input) + compression;
+        break;
+    case MainForm::PreciseRotatedPair:
+        args = Input(input) + input.rotation + kQuality + BitRate(input) + FrameRate(input);
+        break;
+    case MainForm::Rotated:
+        args = Input(input) + kQuality + QStringList{QStringLiteral("-acodec"), QStringLiteral("copy")}
+               + BitRate(input) + input.rotation + compression;
+        break;
+    }
+    args.append(command.outputFile);
+    return command;
+}
+
+QStringList SpeedCommand(const QString& outputPath, const QStringList& speedFilterArgs,
+                         const QString& workFile)
+{
+    return QStringList{QStringLiteral("-i"), outputPath, QStringLiteral("-y")} + speedFilterArgs
+           + QStringList{QStringLiteral("-q:v"), QStringLiteral("0"), QStringLiteral("-q:a"), QStringLiteral("0"), workFile};
+}
+
+} // namespace vantrel

@@ -1,0 +1,76 @@
+#pragma once
+// The tool commands of the plain edit run as pure functions of the run settings and the row.
+// Every command is an argument list for the media tool, one element per argument; an empty
+// fragment is an empty list.
+
+#include "runs/edit_options.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace vantrel {
+
+// " -preset fast -crf:v N" when ChComp is ticked and TComp's leading number is above 0.
+QStringList CompressionFragment(const EditOptions& options);
+
+// Edit mode with ChRotate ticked, by CmbRotate's index: 0 to 3 "-vf transpose=D" (D the digit
+// its item begins with), 4 "-vf hflip", 5 "-vf vflip"; otherwise empty.
+QStringList RotationFragment(const EditOptions& options);
+
+// The time cut of one row.
+struct TimeCut {
+    bool negativeLength = false; // the row is skipped with "裁剪参数异常，忽略处理！"
+    QString startText;
+    QString lengthText;
+};
+
+// Percent mode: start and length rounded to three decimals. Seconds mode: the start as typed
+// (a "0" in front when its leading number is below 1), the length not rounded.
+TimeCut ComputeTimeCut(const EditOptions& options, double duration);
+
+// "-ss START -t LENGTH".
+QStringList CutFragment(const TimeCut& cut);
+
+// The forms of the main command, in the order in which their conditions are tested.
+enum class MainForm {
+    PreciseWithWatermark = 1, // the picture watermark rides on the precise cut
+    TextPassCarriesCut = 2,   // no main command: the text watermark pass cuts
+    Precise = 3,
+    ScaleForBackground = 4,   // the background alone: scale into Merg/NewSize.mp4
+    StreamCopy = 5,
+    Reencode = 6,
+    PreciseRotatedPair = 7,   // the precise cut with the rotation as the two options
+    PreciseRotated = 8,       // three or more options: the rotation is left out
+    Rotated = 9,
+};
+
+// What the main command of one row is made of.
+struct MainCommandInput {
+    QStringList cut;          // CutFragment, or empty without a time cut
+    QStringList compression;  // CompressionFragment
+    QStringList rotation;     // RotationFragment
+    QStringList watermark;    // the picture watermark's fragment, empty without one
+    QStringList size;         // the background's size fragment, empty without one
+    QString sourceExtension;  // grid column 1
+    QString sourcePath;
+    QString outputPath;
+    QString bitRate;          // grid column 6, kbit/s
+    int frameRate = 0;        // probed for the precise cut
+    QString newSizePath;      // Merg/NewSize.mp4
+    QString textPassInput;    // Merg/Tmp.mp4, the main result when a text watermark follows
+};
+
+struct MainCommand {
+    MainForm form = MainForm::StreamCopy;
+    QStringList arguments; // empty for MainForm::TextPassCarriesCut
+    QString outputFile;    // the file the command writes
+};
+
+MainForm ChooseMainForm(const EditOptions& options, const MainCommandInput& input);
+MainCommand BuildMainCommand(const EditOptions& options, const MainCommandInput& input);
+
+// The speed pass: the output through the speed filters into the work file.
+QStringList SpeedCommand(const QString& outputPath, const QStringList& speedFilterArgs,
+                         const QString& workFile);
+
+} // namespace vantrel

@@ -1,0 +1,217 @@
+#include "runs/direct/plain_edit.h"
+
+#include "platform/numbers.h"
+#include "runs/direct/plain_commands.h"
+#include "runs/direct/plain_output_paths.h"
+#include "runs/direct/plain_row_texts.h"
+#include "runs/direct/plain_tool.h"
+#include "runs/scratch_folder.h"
+#include "services/media_probes.h"
+#include "services/tool_jobs.h"
+#include "services/waits.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+
+namespace vantrel {
+
+namespace {
+
+constexpr double kSmallestResultMegabytes = 0.1;
+
+std::int64_t FileBytes(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() ? info.size() : 0;
+}
+
+// A grid cell that holds no number leaves the value as it was, as a failed conversion does.
+bool IsNumberText(const QString& text)
+{
+    static const QString kNumberCharacters = QStringLiteral("0123456789.+-eE");
+    const QString trimmed = text.trimmed();
+    return std::any_of(trimmed.cbegin(), trimmed.cend(), [](QChar c) { return c.isDigit(); })
+           && std::all_of(trimmed.cbegin(), trimmed.cend(), [](QChar c) { return kNumberCharacters.contains(c); });
+}
+
+class PlainEditRun {
+public:
+    PlainEditRun(RunHost& host, const EditOptions& options) : host_(host), options_(options) {}
+
+    void Run()
+    {
+        StartRun();
+        for (int row = firstRow_; row <= lastRow_; ++row) {
+            if (!RunRow(row))
+                continue;
+            if (EndRow())
+                break;
+        }
+        EndRun();
+    }
+
+private:
+    void StartRun()
+    {
+        subtitleMode_ = options_.OptZimu;
+        PlaceMediaTool(host_.ProgramDir(), host_.AppDataDir());
+        compression_ = CompressionFragment(options_);
+        if (IsTicked(options_.ChBat)) {
+            firstRow_ = 1;
+            lastRow_ = host_.GridRows() - 1;
+        } else {
+            firstRow_ = lastRow_ = host_.CurrentRow();
+        }
+        // Row 0 holds the titles: a grid without data rows has nothing to process.
+        firstRow_ = std::max(firstRow_, 1);
+        rowCount_ = lastRow_ - firstRow_ + 1;
+        rotation_ = subtitleMode_ ? QStringList() : RotationFragment(options_);
+        rowsBegun_ = 0;
+    }
+
+    // Returns false when the row stopped early and skips the row end.
+    bool RunRow(int row)
+    {
+        row_ = row;
+        rowStart_ = QDateTime::currentDateTime();
+        RecreateScratchFolder(host_.ScratchDriveRoot(), QStringLiteral("Images"));
+        sourcePath_ = host_.Cell(row, kColumnFolder) + QLatin1Char('/') + host_.Cell(row, kColumnName)
+                      + QLatin1Char('.') + host_.Cell(row, kColumnExtension);
+        host_.SelectRow(row);
+        host_.SetTopRow(row - 10);
+        if (const QString durationText = host_.Cell(row, kColumnDuration); IsNumberText(durationText))
+            duration_ = LeadingNumber(durationText);
+
+        QStringList cut;
+        if (!subtitleMode_ && IsTicked(options_.ChCutTime)) {
+            const TimeCut timeCut = ComputeTimeCut(options_, duration_);
+            if (timeCut.negativeLength) {
+                host_.SetRowStatus(row, kNegativeCutText);
+                return false;
+            }
+            if (IsTicked(options_.ChPrecise))
+                if (const auto facts = GetFrameRateAndBitRate(sourcePath_))
+                    frameRate_ = facts->frameRate;
+            cut = CutFragment(timeCut);
+        }
+        outputPath_ = PlainOutputPath(options_.LOutDir, host_.Cell(row, kColumnName), host_.SourcePaths());
+        // The subtitle burn-in of a row takes over here in subtitle mode.
+        if (subtitleMode_)
+            return false;
+
+        RunMainJob(cut);
+        JudgeAndChangeSpeed();
+        return true;
+    }
+
+    void RunMainJob(const QStringList& cut)
+    {
+        MainCommandInput input;
+        input.cut = cut;
+        input.compression = compression_;
+        input.rotation = rotation_;
+        input.sourceExtension = host_.Cell(row_, kColumnExtension);
+        input.sourcePath = sourcePath_;
+        input.outputPath = outputPath_;
+        input.bitRate = host_.Cell(row_, kColumnBitRate);
+        input.frameRate = frameRate_;
+        input.newSizePath = ScratchPath(host_.ScratchDriveRoot(), QStringLiteral("NewSize.mp4"));
+        input.textPassInput = ScratchPath(host_.ScratchDriveRoot(), QStringLiteral("Tmp.mp4"));
+        const MainCommand command = BuildMainCommand(options_, input);
+        if (command.arguments.isEmpty())
+            return;
+        ++rowsBegun_;
+        StartToolJob(kMediaTool, command.arguments, host_.AppDataDir());
+        WaitWithFileProgress(command.outputFile, EditingTexts());
+        // The background and watermark passes follow here, each reading the result so far.
+    }
+
+    void WaitWithFileProgress(const QString& file, const ProgressTexts& texts)
+    {
+        WaitForToolJobs(kMediaTool, [&] {
+            host_.PumpMessages();
+            const std::int64_t bytes = FileBytes(file);
+            host_.SetRowStatus(row_, ProgressCellText(texts, bytes, ElapsedSeconds()));
+            host_.SetStatusText(ProgressPanelText(texts, bytes, rowsBegun_, rowCount_));
+            return true;
+        });
+    }
+
+    void JudgeAndChangeSpeed()
+    {
+        const std::int64_t bytes = FileBytes(outputPath_);
+        if (SizeInMegabytes(bytes) < kSmallestResultMegabytes) {
+            host_.SetRowStatus(row_, FailedText(bytes, ElapsedSeconds()));
+            QFile::remove(outputPath_);
+            return;
+        }
+        if (!IsTicked(options_.ChSpeed)) {
+            host_.SetRowStatus(row_, AcceptedText(bytes, ElapsedSeconds(), false));
+            return;
+        }
+        ChangeSpeed();
+        host_.SetRowStatus(row_, AcceptedText(FileBytes(outputPath_), ElapsedSeconds(), true));
+    }
+
+    void ChangeSpeed()
+    {
+        const QString workFile = SpeedWorkFile(outputPath_, host_.SourcePaths());
+        // A work file left from an earlier run must never pass for this row's result.
+        QFile::remove(workFile);
+        StartToolJob(kMediaTool, SpeedCommand(outputPath_, SpeedFilterArguments(options_), workFile),
+                     host_.AppDataDir());
+        WaitWithFileProgress(workFile, SpeedChangeTexts());
+        WaitSeconds(0.5F);
+        // A speed job that failed leaves no usable file: the output then stays as it was.
+        if (SizeInMegabytes(FileBytes(workFile)) >= kSmallestResultMegabytes)
+            ReplaceFile(workFile, outputPath_);
+        QFile::remove(workFile);
+    }
+
+    // Returns true when the run is to end (a stop was requested).
+    bool EndRow()
+    {
+        host_.PumpMessages();
+        if (host_.StopRequested())
+            return true;
+        host_.SetProgress(static_cast<float>(rowsBegun_) * 100.0F / static_cast<float>(rowCount_));
+        return false;
+    }
+
+    void EndRun()
+    {
+        host_.SetStatusText(kRunFinishedText);
+        host_.SetProgress(0);
+    }
+
+    std::int64_t ElapsedSeconds() const { return rowStart_.secsTo(QDateTime::currentDateTime()); }
+
+    RunHost& host_;
+    const EditOptions& options_;
+    bool subtitleMode_ = false;
+    QStringList compression_;
+    QStringList rotation_;
+    int firstRow_ = 0;
+    int lastRow_ = -1;
+    int rowCount_ = 0;
+    int rowsBegun_ = 0;
+    // Values of the current row; duration and frame rate keep the previous row's value when
+    // the current row's cannot be read.
+    int row_ = 0;
+    QDateTime rowStart_;
+    QString sourcePath_;
+    QString outputPath_;
+    double duration_ = 0;
+    int frameRate_ = 0;
+};
+
+} // namespace
+
+void RunPlainEdit(RunHost& host, const EditOptions& options)
+{
+    PlainEditRun(host, options).Run();
+}
+
+} // namespace vantrel

@@ -1,0 +1,216 @@
+// The plain edit run's command builders against the argument templates, as tables.
+
+#include "runs/direct/plain_commands.h"
+#include "runs/direct/plain_output_paths.h"
+#include "runs/direct/plain_row_texts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include "support/qt_printers.h"
+
+#include <gtest/gtest.h>
+
+namespace vantrel {
+namespace {
+
+QStringList L(const char* spaceSeparated)
+{
+    return QString::fromUtf8(spaceSeparated).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+TEST(PlainCommands, CompressionFragment)
+{
+    struct Case { CheckState ticked; const char* value; const char* expected; };
+    const Case cases[] = {
+        {kUnticked, "16", ""},
+        {kTicked, "16", "-preset fast -crf:v 16"},
+        {kTicked, "22.50abc", "-preset fast -crf:v 22.5"},
+        {kTicked, "0", ""},
+        {kTicked, "", ""},
+    };
+    for (const Case& c : cases) {
+        EditOptions options;
+        options.ChComp = c.ticked;
+        options.TComp = QString::fromUtf8(c.value);
+        EXPECT_EQ(CompressionFragment(options), L(c.expected)) << c.value;
+    }
+}
+
+TEST(PlainCommands, RotationFragment)
+{
+    struct Case { bool editMode; CheckState ticked; int index; const char* text; const char* expected; };
+    const Case cases[] = {
+        {true, kTicked, 1, "1-顺时针旋转90度", "-vf transpose=1"},
+        {true, kTicked, 3, "3-顺时针旋转90度并垂直翻转", "-vf transpose=3"},
+        {true, kTicked, 4, "Hflip-水平左右翻转", "-vf hflip"},
+        {true, kTicked, 5, "Vflip-垂直上下翻转", "-vf vflip"},
+        {true, kTicked, -1, "", ""},
+        {true, kUnticked, 5, "Vflip-垂直上下翻转", ""},
+        {false, kTicked, 5, "Vflip-垂直上下翻转", ""}, // subtitle mode prepares no rotation
+    };
+    for (const Case& c : cases) {
+        EditOptions options;
+        options.OptEdit = c.editMode;
+        options.OptZimu = !c.editMode;
+        options.ChRotate = c.ticked;
+        options.CmbRotate = c.index;
+        options.CmbRotateText = QString::fromUtf8(c.text);
+        EXPECT_EQ(RotationFragment(options), L(c.expected)) << c.index;
+    }
+}
+
+TEST(PlainCommands, TimeCut)
+{
+    struct Case { CheckState percent; const char* head; const char* tail; double duration;
+                  bool negative; const char* start; const char* length; };
+    const Case cases[] = {
+        {kUnticked, ".5", "1", 10, false, "0.5", "8.5"},
+        {kUnticked, "0.5", "1", 10, false, "00.5", "8.5"}, // the tool reads 00.5 as 0.5
+        {kUnticked, "2", "1", 10.04, false, "2", "7.04"},
+        {kUnticked, "8", "5", 10, true, "8", "-3"},
+        {kUnticked, "5", "5", 10, false, "5", "0"},        // a length of 0 is not caught
+        {kTicked, "5", "5", 60, false, "3", "54"},
+        {kTicked, "1", "1", 10.0125, false, "0.1", "9.812"}, // halves to even: 9.8120 / 0.100125
+        {kTicked, "60", "50", 10, true, "6", "-1"},
+    };
+    for (const Case& c : cases) {
+        EditOptions options;
+        options.ChCutTime = kTicked;
+        options.ChPercent = c.percent;
+        options.THead = QString::fromUtf8(c.head);
+        options.TEnd = QString::fromUtf8(c.tail);
+        const TimeCut cut = ComputeTimeCut(options, c.duration);
+        EXPECT_EQ(cut.negativeLength, c.negative) << c.head << " " << c.tail;
+        EXPECT_EQ(cut.startText, QString::fromUtf8(c.start)) << c.head;
+        EXPECT_EQ(cut.lengthText, QString::fromUtf8(c.length)) << c.head << " " << c.tail;
+        EXPECT_EQ(CutFragment(cut), (QStringList{"-ss", cut.startText, "-t", cut.lengthText}));
+    }
+}
+
+// One row of the decision table: the options that choose the form, and the whole command.
+struct FormCase {
+    const char* name;
+    int count;            // EditOptionCount
+    bool precise;
+    bool rotation;
+    bool compression;
+    const char* extension;
+    CheckState resize, addBack, addTokens, addText;
+    bool watermark;       // the picture watermark fragment is there
+    bool size;            // the background's size fragment is there
+    MainForm form;
+    const char* command;  // "SRC", "OUT", "NEWSIZE", "TMP" stand for the paths
+};
+
+TEST(PlainCommands, MainCommandDecisionTable)
+{
+    const FormCase cases[] = {
+        {"precise with picture watermark", 2, true, false, false, "mp4", 0, 0, 1, 0, true, false,
+         MainForm::PreciseWithWatermark,
+         "-ss 1 -t 8 -i SRC -i WM -filter_complex overlay -y -q:v 0 -q:a 0 -b:v 800k -r 25 OUT"},
+        {"precise with text watermark", 2, true, false, false, "mp4", 0, 0, 0, 1, false, false,
+         MainForm::TextPassCarriesCut, ""},
+        {"precise with compression", 2, true, false, true, "mp4", 0, 0, 0, 0, false, false,
+         MainForm::Precise, "-ss 1 -t 8 -i SRC -y -q:v 0 -q:a 0 -b:v 800k -r 25 OUT"},
+        {"background alone, scaled first", 1, false, false, false, "mp4", 0, 1, 0, 0, false, true,
+         MainForm::ScaleForBackground, "-i SRC -y -q:v 0 -q:a 0 -s 640x360 NEWSIZE"},
+        {"fast cut of an MP4 in capitals", 1, false, false, false, "MP4", 0, 0, 0, 0, false, false,
+         MainForm::StreamCopy, "-ss 1 -t 8 -i SRC -y -q:v 0 -q:a 0 -c copy OUT"},
+        {"fast cut of an AVI", 1, false, false, false, "avi", 0, 0, 0, 0, false, false,
+         MainForm::Reencode, "-ss 1 -t 8 -i SRC -y -q:v 0 -q:a 0 -acodec copy -b:v 800k OUT"},
+        {"resize only: re-encoded, no size", 1, false, false, false, "mp4", 1, 0, 0, 0, false, false,
+         MainForm::Reencode, "-ss 1 -t 8 -i SRC -y -q:v 0 -q:a 0 -acodec copy -b:v 800k OUT"},
+        {"compression", 2, false, false, true, "mp4", 0, 0, 0, 0, false, false, MainForm::Reencode,
+         "-ss 1 -t 8 -i SRC -y -q:v 0 -q:a 0 -acodec copy -b:v 800k -preset fast -crf:v 16 OUT"},
+        {"compression left to the watermark pass", 3, false, false, true, "mp4", 0, 0, 1, 0, true, false,
+         MainForm::Reencode, "-ss 1 -t 8 -i SRC -y -q:v 0 -q:a 0 -acodec copy -b:v 800k OUT"},
+        {"text watermark follows: writes Tmp, uncompressed", 3, false, false, true, "mp4", 0, 0, 0, 1, false, false,
+         MainForm::Reencode, "-ss 1 -t 8 -i SRC -y -q:v 0 -q:a 0 -acodec copy -b:v 800k TMP"},
+        {"precise rotation pair", 2, true, true, false, "mp4", 0, 0, 0, 0, false, false,
+         MainForm::PreciseRotatedPair, "-ss 1 -t 8 -i SRC -vf vflip -y -q:v 0 -q:a 0 -b:v 800k -r 25 OUT"},
+        {"precise rotation with more: no rotation", 3, true, true, true, "mp4", 0, 0, 0, 0, false, false,
+         MainForm::PreciseRotated, "-ss 1 -t 8 -i SRC -y -q:v 0 -q:a 0 -b:v 800k -r 25 OUT"},
+        {"rotation with compression", 2, false, true, true, "mp4", 0, 0, 0, 0, false, false, MainForm::Rotated,
+         "-ss 1 -t 8 -i SRC -y -q:v 0 -q:a 0 -acodec copy -b:v 800k -vf vflip -preset fast -crf:v 16 OUT"},
+    };
+    const QString source = QStringLiteral("/in/it's a \"clip\" 中文.mp4");
+    const QString output = QStringLiteral("/out/it's a \"clip\" 中文.mp4");
+    for (const FormCase& c : cases) {
+        EditOptions options;
+        options.EditOptionCount = static_cast<std::int16_t>(c.count);
+        options.ChPrecise = c.precise ? kTicked : kUnticked;
+        options.ChResize = c.resize;
+        options.ChAddBack = c.addBack;
+        options.ChAddTokens = c.addTokens;
+        options.ChAddTxt = c.addText;
+        MainCommandInput input;
+        input.cut = L("-ss 1 -t 8");
+        if (c.form == MainForm::ScaleForBackground)
+            input.cut.clear();
+        input.compression = c.compression ? L("-preset fast -crf:v 16") : QStringList();
+        input.rotation = c.rotation ? L("-vf vflip") : QStringList();
+        input.watermark = c.watermark ? L("-i WM -filter_complex overlay") : QStringList();
+        input.size = c.size ? L("-s 640x360") : QStringList();
+        input.sourceExtension = QString::fromUtf8(c.extension);
+        input.sourcePath = source;
+        input.outputPath = output;
+        input.bitRate = QStringLiteral("800");
+        input.frameRate = 25;
+        input.newSizePath = QStringLiteral("/scratch/Merg/NewSize.mp4");
+        input.textPassInput = QStringLiteral("/scratch/Merg/Tmp.mp4");
+
+        const MainCommand command = BuildMainCommand(options, input);
+        EXPECT_EQ(command.form, c.form) << c.name;
+        QStringList expected = L(c.command);
+        expected.replaceInStrings(QStringLiteral("SRC"), source);
+        expected.replaceInStrings(QStringLiteral("OUT"), output);
+        expected.replaceInStrings(QStringLiteral("NEWSIZE"), input.newSizePath);
+        expected.replaceInStrings(QStringLiteral("TMP"), input.textPassInput);
+        EXPECT_EQ(command.arguments, expected) << c.name;
+        if (!expected.isEmpty()) {
+            EXPECT_EQ(command.outputFile, expected.last()) << c.name;
+        }
+    }
+}
+
+TEST(PlainCommands, SpeedCommand)
+{
+    const QStringList filters = {"-filter_complex", "[0:v]setpts=0.5*PTS[v];[0:a]atempo=2.0[a]",
+                                 "-map", "[v]", "-map", "[a]"};
+    EXPECT_EQ(SpeedCommand("/out/a b.mp4", filters, "/out/Tmp.mp4"),
+              QStringList({"-i", "/out/a b.mp4", "-y"}) + filters
+                  + QStringList({"-q:v", "0", "-q:a", "0", "/out/Tmp.mp4"}));
+}
+
+TEST(PlainRowTexts, VerdictAndProgressTexts)
+{
+    EXPECT_EQ(FailedText(50000, 3), QStringLiteral("失败!0.048；0:00:03"));
+    EXPECT_EQ(AcceptedText(3145728, 62, false), QStringLiteral("Ok!3；0:01:02"));
+    EXPECT_EQ(AcceptedText(3145728, 62, true), QStringLiteral("Ok!3Mb；0:01:02"));
+    EXPECT_EQ(ProgressCellText(EditingTexts(), 548405, 5), QStringLiteral("视频编辑中...0.523Mb；耗时：0:00:05"));
+    EXPECT_EQ(ProgressPanelText(SpeedChangeTexts(), 0, 2, 3), QStringLiteral("状态：视频变速中...0Mb之2/3"));
+}
+
+TEST(PlainOutputPaths, NeverOnASourceFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.path() + QStringLiteral("/");
+    for (const char* name : {"a.mp4", "a(1).mp4", "b.avi", "Tmp.mp4"}) {
+        QFile file(folder + QString::fromUtf8(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const QStringList sources = {folder + "a.mp4", folder + "a(1).mp4", folder + "b.avi", folder + "Tmp.mp4"};
+
+    EXPECT_EQ(PlainOutputPath(folder, "b", sources), folder + "b.mp4");
+    EXPECT_EQ(PlainOutputPath(folder, "a", sources), folder + "a(2).mp4");
+    // The same folder written another way is still the same file.
+    EXPECT_EQ(PlainOutputPath(dir.path() + "/./", "a", {folder + "a.mp4"}), dir.path() + "/./a(1).mp4");
+    EXPECT_EQ(SpeedWorkFile(folder + "b.mp4", sources), folder + "Tmp(1).mp4");
+    EXPECT_EQ(SpeedWorkFile(folder + "Tmp.mp4", {}), folder + "Tmp(1).mp4");
+    EXPECT_EQ(SpeedWorkFile(folder + "b.mp4", {}), folder + "Tmp.mp4");
+}
+
+} // namespace
+} // namespace vantrel
