@@ -7,6 +7,15 @@
 
 namespace vantrel {
 
+class Form1;
+
+// Puts the head and tail of the time cut in order after either changed or the unit changed; cuts
+// that leave nothing switch the time cut off.
+void NormalizeCutHeadTail(Form1& form);
+
+// Connects the key filters, validators and preview-keeping Change handlers of the number fields.
+void AttachFieldValidators(Form1& form);
+
 // The range rule of one number field. The value is tested against the lower bound first, then
 // against the upper one; the replacements are fixed values, not the bounds themselves.
 struct FieldRange {

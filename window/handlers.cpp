@@ -1,8 +1,13 @@
 #include "window/handlers.h"
 
+#include "window/field_validators.h"
 #include "window/file_collection.h"
 #include "window/form1.h"
 #include "window/lists.h"
+#include "window/mode_switching.h"
+#include "window/option_boxes.h"
+#include "window/position_lists.h"
+#include "window/speed_filter.h"
 
 namespace vantrel {
 
@@ -11,6 +16,11 @@ void AttachHandlers([[maybe_unused]] Form1& form)
 {
     AttachFileCollection(form);
     AttachLists(form);
+    AttachOptionBoxHandlers(form);
+    AttachPositionListHandlers(form);
+    AttachModeSwitching(form);
+    AttachFieldValidators(form);
+    AttachSpeedFilterHandlers(form);
 }
 
 } // namespace vantrel

@@ -1,6 +1,10 @@
 #include "window/position_lists.h"
 
+#include "platform/dialogs.h"
 #include "platform/numbers.h"
+#include "window/form1.h"
+
+#include <QFont>
 
 #include <QStringList>
 
@@ -99,6 +103,106 @@ CheckedSize CheckSizeText(const QString& sizeText)
     checked.sides.height = EvenSide(sides->height, checked.beeps);
     checked.text = checked.sides.width + u'x' + checked.sides.height;
     return checked;
+}
+
+
+namespace {
+
+// The font of the text watermark; the runs measure and draw the text in it.
+const QString kWatermarkFont = QStringLiteral("微软雅黑");
+
+void CmbSYPic_Click(Form1& form)
+{
+    if (const auto position = OverlayPositionFor(form.ui.CmbSYPic->ListIndex()))
+        form.state.OverlayPosition = *position;
+}
+
+void CmbRotate_Click(Form1& form)
+{
+    // Only the two flips reach a run; the rotations are refused.
+    if (form.ui.CmbRotate->ListIndex() < kFirstAllowedRotation) {
+        form.ui.CmbRotate->SetListIndex(kFirstAllowedRotation);
+        AppDialogs().Beep();
+    }
+}
+
+void CmbFont_Click(Form1& form)
+{
+    form.ui.CmbFontFile->SetListIndex(form.ui.CmbFont->ListIndex());
+}
+
+void CmbColor_Click(Form1& form)
+{
+    const int index = form.ui.CmbColor->ListIndex();
+    form.ui.CmbColorName->SetListIndex(index);
+    form.ui.CmbColorValue->SetListIndex(index);
+    form.ui.LTxtColor->SetBackColor(ColourFromComponents(form.ui.CmbColorValue->Text()));
+}
+
+void SetOutputSize(Form1& form, const SizeSides& sides)
+{
+    form.ui.TW->SetText(sides.width);
+    form.ui.TH->SetText(sides.height);
+}
+
+void CmbSize_Click(Form1& form)
+{
+    const auto sides = SplitSizeText(form.ui.CmbSize->Text());
+    if (!sides) {
+        AppDialogs().Beep();
+        return;
+    }
+    SetOutputSize(form, *sides);
+}
+
+void CmbSize_Validate(Form1& form)
+{
+    const CheckedSize checked = CheckSizeText(form.ui.CmbSize->Text());
+    for (int i = 0; i < checked.beeps; ++i)
+        AppDialogs().Beep();
+    SetOutputSize(form, checked.sides);
+    form.ui.CmbSize->SetText(form.ui.TW->Text() + u'x' + form.ui.TH->Text());
+}
+
+} // namespace
+
+void RefreshTextWatermarkPreview(Form1& form)
+{
+    Form1Controls& ui = form.ui;
+    ui.LScale->SetCaption(ui.TSY->Text());
+
+    QFont labelFont = ui.LScale->font();
+    labelFont.setFamily(kWatermarkFont);
+    ui.LScale->setFont(labelFont);
+    QFont canvasFont = ui.Picture1->font();
+    canvasFont.setFamily(labelFont.family());
+    ui.Picture1->setFont(canvasFont);
+
+    ui.Picture1->SetForeColor(TextWatermarkColour(ui.CmbFontColor->ListIndex()));
+    ui.LTxtColor->SetBackColor(ui.Picture1->ForeColor());
+
+    const bool bold = ui.ChB->Value() != 0;
+    canvasFont.setBold(bold);
+    ui.Picture1->setFont(canvasFont);
+    labelFont.setBold(bold);
+    ui.LScale->setFont(labelFont);
+}
+
+void AttachPositionListHandlers(Form1& form)
+{
+    Form1Controls& ui = form.ui;
+    Form1* window = &form;
+    QObject::connect(ui.CmbSYPic, &ComboBox::Click, window, [window] { CmbSYPic_Click(*window); });
+    QObject::connect(ui.CmbPosSY, &ComboBox::Click, window,
+                     [window] { RefreshTextWatermarkPreview(*window); });
+    QObject::connect(ui.CmbFontColor, &ComboBox::Click, window,
+                     [window] { RefreshTextWatermarkPreview(*window); });
+    QObject::connect(ui.CmbRotate, &ComboBox::Click, window, [window] { CmbRotate_Click(*window); });
+    QObject::connect(ui.CmbFont, &ComboBox::Click, window, [window] { CmbFont_Click(*window); });
+    QObject::connect(ui.CmbColor, &ComboBox::Click, window, [window] { CmbColor_Click(*window); });
+    QObject::connect(ui.CmbSize, &ComboBox::Click, window, [window] { CmbSize_Click(*window); });
+    QObject::connect(ui.CmbSize, &ComboBox::Validate, window,
+                     [window] { CmbSize_Validate(*window); });
 }
 
 } // namespace vantrel

@@ -9,6 +9,15 @@
 
 namespace vantrel {
 
+class Form1;
+
+// Copies the text watermark settings (text, font, boldness, colour) onto the hidden canvas and its
+// measuring label, where the frame edit run finds them, and onto the colour swatch.
+void RefreshTextWatermarkPreview(Form1& form);
+
+// Connects the position, rotation, colour, font and size lists of the window.
+void AttachPositionListHandlers(Form1& form);
+
 // The overlay x:y expression of the picture watermark for an entry of the position list
 // (0 top right, 1 bottom right, 2 top left, 3 bottom left, 4 bottom centre, 5 top centre);
 // nothing for any other index.

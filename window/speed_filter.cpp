@@ -1,6 +1,14 @@
 #include "window/speed_filter.h"
 
+#include "platform/desktop_open.h"
+#include "platform/dialogs.h"
+#include "platform/executable_names.h"
 #include "platform/numbers.h"
+#include "services/tool_jobs.h"
+#include "window/form1.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 #include <cmath>
 
@@ -73,6 +81,63 @@ QStringList SpeedPreviewArgs(const QString& sourcePath, const QStringList& speed
              QStringLiteral("-q:a"), QStringLiteral("0"),
              dataDir + QString::fromLatin1(kSpeedPreviewFile)};
     return args;
+}
+
+namespace {
+
+const QString kMediaTool = QStringLiteral("DuzEdeda.exe");
+
+// The preview uses the runs' copy of the media tool in the data folder when there is one, else the
+// tool in the program folder; the runs make the copy, the preview copies nothing.
+QString MediaToolFolder(const Form1& form)
+{
+    const QString dataDir = form.state.AppDataDir;
+    if (QFileInfo(dataDir + ExecutableFileName(kMediaTool)).isFile())
+        return dataDir;
+    return form.state.ProgramDir;
+}
+
+} // namespace
+
+void TRateV_Change(Form1& form)
+{
+    form.state.SpeedFilterArgs = SpeedFilterArgsFor(form.ui.TRateV->Text());
+}
+
+void CmdPreRate_Click(Form1& form)
+{
+    Form1Controls& ui = form.ui;
+    if (ui.List2->ListCount() == 0) {
+        AppDialogs().Beep();
+        return;
+    }
+    form.setEnabled(false);
+    ui.CmdPreRate->setEnabled(false);
+
+    const QString source = ui.List2->List(0);
+    TRateV_Change(form);
+    const QString preview = form.state.AppDataDir + QString::fromLatin1(kSpeedPreviewFile);
+    // A failed preview must not show the previous one as if it were new.
+    QFile::remove(preview);
+    StartToolJob(kMediaTool, SpeedPreviewArgs(source, form.state.SpeedFilterArgs, form.state.AppDataDir),
+                 MediaToolFolder(form));
+    WaitForToolJobs(kMediaTool);
+    if (QFileInfo(preview).isFile())
+        OpenWithDesktop(preview);
+    else
+        AppDialogs().Message(QStringLiteral("预览文件生成失败！"), MessageIcon::Exclamation,
+                             MessageButtons::Ok);
+
+    form.setEnabled(true);
+    ui.CmdPreRate->setEnabled(true);
+}
+
+void AttachSpeedFilterHandlers(Form1& form)
+{
+    Form1* window = &form;
+    QObject::connect(form.ui.TRateV, &TextBox::Change, window, [window] { TRateV_Change(*window); });
+    QObject::connect(form.ui.CmdPreRate, &CommandButton::Click, window,
+                     [window] { CmdPreRate_Click(*window); });
 }
 
 } // namespace vantrel

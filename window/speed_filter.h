@@ -7,6 +7,17 @@
 
 namespace vantrel {
 
+class Form1;
+
+// Rebuilds the form's speed filter arguments from the speed value; runs on every change of it.
+void TRateV_Change(Form1& form);
+
+// Makes a ten-second preview of the first listed file at the current speed and shows it in the
+// desktop's player.
+void CmdPreRate_Click(Form1& form);
+
+void AttachSpeedFilterHandlers(Form1& form);
+
 // The three texts derived from one speed value.
 struct SpeedFactors {
     QString videoFactor; // P, the setpts factor: "0.975", "1.0", "4.0"
