@@ -5,6 +5,7 @@
 #include "runs/edit_options.h"
 #include "services/imaging.h"
 #include "services/media_probes.h"
+#include "window/controls/own_state.h"
 #include "window/file_collection.h"
 #include "window/form1.h"
 
@@ -69,7 +70,7 @@ void List2_Click(Form1& form)
 // pressed this way either.
 void List2_KeyUp(Form1& form, int keyCode)
 {
-    if (keyCode == kCtrlKey && form.ui.CmdAddTo->isEnabled())
+    if (keyCode == kCtrlKey && IsOwnEnabled(form.ui.CmdAddTo))
         form.ui.CmdAddTo->Press();
 }
 

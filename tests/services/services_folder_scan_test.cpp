@@ -195,18 +195,20 @@ TEST_F(FolderScanTest, RealProbesFillTheRowAndAFileTheyCannotReadGetsEmptyFacts)
     spec.seconds = 2;
     ASSERT_TRUE(MakeClip(Path(QStringLiteral("片段 a.mp4")), spec));
     Touch(Path(QStringLiteral("b not media.mp4")));
-    ASSERT_TRUE(MakeClip(Path(QStringLiteral("c.mkv")), spec));
+    ASSERT_TRUE(MakeClip(Path(QStringLiteral("c.mp4")), spec));
 
     ScanFolder(dir.path(), false, kPatterns, sink);
+    // Name order: the file the probes cannot read first, then the two clips.
     ASSERT_EQ(sink.rows.size(), 3);
-    for (int i : {0, 2}) {
+    EXPECT_EQ(sink.rows[0].name, QStringLiteral("b not media"));
+    for (int i : {1, 2}) {
         const QStringList cells = sink.rows[i].Cells();
         EXPECT_EQ(cells.mid(3, 2), (QStringList{QStringLiteral("176"), QStringLiteral("144")}));
         EXPECT_NEAR(cells[5].toDouble(), 2.0, 0.1);
         EXPECT_GT(cells[6].toInt(), 0);
     }
-    // Nothing of the clip before it leaks into the row of a file the probes cannot read.
-    EXPECT_EQ(sink.rows[1].Cells().mid(3),
+    // Nothing of another file leaks into the row of a file the probes cannot read.
+    EXPECT_EQ(sink.rows[0].Cells().mid(3),
               (QStringList{QString(), QString(), QStringLiteral("0"), QStringLiteral("0")}));
 }
 
