@@ -352,12 +352,15 @@ QGroupBox* Form1Builder::BuildTextPanel()
     ui_.CmbFont = Combo("CmbFont", {});
     ui_.CmbFont->setMinimumContentsLength(10);
     ui_.CmbFontFile = Combo("CmbFontFile", {});
+    ui_.CmbFontFile->setParent(ui_.Frame3);
     ui_.ChB = Check("ChB", u"B", 0, u"字体加粗");
     ui_.CmbFontColor = Combo("CmbFontColor", FontColourItems());
     ui_.CmbFontColor->setMinimumContentsLength(3);
     ui_.CmbColor = Combo("CmbColor", {});
     ui_.CmbColorName = Combo("CmbColorName", {});
+    ui_.CmbColorName->setParent(ui_.Frame3);
     ui_.CmbColorValue = Combo("CmbColorValue", {});
+    ui_.CmbColorValue->setParent(ui_.Frame3);
     for (const TextColourEntry& colour : TextColourEntries()) {
         ui_.CmbColor->AddItem(colour.caption);
         ui_.CmbColorName->AddItem(colour.name);
@@ -419,15 +422,14 @@ QGroupBox* Form1Builder::BuildMergePanel()
     layout->setContentsMargins(6, 2, 6, 4);
     layout->setVerticalSpacing(2);
     layout->addWidget(Plain(u"待合并列表："), 0, 0);
-    layout->addWidget(ui_.List1, 1, 0, 4, 1);
+    layout->addWidget(ui_.List1, 1, 0, 3, 1);
     layout->addLayout(Row({ui_.CmdAddTo, ui_.CmdUnselect}), 0, 1);
-    layout->addLayout(Row({Plain(u"每组文件数："), ui_.LMax, ui_.UpDown1, Plain(u"已加入组数："),
-                           ui_.LMerg}), 1, 1);
     for (Label* count : {ui_.LMax, ui_.LMerg})
         count->SetAutoSize(true);
+    layout->addLayout(Row({Plain(u"每组文件数："), ui_.LMax, ui_.UpDown1, Plain(u"已加入组数："),
+                           ui_.LMerg}), 1, 1);
     layout->addLayout(Row({ui_.ChFast, Plain(u"码率："), ui_.TBit, ui_.CmbName}), 2, 1);
-    layout->addLayout(Row({ui_.ChResize, ui_.CmbSize}), 3, 1);
-    layout->addLayout(Row({Plain(u"宽："), ui_.TW, Plain(u"高："), ui_.TH}), 4, 1);
+    layout->addLayout(Row({ui_.ChResize, ui_.CmbSize, ui_.TW, Plain(u"x"), ui_.TH}), 3, 1);
     layout->setColumnStretch(0, 1);
     return ui_.Frame4;
 }
@@ -446,7 +448,7 @@ QGroupBox* Form1Builder::BuildExtraPanel()
     ui_.CmdAddLogos = Button("CmdAddLogos", u"添加表情图");
     ui_.CmdAddBacks = Button("CmdAddBacks", u"添加背景图");
     for (ListBox* list : {ui_.List4, ui_.List5})
-        list->setMinimumHeight(56);
+        list->setMinimumHeight(48);
 
     auto* layout = new QGridLayout(ui_.Frame8);
     layout->setContentsMargins(6, 2, 6, 4);
@@ -493,10 +495,11 @@ QGroupBox* Form1Builder::BuildCropPanel()
 QGroupBox* Form1Builder::BuildVariantPanel()
 {
     ui_.Frame10 = Panel("Frame10", u"", nullptr);
+    ui_.Frame10->setFlat(true);
     ui_.TMaxS = Box("TMaxS", u"5", 4);
     ui_.UpDown7 = Spinner("UpDown7", 2, 2000, 10, ui_.TMaxS);
     auto* row = Row({Plain(u"生成数："), ui_.TMaxS, ui_.UpDown7});
-    row->setContentsMargins(6, 0, 6, 0);
+    row->setContentsMargins(0, 0, 0, 0);
     ui_.Frame10->setLayout(row);
     return ui_.Frame10;
 }

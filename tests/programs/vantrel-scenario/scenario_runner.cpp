@@ -227,8 +227,10 @@ void ScenarioRunner::Type(const QStringList& args)
         target = combo->lineEdit();
     if (control && !target)
         FailScenario(1, args.at(0) + QStringLiteral(" takes no typing"));
-    if (target)
-        QTest::keyClicks(target, args.at(1));
+    // One key press per character, carrying the character as typed text (any script).
+    for (int i = 0; target && i < args.at(1).size(); ++i)
+        QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(args.at(1).at(i)),
+                            Qt::NoModifier);
 }
 
 void ScenarioRunner::Leave(const QStringList& args)
