@@ -1,0 +1,96 @@
+#include "runs/direct/merge_commands.h"
+
+#include "platform/numbers.h"
+
+namespace vantrel {
+
+namespace {
+
+const QString kPreparing = QStringLiteral("状态：视频合并预处理中...");
+const QString kJoining = QStringLiteral("状态：视频合并中...");
+
+double CompressionValue(const EditOptions& options)
+{
+    return LeadingNumber(options.TComp);
+}
+
+QString GroupOf(int group, int lastGroup)
+{
+    return QStringLiteral("之") + WholeText(group) + QLatin1Char('/') + WholeText(lastGroup);
+}
+
+} // namespace
+
+QStringList MergeGroupSources(const QString& item)
+{
+    QStringList pieces = item.split(QLatin1Char('\t'));
+    pieces.removeLast(); // the piece after the final TAB
+    return pieces;
+}
+
+bool MergeCompresses(const EditOptions& options, bool fast)
+{
+    return IsTicked(options.ChComp) && CompressionValue(options) > 0 && !fast;
+}
+
+QStringList MergePartArguments(const EditOptions& options, bool fast, const QString& source,
+                               const QString& part)
+{
+    QStringList arguments{QStringLiteral("-i"), source};
+    if (!fast)
+        arguments << QStringLiteral("-s") << options.TW + QLatin1Char(':') + options.TH;
+    arguments << QStringLiteral("-y") << QStringLiteral("-q:v") << QStringLiteral("0")
+              << QStringLiteral("-q:a") << QStringLiteral("0");
+    if (fast) {
+        arguments << QStringLiteral("-c") << QStringLiteral("copy");
+    } else {
+        arguments << QStringLiteral("-b:v") << options.TBit + QLatin1Char('k')
+                  << QStringLiteral("-b:a") << QStringLiteral("192")
+                  << QStringLiteral("-ar") << QStringLiteral("44100")
+                  << QStringLiteral("-ac") << QStringLiteral("2")
+                  << QStringLiteral("-r") << QStringLiteral("25");
+    }
+    return arguments << part;
+}
+
+QStringList MergeJoinArguments(const EditOptions& options, bool fast, const QString& listPath,
+                               const QString& output)
+{
+    // The list names absolute scratch paths, which the concat input only reads outside its
+    // safe mode.
+    QStringList arguments{QStringLiteral("-f"), QStringLiteral("concat"), QStringLiteral("-safe"),
+                          QStringLiteral("0"), QStringLiteral("-i"), listPath, QStringLiteral("-y")};
+    if (MergeCompresses(options, fast)) {
+        arguments << QStringLiteral("-q:v") << QStringLiteral("0") << QStringLiteral("-q:a")
+                  << QStringLiteral("0") << QStringLiteral("-preset") << QStringLiteral("fast")
+                  << QStringLiteral("-crf:v") << DoubleText(CompressionValue(options));
+    } else {
+        arguments << QStringLiteral("-c") << QStringLiteral("copy") << QStringLiteral("-q:v")
+                  << QStringLiteral("0") << QStringLiteral("-q:a") << QStringLiteral("0");
+    }
+    return arguments << output;
+}
+
+QString MergeOutputPath(const QString& outputFolder, int groupCounter)
+{
+    return outputFolder + WholeText(groupCounter).rightJustified(4, QLatin1Char('0'))
+           + QStringLiteral(".mp4");
+}
+
+QString MergePartStatus(int part, int parts, int group, int lastGroup)
+{
+    return kPreparing + WholeText(part) + QLatin1Char('/') + WholeText(parts)
+           + GroupOf(group, lastGroup);
+}
+
+QString MergePartSizeStatus(double megabytes, int group, int lastGroup)
+{
+    return kPreparing + DoubleText(megabytes) + QStringLiteral("Mb") + GroupOf(group, lastGroup);
+}
+
+QString MergeJoinStatus(std::int64_t outputBytes, int group, int lastGroup)
+{
+    return kJoining + SizeText(outputBytes) + GroupOf(group, lastGroup);
+}
+
+} // namespace vantrel

@@ -1,0 +1,37 @@
+#pragma once
+// The merge run's media-tool commands and texts, as pure functions of the run settings and the
+// merge group, so that every argument can be checked without running anything.
+
+#include "runs/edit_options.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+namespace vantrel {
+
+// The source paths of a MergeGroup item: the paths each followed by a TAB.
+QStringList MergeGroupSources(const QString& item);
+
+// The joined file is compressed when ChComp is ticked, TComp reads above 0 and the parts are
+// re-encoded (never in a fast merge).
+bool MergeCompresses(const EditOptions& options, bool fast);
+
+// Turns one source into a part file: a stream copy when fast, else re-encoded at TW:TH and TBit.
+QStringList MergePartArguments(const EditOptions& options, bool fast, const QString& source,
+                               const QString& part);
+
+// Joins the parts named in the list into the output file.
+QStringList MergeJoinArguments(const EditOptions& options, bool fast, const QString& listPath,
+                               const QString& output);
+
+// The output of the group counter: the folder, the counter with four digits, ".mp4".
+QString MergeOutputPath(const QString& outputFolder, int groupCounter);
+
+// Status texts. Positions are 1-based: part of parts, group of the range's last group number.
+QString MergePartStatus(int part, int parts, int group, int lastGroup);
+QString MergePartSizeStatus(double megabytes, int group, int lastGroup);
+QString MergeJoinStatus(std::int64_t outputBytes, int group, int lastGroup);
+
+} // namespace vantrel

@@ -1,0 +1,89 @@
+#include "runs/direct/merge_commands.h"
+
+#include <gtest/gtest.h>
+
+namespace vantrel {
+namespace {
+
+QString Joined(const QStringList& arguments) { return arguments.join(QLatin1Char('|')); }
+
+EditOptions MergeOptions(CheckState comp, const QString& tcomp)
+{
+    EditOptions options;
+    options.ChComp = comp;
+    options.TComp = tcomp;
+    options.TW = "640";
+    options.TH = "360";
+    options.TBit = "900";
+    return options;
+}
+
+TEST(MergeGroupSources, SplitsAtTheTabsAndDropsThePieceAfterTheLast)
+{
+    EXPECT_EQ(MergeGroupSources("/a b.mp4\t/c.mp4\t/d.mp4\t"),
+              (QStringList{"/a b.mp4", "/c.mp4", "/d.mp4"}));
+    EXPECT_TRUE(MergeGroupSources("").isEmpty());
+}
+
+TEST(MergeCompresses, OnlyWhenTickedAboveZeroAndReencoding)
+{
+    const struct {
+        CheckState comp;
+        QString tcomp;
+        bool fast;
+        bool compresses;
+    } cases[] = {
+        {kTicked, "16", false, true},  {kTicked, "16", true, false},
+        {kUnticked, "16", false, false}, {kTicked, "0", false, false},
+        {kTicked, "abc", false, false}, {kTicked, " 7.5x", false, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MergeCompresses(MergeOptions(c.comp, c.tcomp), c.fast), c.compresses)
+            << c.tcomp.toStdString() << " fast " << c.fast;
+}
+
+TEST(MergeCommands, PartAndJoinArgumentsFollowTheTemplates)
+{
+    const QString src = "/in/it's a \"clip\".mov";
+    const QString part = "/w/Merg/0.mp4";
+    const QString list = "/w/Merg/List.txt";
+    const QString out = "/out dir/0000.mp4";
+    const struct {
+        const char* name;
+        EditOptions options;
+        bool fast;
+        QString part;
+        QString join;
+    } cases[] = {
+        {"fast, compression ignored", MergeOptions(kTicked, "16"), true,
+         "-i|" + src + "|-y|-q:v|0|-q:a|0|-c|copy|" + part,
+         "-f|concat|-safe|0|-i|" + list + "|-y|-c|copy|-q:v|0|-q:a|0|" + out},
+        {"re-encode", MergeOptions(kUnticked, "16"), false,
+         "-i|" + src + "|-s|640:360|-y|-q:v|0|-q:a|0|-b:v|900k|-b:a|192|-ar|44100|-ac|2|-r|25|"
+             + part,
+         "-f|concat|-safe|0|-i|" + list + "|-y|-c|copy|-q:v|0|-q:a|0|" + out},
+        {"re-encode, compressed", MergeOptions(kTicked, "018"), false,
+         "-i|" + src + "|-s|640:360|-y|-q:v|0|-q:a|0|-b:v|900k|-b:a|192|-ar|44100|-ac|2|-r|25|"
+             + part,
+         "-f|concat|-safe|0|-i|" + list + "|-y|-q:v|0|-q:a|0|-preset|fast|-crf:v|18|" + out},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Joined(MergePartArguments(c.options, c.fast, src, part)), c.part) << c.name;
+        EXPECT_EQ(Joined(MergeJoinArguments(c.options, c.fast, list, out)), c.join) << c.name;
+    }
+}
+
+TEST(MergeTexts, OutputNamesAndStatusTexts)
+{
+    EXPECT_EQ(MergeOutputPath("/out/", 0), "/out/0000.mp4");
+    EXPECT_EQ(MergeOutputPath("/out/", 12), "/out/0012.mp4");
+    EXPECT_EQ(MergeOutputPath("/out/", 12345), "/out/12345.mp4");
+    EXPECT_EQ(MergePartStatus(2, 3, 1, 3), "状态：视频合并预处理中...2/3之1/3");
+    EXPECT_EQ(MergePartSizeStatus(0.1 + 0.2, 2, 2), "状态：视频合并预处理中...0.3Mb之2/2");
+    EXPECT_EQ(MergePartSizeStatus(1.5, 1, 1), "状态：视频合并预处理中...1.5Mb之1/1");
+    EXPECT_EQ(MergeJoinStatus(1572864, 1, 3), "状态：视频合并中...1.5Mb之1/3");
+    EXPECT_EQ(MergeJoinStatus(0, 1, 1), "状态：视频合并中...0Mb之1/1");
+}
+
+} // namespace
+} // namespace vantrel
