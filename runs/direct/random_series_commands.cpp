@@ -1,0 +1,112 @@
+#include "runs/direct/random_series_commands.h"
+
+#include "platform/numbers.h"
+
+#include <cmath>
+
+namespace vantrel {
+
+namespace {
+
+constexpr double kLongestClip = 1.5;
+
+QStringList StreamCopyArguments()
+{
+    return {QStringLiteral("-y"), QStringLiteral("-c"), QStringLiteral("copy")};
+}
+
+QString TimeText(double seconds)
+{
+    return DoubleText(seconds);
+}
+
+} // namespace
+
+QStringList SeriesPreparationArguments(const QString& source, const QString& intraCopy)
+{
+    return {QStringLiteral("-i"), source, QStringLiteral("-q:v"), QStringLiteral("0"),
+            QStringLiteral("-q:a"), QStringLiteral("0"), QStringLiteral("-g"), QStringLiteral("1"),
+            QStringLiteral("-y"), intraCopy};
+}
+
+double SeriesClipLength(const EditOptions& options, double r)
+{
+    const double length = IsTicked(options.ChFix) ? LeadingNumber(options.TL) / 1000
+                                                  : RoundToDecimals(r + 0.5, 3);
+    return std::min(length, kLongestClip);
+}
+
+double SeriesTimePoint(double duration, double r)
+{
+    return std::max(RoundToDecimals(duration * r, 3), 0.0);
+}
+
+bool SeriesPointFits(double duration, double length, double point)
+{
+    return duration - length > point;
+}
+
+SeriesCrop SeriesCropFor(const QString& widthText, const QString& heightText, double r)
+{
+    const double width = LeadingNumber(widthText);
+    const double height = LeadingNumber(heightText);
+    const double cx = std::floor(r * 25 + 5);
+    // A row without a usable size gets no vertical crop rather than a division by zero.
+    const double cy = width > 0 && height > 0 ? std::floor(cx / (width / height)) : 0;
+    const QString crop = QStringLiteral("crop=") + DoubleText(width - 2 * cx) + QLatin1Char(':')
+                         + DoubleText(height - 2 * cy) + QLatin1Char(':') + DoubleText(cx)
+                         + QLatin1Char(':') + DoubleText(cy);
+    SeriesCrop result;
+    result.cropArguments = {QStringLiteral("-vf"), crop, QStringLiteral("-b:v"),
+                            widthText + QLatin1Char('k'), QStringLiteral("-y"),
+                            QStringLiteral("-q:v"), QStringLiteral("0"), QStringLiteral("-q:a"),
+                            QStringLiteral("0"), QStringLiteral("-c:a"), QStringLiteral("copy")};
+    result.sizeArguments = {QStringLiteral("-s"), widthText + QLatin1Char(':') + heightText};
+    return result;
+}
+
+QStringList SeriesCutArguments(const QString& intraCopy, double start,
+                               std::optional<double> length,
+                               const std::optional<SeriesCrop>& crop, const QString& target)
+{
+    QStringList arguments{QStringLiteral("-ss"), TimeText(start)};
+    if (length)
+        arguments << QStringLiteral("-t") << TimeText(*length);
+    arguments << QStringLiteral("-i") << intraCopy;
+    if (crop)
+        arguments << crop->cropArguments << crop->sizeArguments;
+    else
+        arguments << StreamCopyArguments();
+    return arguments << target;
+}
+
+QStringList SeriesJoinArguments(const QString& listPath, const QString& output)
+{
+    // The list names absolute scratch paths, which the concat input only reads outside its
+    // safe mode.
+    return QStringList{QStringLiteral("-f"), QStringLiteral("concat"), QStringLiteral("-safe"),
+                       QStringLiteral("0"), QStringLiteral("-i"), listPath}
+           << StreamCopyArguments() << output;
+}
+
+QString SeriesOutputPath(const QString& outputFolder, const QString& baseName, int copy)
+{
+    return outputFolder + baseName + QLatin1Char('_') + WholeText(copy) + QStringLiteral(".mp4");
+}
+
+QString SeriesPreparationStatus()
+{
+    return QStringLiteral("状态：源视频预处理中...");
+}
+
+QString SeriesPreparationSizeStatus(qint64 intraCopyBytes)
+{
+    return SeriesPreparationStatus() + SizeText(intraCopyBytes, true);
+}
+
+QString SeriesCopyStatus(int copy, const QString& countText)
+{
+    return QStringLiteral("状态：视频随机生成中...") + WholeText(copy) + QLatin1Char('/') + countText;
+}
+
+} // namespace vantrel

@@ -1,0 +1,56 @@
+#pragma once
+// The random series run's draws, media-tool commands and texts, as pure functions of the run
+// settings, the grid row's values and the random draws r in [0, 1) that the run passes in.
+
+#include "runs/edit_options.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace vantrel {
+
+// The all-intra copy of the source: every frame a key frame, so that the later cuts can be
+// stream copies starting at any frame.
+QStringList SeriesPreparationArguments(const QString& source, const QString& intraCopy);
+
+// Length L of the inserted clip in seconds: TL milliseconds with ChFix, else r + 0.5 rounded to
+// three decimals; never above 1.5.
+double SeriesClipLength(const EditOptions& options, double r);
+
+// A time point drawn in the source (the clip start S or the insertion point P): duration × r
+// rounded to three decimals, 0 at the least.
+double SeriesTimePoint(double duration, double r);
+
+// A draw fits when the clip of length L still ends inside the source after the point.
+bool SeriesPointFits(double duration, double length, double point);
+
+// The re-encoding arguments of a cut with ChCut: crop cx pixels from the sides and cy, in the
+// picture's proportions, from top and bottom, then scale back to the row's size. The bit rate is
+// the width column's number, as the editor has always done. The sound is copied: a re-encoded
+// piece would start with the audio encoder's priming silence, and the joined copy would grow by
+// that much per piece.
+struct SeriesCrop {
+    QStringList cropArguments; // -vf crop=..., -b:v, -y, the quality options, the sound copied
+    QStringList sizeArguments; // -s width:height
+};
+SeriesCrop SeriesCropFor(const QString& widthText, const QString& heightText, double r);
+
+// Cuts the intra copy from start, for length seconds (to its end when none), into target: by
+// stream copy, or re-encoded with the crop.
+QStringList SeriesCutArguments(const QString& intraCopy, double start,
+                               std::optional<double> length,
+                               const std::optional<SeriesCrop>& crop, const QString& target);
+
+// Joins the listed parts into one copy.
+QStringList SeriesJoinArguments(const QString& listPath, const QString& output);
+
+// The output of copy number i: folder, base name, "_", i, ".mp4".
+QString SeriesOutputPath(const QString& outputFolder, const QString& baseName, int copy);
+
+QString SeriesPreparationStatus();
+QString SeriesPreparationSizeStatus(qint64 intraCopyBytes);
+QString SeriesCopyStatus(int copy, const QString& countText);
+
+} // namespace vantrel

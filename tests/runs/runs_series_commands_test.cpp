@@ -1,0 +1,90 @@
+#include "runs/direct/random_series_commands.h"
+
+#include <gtest/gtest.h>
+
+namespace vantrel {
+namespace {
+
+QString Joined(const QStringList& arguments) { return arguments.join(QLatin1Char('|')); }
+
+EditOptions SeriesOptions(CheckState fix, const QString& tl)
+{
+    EditOptions options;
+    options.ChFix = fix;
+    options.TL = tl;
+    return options;
+}
+
+TEST(SeriesClipLength, FixedFromTlOrDrawnAndNeverAboveOneAndAHalf)
+{
+    const struct {
+        CheckState fix;
+        QString tl;
+        double r;
+        double length;
+    } cases[] = {
+        {kTicked, "500", 0.9, 0.5},    {kTicked, "1234", 0.0, 1.234},
+        {kTicked, "2000", 0.0, 1.5},   {kUnticked, "500", 0.0, 0.5},
+        {kUnticked, "500", 0.2345, 0.734}, {kUnticked, "500", 0.99999, 1.5},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(SeriesClipLength(SeriesOptions(c.fix, c.tl), c.r), c.length)
+            << c.tl.toStdString() << " r " << c.r;
+}
+
+TEST(SeriesTimePoint, RoundsToMillisecondsAndFitsOnlyBeforeTheClipEnd)
+{
+    EXPECT_DOUBLE_EQ(SeriesTimePoint(10, 0.12345), 1.234); // halves to even
+    EXPECT_DOUBLE_EQ(SeriesTimePoint(10, 0.00004), 0);
+    EXPECT_DOUBLE_EQ(SeriesTimePoint(3, 0.25), 0.75);
+    EXPECT_TRUE(SeriesPointFits(3, 0.5, 2.499));
+    EXPECT_FALSE(SeriesPointFits(3, 0.5, 2.5));
+    EXPECT_FALSE(SeriesPointFits(1.5, 1.5, 0)); // a source no longer than the clip never fits
+}
+
+TEST(SeriesCropFor, KeepsThePictureProportionsAndTakesTheWidthAsBitRate)
+{
+    const SeriesCrop crop = SeriesCropFor("1280", "720", 0.2); // cx = 10
+    EXPECT_EQ(Joined(crop.cropArguments), "-vf|crop=1260:710:10:5|-b:v|1280k|-y|-q:v|0|-q:a|0|-c:a|copy");
+    EXPECT_EQ(Joined(crop.sizeArguments), "-s|1280:720");
+    EXPECT_EQ(SeriesCropFor("160", "120", 0.99).cropArguments[1], "crop=102:78:29:21");
+    EXPECT_EQ(SeriesCropFor("", "120", 0).cropArguments[1], "crop=-10:120:5:0");
+}
+
+TEST(SeriesCommands, PreparationCutsAndJoinFollowTheTemplates)
+{
+    const QString src = "/w/Merg/Src.mp4";
+    const SeriesCrop crop = SeriesCropFor("1280", "720", 0.2);
+    const QString cropped = "-vf|crop=1260:710:10:5|-b:v|1280k|-y|-q:v|0|-q:a|0|-c:a|copy|-s|1280:720|";
+    EXPECT_EQ(Joined(SeriesPreparationArguments("/in/it's 1.mp4", src)),
+              "-i|/in/it's 1.mp4|-q:v|0|-q:a|0|-g|1|-y|" + src);
+    const struct {
+        const char* name;
+        double start;
+        std::optional<double> length;
+        std::optional<SeriesCrop> crop;
+        QString arguments;
+    } cases[] = {
+        {"clip copy", 0.25, 0.5, std::nullopt,
+         "-ss|0.25|-t|0.5|-i|" + src + "|-y|-c|copy|/t.mp4"},
+        {"clip cropped", 12.5, 1.5, crop, "-ss|12.5|-t|1.5|-i|" + src + "|" + cropped + "/t.mp4"},
+        {"begin copy", 0, 3.25, std::nullopt, "-ss|0|-t|3.25|-i|" + src + "|-y|-c|copy|/t.mp4"},
+        {"end cropped", 3.25, std::nullopt, crop, "-ss|3.25|-i|" + src + "|" + cropped + "/t.mp4"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Joined(SeriesCutArguments(src, c.start, c.length, c.crop, "/t.mp4")),
+                  c.arguments)
+            << c.name;
+    EXPECT_EQ(Joined(SeriesJoinArguments("/w/Merg/List.txt", "/out/a b_2.mp4")),
+              "-f|concat|-safe|0|-i|/w/Merg/List.txt|-y|-c|copy|/out/a b_2.mp4");
+}
+
+TEST(SeriesTexts, OutputNamesAndStatusTexts)
+{
+    EXPECT_EQ(SeriesOutputPath("/out/", "clip", 3), "/out/clip_3.mp4");
+    EXPECT_EQ(SeriesPreparationSizeStatus(548405), "状态：源视频预处理中...0.523mb");
+    EXPECT_EQ(SeriesCopyStatus(2, "3"), "状态：视频随机生成中...2/3");
+}
+
+} // namespace
+} // namespace vantrel
