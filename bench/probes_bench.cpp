@@ -1,7 +1,9 @@
 // Times the three probes that the file collection runs for every added file (bit rate,
 // duration, width and height) against one run of the mediainfo command-line program on the
-// same file. Usage: probes_bench FOLDER [mediainfo program]. Prints per-file figures and exits
-// with 1 when the probes of any file took longer than the program's run on it.
+// same file. Usage: probes_bench FOLDER [mediainfo program]. Each side's time for a file is the
+// best of a few rounds, so that a moment of scheduling noise does not decide a file. Prints
+// per-file figures and exits with 1 when the probes of any file took longer than the program's
+// run on it.
 
 #include "platform/numbers.h"
 #include "services/media_probes.h"
@@ -20,6 +22,17 @@
 using namespace vantrel;
 
 namespace {
+
+constexpr int kRounds = 5;
+
+template <typename Timed>
+double BestOf(Timed timed)
+{
+    double best = timed();
+    for (int round = 1; round < kRounds; ++round)
+        best = std::min(best, timed());
+    return best;
+}
 
 double ProbeMilliseconds(const QString& path)
 {
@@ -87,13 +100,19 @@ int main(int argc, char** argv)
     std::vector<double> probes, runs;
     int slower = 0;
     for (const QFileInfo& file : files) {
-        probes.push_back(ProbeMilliseconds(file.filePath()));
-        runs.push_back(ProgramMilliseconds(program, file.filePath()));
-        if (probes.back() > runs.back())
+        const QString path = file.filePath();
+        probes.push_back(BestOf([&] { return ProbeMilliseconds(path); }));
+        runs.push_back(BestOf([&] { return ProgramMilliseconds(program, path); }));
+        if (probes.back() > runs.back()) {
             ++slower;
+            std::fprintf(stderr, "slower: %s (%s ms against %s ms)\n", qPrintable(file.fileName()),
+                         qPrintable(DoubleText(RoundToDecimals(probes.back(), 2))),
+                         qPrintable(DoubleText(RoundToDecimals(runs.back(), 2))));
+        }
     }
     QTextStream out(stdout);
     out << "files: " << files.size() << "\n"
+        << "best of " << kRounds << " rounds per file and side\n"
         << "three probes per file: " << Figures(Summarise(probes)) << "\n"
         << "one mediainfo run per file: " << Figures(Summarise(runs)) << "\n"
         << "files where the probes took longer: " << slower << "\n";
