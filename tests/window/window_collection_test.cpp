@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QListWidget>
+#include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
@@ -315,6 +317,37 @@ TEST_F(CollectionTest, RightClickOnTheGridClearsCollectedFilesAfterConfirmation)
     EXPECT_FALSE(IsOwnEnabled(form.ui.CmdAddTo));
     EXPECT_EQ(form.ui.List1->ListCount(), 1);
     EXPECT_EQ(form.ui.List3->ListCount(), 1);
+}
+
+TEST_F(CollectionTest, WheelMovesTheCurrentRowOnlyWhileTheGridHasTheFocus)
+{
+    ChooseFiles(dir.path() + kNul + "a.mp4" + kNul + "b.mp4" + kNul + "c.mp4");
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    FlexGrid& grid = *form.ui.MSF;
+    const auto turnOneNotchDown = [&grid] {
+        const QPointF at(5, 5);
+        QWheelEvent wheel(at, grid.viewport()->mapToGlobal(at), {}, QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(grid.viewport(), &wheel);
+    };
+
+    grid.setFocus();
+    ASSERT_TRUE(grid.hasFocus());
+    turnOneNotchDown();
+    EXPECT_EQ(grid.Row(), 2);
+
+    // Focus on another list: a wheel turn over the grid must not press keys there any more.
+    QListWidget other(form.ui.Frame5);
+    other.addItems({QStringLiteral("x"), QStringLiteral("y")});
+    other.setCurrentRow(0);
+    other.show();
+    other.setFocus();
+    ASSERT_FALSE(grid.hasFocus());
+    turnOneNotchDown();
+    EXPECT_EQ(grid.Row(), 2);
+    EXPECT_EQ(other.currentRow(), 0);
 }
 
 } // namespace
