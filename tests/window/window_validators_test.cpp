@@ -1,0 +1,114 @@
+// The field validators through the scenario driver: keys typed into the fields, the focus leaving
+// them, and what each field holds afterwards, with the beeps. Fields are emptied with "set" (as a
+// paste would) before typing.
+
+#include "support/qt_printers.h"
+#include "support/scenario.h"
+#include "support/scenario_lines.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace vantrel {
+namespace {
+
+using test::BarLines;
+
+struct FieldScenario {
+    const char* title;
+    QStringList commands;
+    QStringList expected;
+};
+
+void Check(const FieldScenario& s)
+{
+    SCOPED_TRACE(s.title);
+    QTemporaryDir dir;
+    const test::ScenarioResult result = test::RunScenario(
+        BarLines({"set|OptEdit|1"}) + s.commands, {dir.filePath("program"), dir.filePath("data"), {}});
+    ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
+    const QStringList printed = test::PrintedWithout(result, {});
+    EXPECT_EQ(printed, test::WithWildcards(s.expected, printed));
+}
+
+TEST(FieldValidators, NumberFieldsEndInTheirRuleValue)
+{
+    const FieldScenario scenarios[] = {
+        {"bit rate: empty, too high, leading zeros, letters typed",
+         BarLines({"set|OptMerger|1", "set|TBit|", "leave|TBit", "get|TBit", "set|TBit|",
+                   "type|TBit|9000", "leave|TBit", "get|TBit", "set|TBit|", "type|TBit|0100",
+                   "leave|TBit", "get|TBit", "set|TBit|", "type|TBit|1a2-5", "get|TBit",
+                   "leave|TBit", "get|TBit"}),
+         BarLines({"value|TBit|419|enabled|visible", "value|TBit|1580|enabled|visible",
+                   "value|TBit|100|enabled|visible", "beep", "beep",
+                   "value|TBit|125|enabled|visible", "value|TBit|125|enabled|visible"})},
+        {"speed value: a lone minus sign, below and above the range; the filter follows",
+         BarLines({"set|ChSpeed|1", "set|TRateV|", "type|TRateV|-", "leave|TRateV", "get|TRateV",
+                   "get|SpeedFilterArgs", "set|TRateV|", "type|TRateV|-250", "leave|TRateV",
+                   "get|TRateV", "get|SpeedFilterArgs", "set|TRateV|", "type|TRateV|500",
+                   "leave|TRateV", "get|TRateV", "set|TRateV|", "type|TRateV|1.5", "get|TRateV"}),
+         BarLines({"value|TRateV|0|enabled|visible",
+                   "value|SpeedFilterArgs|-filter_complex|[0:v]setpts=1.0*PTS[v];[0:a]atempo=1.0[a]|-map|[v]|-map|[a]",
+                   "value|TRateV|-200|enabled|visible",
+                   "value|SpeedFilterArgs|-filter_complex|[0:v]setpts=2.0*PTS[v];[0:a]atempo=0.5[a]|-map|[v]|-map|[a]",
+                   "value|TRateV|400|enabled|visible", "beep", "value|TRateV|15|enabled|visible"})},
+        {"crop pixels: above 1000 and below 5 both give 5",
+         BarLines({"set|ChSHOp|1", "set|ChSizeCut|1", "set|TCutNum|", "type|TCutNum|1001",
+                   "leave|TCutNum", "get|TCutNum", "set|TCutNum|", "type|TCutNum|4",
+                   "leave|TCutNum", "get|TCutNum", "set|TCutNum|", "type|TCutNum|1000",
+                   "leave|TCutNum", "get|TCutNum"}),
+         BarLines({"value|TCutNum|5|enabled|visible", "value|TCutNum|5|enabled|visible",
+                   "value|TCutNum|1000|enabled|visible"})},
+        {"series counts: the spinner's top stays, typed values beyond it give 10",
+         BarLines({"set|OptGen|1", "set|ChSerial|1", "spin|UpDown7|up|300", "leave|TMaxS",
+                   "get|TMaxS", "set|TMaxS|", "type|TMaxS|2001", "leave|TMaxS", "get|TMaxS",
+                   "set|TNewMax|", "type|TNewMax|1", "leave|TNewMax", "get|TNewMax",
+                   "set|TNewMax|", "type|TNewMax|3001", "leave|TNewMax", "get|TNewMax",
+                   "set|TL|", "type|TL|1501", "leave|TL", "get|TL", "set|TL|", "type|TL|499",
+                   "leave|TL", "get|TL"}),
+         BarLines({"value|TMaxS|2000|enabled|visible", "value|TMaxS|10|enabled|visible",
+                   "value|TNewMax|2|enabled|visible", "value|TNewMax|10|enabled|visible",
+                   "value|TL|500|*|visible", "value|TL|500|*|visible"})},
+        {"a pasted long text is cut to the field's length and then put in range",
+         BarLines({"set|OptGen|1", "set|TNewMax|123456789",
+                   "get|TNewMax", "leave|TNewMax", "get|TNewMax"}),
+         BarLines({"value|TNewMax|1234|enabled|visible", "value|TNewMax|1234|enabled|visible"})},
+        {"watermark text: blanks only fall back with a beep, and the measuring label follows",
+         BarLines({"set|ChAddTxt|1", "set|TSY|   ", "leave|TSY", "get|TSY", "get|LScale",
+                   "set|TSY|水印", "leave|TSY", "get|LScale"}),
+         BarLines({"beep", "value|TSY|在此指定文字水印|enabled|visible",
+                   "value|LScale|在此指定文字水印|*|*", "value|LScale|水印|*|*"})},
+    };
+    for (const FieldScenario& s : scenarios)
+        Check(s);
+}
+
+TEST(FieldValidators, CutHeadAndTail)
+{
+    const FieldScenario scenarios[] = {
+        {"percent: head 60 and tail 40 add up to 100, both become 5 with a beep",
+         BarLines({"set|ChCutTime|1", "set|ChPercent|1", "set|THead|", "type|THead|60",
+                   "leave|THead", "set|TEnd|", "type|TEnd|40", "leave|TEnd", "get|THead",
+                   "get|TEnd"}),
+         BarLines({"beep", "value|THead|5|enabled|visible", "value|TEnd|5|enabled|visible"})},
+        {"percent: head 150 is limited to 99 first; with tail 0 the sum is 99",
+         BarLines({"set|ChCutTime|1", "set|ChPercent|1", "set|TEnd|0", "set|THead|",
+                   "type|THead|150", "leave|THead", "get|THead", "get|TEnd"}),
+         BarLines({"beep", "value|THead|5|enabled|visible", "value|TEnd|5|enabled|visible"})},
+        {"seconds: head and tail 0 switch the cut off, both show 5, one beep",
+         BarLines({"set|ChCutTime|1", "set|THead|0", "set|TEnd|0", "leave|TEnd", "get|ChCutTime",
+                   "get|THead", "get|TEnd", "get|EditOptionCount"}),
+         BarLines({"beep", "value|ChCutTime|0|enabled|visible", "value|THead|5|disabled|visible",
+                   "value|TEnd|5|disabled|visible", "value|EditOptionCount|0"})},
+        {"seconds: 2.50 is written back as 2.5, a second point and letters are refused",
+         BarLines({"set|ChCutTime|1", "set|THead|", "type|THead|2.50", "leave|THead", "get|THead",
+                   "get|LHead", "set|TEnd|", "type|TEnd|1-x", "get|TEnd"}),
+         BarLines({"value|THead|2.5|enabled|visible", "value|LHead|秒|*|visible", "beep", "beep",
+                   "value|TEnd|1|enabled|visible"})},
+    };
+    for (const FieldScenario& s : scenarios)
+        Check(s);
+}
+
+} // namespace
+} // namespace vantrel
