@@ -5,7 +5,6 @@
 #include "runs/edit_options.h"
 #include "services/folder_picker.h"
 #include "services/folder_scan.h"
-#include "services/media_probes.h"
 #include "services/source_file_row.h"
 #include "services/wheel_scroll.h"
 #include "window/form1.h"
@@ -128,15 +127,6 @@ private:
 
 enum class Collection { Chosen, Scanned };
 
-void ShowBitRateOfCurrentPath(Form1& form)
-{
-    const ListBox& paths = *form.ui.List2;
-    if (paths.ListCount() == 0)
-        return;
-    if (const auto bitRate = GetVideoBitRate(paths.List(paths.ListIndex())))
-        form.ui.TBit->SetText(WholeText(*bitRate));
-}
-
 // The closing steps of both collections, also after a stop.
 void FinishCollection(Form1& form, Collection kind)
 {
@@ -160,7 +150,7 @@ void FinishCollection(Form1& form, Collection kind)
     if (!chosen)
         MakeFirstPathCurrent(form);
     ui.CmdAddTo->setEnabled(hasFiles);
-    ShowBitRateOfCurrentPath(form);
+    ShowCurrentPathBitRate(form);
 }
 
 // The pickers open at the root of the program folder's drive, which is "/" here.

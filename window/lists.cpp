@@ -58,12 +58,8 @@ void AppendChosenFiles(ListBox& list, const QStringList& pieces)
 
 void List2_Click(Form1& form)
 {
-    const ListBox& paths = *form.ui.List2;
-    if (paths.ListCount() > 0 && paths.ListIndex() >= 0) {
-        if (const auto bitRate = GetVideoBitRate(paths.List(paths.ListIndex())))
-            form.ui.TBit->SetText(WholeText(*bitRate));
-    }
-    form.ui.CmdUnselect->setEnabled(paths.SelCount() > 0);
+    ShowCurrentPathBitRate(form);
+    form.ui.CmdUnselect->setEnabled(form.ui.List2->SelCount() > 0);
 }
 
 // Releasing Ctrl presses the group button, as a click on it would; a disabled button cannot be
@@ -230,6 +226,15 @@ QString MergeGroupText(const QStringList& paths)
     for (const QString& path : paths)
         group += path + u'\t';
     return group;
+}
+
+void ShowCurrentPathBitRate(Form1& form)
+{
+    const ListBox& paths = *form.ui.List2;
+    if (paths.ListIndex() < 0)
+        return;
+    if (const auto bitRate = GetVideoBitRate(paths.List(paths.ListIndex())))
+        form.ui.TBit->SetText(WholeText(*bitRate));
 }
 
 void MakeFirstPathCurrent(Form1& form)

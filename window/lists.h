@@ -20,6 +20,9 @@ QString MergeGroupText(const QStringList& paths);
 // TBit, CmdUnselect's state), also when it already was current.
 void MakeFirstPathCurrent(Form1& form);
 
+// TBit shows the video bit rate of List2's current path; a file the probe cannot read leaves it.
+void ShowCurrentPathBitRate(Form1& form);
+
 // The pickers of the three single-file labels; the option boxes also run them when the file
 // they need is missing.
 void LHeadV_DblClick(Form1& form);
