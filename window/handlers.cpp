@@ -1,5 +1,6 @@
 #include "window/handlers.h"
 
+#include "window/batch_driver.h"
 #include "window/field_validators.h"
 #include "window/file_collection.h"
 #include "window/form1.h"
@@ -12,7 +13,7 @@
 namespace vantrel {
 
 // One line per handler module, each declared in its module's header.
-void AttachHandlers([[maybe_unused]] Form1& form)
+void AttachHandlers(Form1& form)
 {
     AttachFileCollection(form);
     AttachLists(form);
@@ -21,6 +22,7 @@ void AttachHandlers([[maybe_unused]] Form1& form)
     AttachModeSwitching(form);
     AttachFieldValidators(form);
     AttachSpeedFilterHandlers(form);
+    AttachBatchDriver(form);
 }
 
 } // namespace vantrel
