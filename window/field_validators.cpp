@@ -3,6 +3,7 @@
 #include "platform/dialogs.h"
 #include "platform/numbers.h"
 #include "window/controls/own_state.h"
+#include "runs/edit_options.h"
 #include "window/form1.h"
 #include "window/position_lists.h"
 
@@ -108,7 +109,7 @@ void TBlank_Change(Form1& form)
 void NormalizeCutHeadTail(Form1& form)
 {
     Form1Controls& ui = form.ui;
-    const bool percent = ui.ChPercent->Value() != 0;
+    const bool percent = IsTicked(ui.ChPercent->Value());
     const CutHeadTail cut =
         NormalizedCutHeadTail(LeadingNumber(ui.THead->Text()), LeadingNumber(ui.TEnd->Text()), percent);
     if (cut.sumReset)

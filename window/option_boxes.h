@@ -4,6 +4,7 @@
 // exclude each other, counts the ticked edit options and switches frame mode on when enough of
 // them are ticked. Setting a box from code raises its handler, so the order of the steps matters.
 
+#include "runs/edit_options.h"
 #include "window/form1.h"
 
 namespace vantrel {
@@ -16,8 +17,8 @@ void OnClick(Form1& form, Control* control, void (*handler)(Form1&))
     QObject::connect(control, &Control::Click, window, [window, handler] { handler(*window); });
 }
 
-// A box counts as ticked in state 1 and in the greyed state 2.
-inline bool IsTicked(const CheckBox* box) { return box->Value() != 0; }
+// A box counts as ticked in state 1 and in the greyed state 2, as the run settings count it.
+inline bool IsTicked(const CheckBox* box) { return IsTicked(box->Value()); }
 
 // Ticks frame mode when two or more edit options are ticked and one of them needs the frames
 // (background picture, picture watermark, text watermark, rotation).

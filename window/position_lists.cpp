@@ -2,6 +2,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/numbers.h"
+#include "runs/edit_options.h"
 #include "window/form1.h"
 
 #include <QFont>
@@ -170,22 +171,16 @@ void RefreshTextWatermarkPreview(Form1& form)
 {
     Form1Controls& ui = form.ui;
     ui.LScale->SetCaption(ui.TSY->Text());
-
-    QFont labelFont = ui.LScale->font();
-    labelFont.setFamily(kWatermarkFont);
-    ui.LScale->setFont(labelFont);
-    QFont canvasFont = ui.Picture1->font();
-    canvasFont.setFamily(labelFont.family());
-    ui.Picture1->setFont(canvasFont);
-
     ui.Picture1->SetForeColor(TextWatermarkColour(ui.CmbFontColor->ListIndex()));
     ui.LTxtColor->SetBackColor(ui.Picture1->ForeColor());
 
-    const bool bold = ui.ChB->Value() != 0;
-    canvasFont.setBold(bold);
-    ui.Picture1->setFont(canvasFont);
-    labelFont.setBold(bold);
-    ui.LScale->setFont(labelFont);
+    const bool bold = IsTicked(ui.ChB->Value());
+    for (QWidget* target : {static_cast<QWidget*>(ui.LScale), static_cast<QWidget*>(ui.Picture1)}) {
+        QFont font = target->font();
+        font.setFamily(kWatermarkFont);
+        font.setBold(bold);
+        target->setFont(font);
+    }
 }
 
 void AttachPositionListHandlers(Form1& form)
