@@ -1,0 +1,127 @@
+#include "runs/direct/merge_run.h"
+
+#include "platform/numbers.h"
+#include "runs/direct/concat_list.h"
+#include "runs/direct/merge_commands.h"
+#include "runs/direct/plain_output_paths.h"
+#include "runs/scratch_folder.h"
+#include "services/tool_jobs.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace vantrel {
+
+namespace {
+
+const QString kMediaTool = QStringLiteral("DuzEdeda.exe");
+
+std::int64_t FileBytes(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() ? info.size() : 0;
+}
+
+class MergeRun {
+public:
+    MergeRun(RunHost& host, const EditOptions& options, bool fast)
+        : host_(host), options_(options), fast_(fast)
+    {
+    }
+
+    void Run()
+    {
+        ChooseGroups();
+        RecreateScratchFolder(host_.ScratchDriveRoot());
+        for (int item = first_; item <= last_; ++item) {
+            MergeGroup(item);
+            host_.PumpMessages();
+            if (host_.StopRequested())
+                break;
+            host_.SetProgress(static_cast<float>(groupCounter_) * 100 / (last_ - first_ + 1));
+        }
+        host_.SetProgress(0);
+    }
+
+private:
+    void ChooseGroups()
+    {
+        if (IsTicked(options_.ChBat)) {
+            first_ = 0;
+            last_ = static_cast<int>(options_.List1.size()) - 1;
+        } else {
+            first_ = last_ = std::max(host_.MergeListIndex(), 0);
+        }
+        // No result may land on a file that is still to be merged or that the grid holds.
+        protectedFiles_ = host_.SourcePaths();
+        for (const QString& group : options_.List1)
+            protectedFiles_ += MergeGroupSources(group);
+    }
+
+    void MergeGroup(int item)
+    {
+        host_.SelectMergeListItem(item);
+        const QStringList sources = MergeGroupSources(options_.List1.value(item));
+        PrepareParts(sources);
+        const QString output = PathAvoiding(MergeOutputPath(options_.LOutDir, groupCounter_),
+                                            protectedFiles_);
+        ++groupCounter_;
+        Join(output);
+    }
+
+    void PrepareParts(const QStringList& sources)
+    {
+        const auto parts = static_cast<int>(sources.size());
+        parts_.clear();
+        for (int j = 0; j < parts; ++j) {
+            const QString part = ScratchPath(host_.ScratchDriveRoot(), WholeText(j) + QStringLiteral(".mp4"));
+            // A part left by an earlier group must never be joined in place of a failed one.
+            QFile::remove(part);
+            parts_ << part;
+            StartToolJob(kMediaTool, MergePartArguments(options_, fast_, sources[j], part),
+                         host_.ProgramDir());
+            host_.SetStatusText(MergePartStatus(j + 1, parts, groupCounter_ + 1, last_ + 1));
+            host_.PumpMessages();
+        }
+        WriteConcatList(ListPath(), parts_, ConcatListEnd::ExtraEmptyLine);
+        WaitForToolJobs(kMediaTool, [this] {
+            host_.PumpMessages();
+            double total = 0;
+            for (const QString& part : parts_)
+                total += RoundToDecimals(SizeInMegabytes(FileBytes(part)), 3);
+            host_.SetStatusText(MergePartSizeStatus(total, groupCounter_ + 1, last_ + 1));
+            return true;
+        });
+    }
+
+    void Join(const QString& output)
+    {
+        StartToolJob(kMediaTool, MergeJoinArguments(options_, fast_, ListPath(), output),
+                     host_.ProgramDir());
+        WaitForToolJobs(kMediaTool, [&] {
+            host_.PumpMessages();
+            host_.SetStatusText(MergeJoinStatus(FileBytes(output), groupCounter_, last_ + 1));
+            return true;
+        });
+    }
+
+    QString ListPath() const { return ScratchPath(host_.ScratchDriveRoot(), QStringLiteral("List.txt")); }
+
+    RunHost& host_;
+    const EditOptions& options_;
+    const bool fast_;
+    int first_ = 0;
+    int last_ = -1;
+    int groupCounter_ = 0;
+    QStringList parts_;
+    QStringList protectedFiles_;
+};
+
+} // namespace
+
+void RunMerge(RunHost& host, const EditOptions& options, bool fast)
+{
+    MergeRun(host, options, fast).Run();
+}
+
+} // namespace vantrel

@@ -1,0 +1,277 @@
+#include "runs/direct/merge_run.h"
+#include "support/media_fixtures.h"
+#include "support/recording_run_host.h"
+#include "support/recording_tool.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace vantrel {
+namespace {
+
+// A host whose merge list has a selection, as the window's has.
+class MergeHost : public RecordingRunHost {
+public:
+    using RecordingRunHost::RecordingRunHost;
+    int MergeListIndex() const override { return selectedItem; }
+    void SelectMergeListItem(int index) override { selectedItems << index; }
+
+    int selectedItem = -1;
+    QList<int> selectedItems;
+};
+
+QString Group(const QStringList& paths)
+{
+    QString item;
+    for (const QString& path : paths)
+        item += path + QLatin1Char('\t');
+    return item;
+}
+
+QByteArray Digest(const QString& path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+class MergeRunTest : public ::testing::Test {
+protected:
+    QString Path(const QString& relative) const { return dir.filePath(relative); }
+    QString Record() const { return Path("calls.jsonl"); }
+
+    EditOptions Options(const QList<QStringList>& groups, CheckState batch) const
+    {
+        EditOptions options;
+        options.OptMerger = true;
+        options.ChBat = batch;
+        options.LOutDir = Path("out") + '/';
+        for (const QStringList& group : groups)
+            options.List1 << Group(group);
+        return options;
+    }
+
+    QTemporaryDir dir;
+};
+
+class MergeRunRecordedTest : public MergeRunTest {
+protected:
+    void SetUp() override
+    {
+        QDir().mkpath(Path("out"));
+        ASSERT_TRUE(InstallRecordingTool(Path("program"), Record(), "2000"));
+    }
+
+    QString Part(int j) const { return Path("scratch/Merg/") + QString::number(j) + ".mp4"; }
+    QString List() const { return Path("scratch/Merg/List.txt"); }
+
+    MergeHost host{Path("program"), Path("data"), Path("scratch")};
+};
+
+TEST_F(MergeRunRecordedTest, BatchOfTwoGroupsMakesPartsSideBySideThenJoinsEach)
+{
+    EditOptions options = Options({{"/in/a 1.mp4", "/in/it's.mp4", "/in/c.mov"}, {"/in/d.mp4", "/in/e.mp4"}},
+                                  kTicked);
+    options.ChComp = kTicked;
+    options.TComp = "20";
+    options.TW = "640";
+    options.TH = "360";
+    options.TBit = "900";
+    // The stand-in writes its output as it ends, so the waits see every file still empty.
+    ASSERT_TRUE(InstallRecordingTool(Path("program"), Record(), "2000", 100));
+    RunMerge(host, options, false);
+
+    const QList<QStringList> calls = RecordedCalls(Record());
+    ASSERT_EQ(calls.size(), 7);
+    const auto part = [&](const QString& source, int j) {
+        return QStringList{"-i", source, "-s", "640:360", "-y", "-q:v", "0", "-q:a", "0", "-b:v",
+                           "900k", "-b:a", "192", "-ar", "44100", "-ac", "2", "-r", "25", Part(j)};
+    };
+    const auto join = [&](const QString& output) {
+        return QStringList{"-f", "concat", "-safe", "0", "-i", List(), "-y", "-q:v", "0", "-q:a", "0",
+                           "-preset", "fast", "-crf:v", "20", output};
+    };
+    // The parts of a group run side by side, so their records may come in any order.
+    QList<QStringList> firstParts = calls.mid(0, 3);
+    std::sort(firstParts.begin(), firstParts.end());
+    QList<QStringList> expectedFirst{part("/in/a 1.mp4", 0), part("/in/it's.mp4", 1), part("/in/c.mov", 2)};
+    std::sort(expectedFirst.begin(), expectedFirst.end());
+    EXPECT_EQ(firstParts, expectedFirst);
+    EXPECT_EQ(calls[3], join(Path("out/0000.mp4")));
+    QList<QStringList> secondParts = calls.mid(4, 2);
+    std::sort(secondParts.begin(), secondParts.end());
+    EXPECT_EQ(secondParts, (QList<QStringList>{part("/in/d.mp4", 0), part("/in/e.mp4", 1)}));
+    EXPECT_EQ(calls[6], join(Path("out/0001.mp4")));
+
+    QFile list(List());
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(list.readAll()),
+              "file '" + Part(0) + "'\r\nfile '" + Part(1) + "'\r\n\r\n");
+
+    EXPECT_EQ(host.selectedItems, (QList<int>{0, 1}));
+    for (const char* text : {"状态：视频合并预处理中...1/3之1/2", "状态：视频合并预处理中...3/3之1/2",
+                             "状态：视频合并预处理中...0Mb之1/2", "状态：视频合并中...0Mb之1/2",
+                             "状态：视频合并预处理中...2/2之2/2", "状态：视频合并中...0Mb之2/2"})
+        EXPECT_TRUE(host.statusHistory.contains(text)) << text;
+    EXPECT_EQ(host.progressHistory, (QList<float>{50, 100, 0}));
+}
+
+TEST_F(MergeRunRecordedTest, WithoutBatchOnlyTheSelectedGroupIsMergedAsTheFirstOutput)
+{
+    const EditOptions options = Options({{"/in/a.mp4", "/in/b.mp4"}, {"/in/c.mp4", "/in/d.mp4"},
+                                         {"/in/e.mp4", "/in/f.mp4"}},
+                                        kUnticked);
+    host.selectedItem = 2;
+    RunMerge(host, options, true);
+
+    const QList<QStringList> calls = RecordedCalls(Record());
+    ASSERT_EQ(calls.size(), 3);
+    EXPECT_TRUE(calls.contains(QStringList{"-i", "/in/e.mp4", "-y", "-q:v", "0", "-q:a", "0", "-c",
+                                           "copy", Part(0)}));
+    EXPECT_EQ(calls[2], (QStringList{"-f", "concat", "-safe", "0", "-i", List(), "-y", "-c", "copy",
+                                     "-q:v", "0", "-q:a", "0", Path("out/0000.mp4")}));
+    EXPECT_EQ(host.selectedItems, QList<int>{2});
+    EXPECT_TRUE(host.statusHistory.contains("状态：视频合并预处理中...2/2之1/3"));
+    EXPECT_EQ(host.progressHistory, (QList<float>{100, 0}));
+}
+
+TEST_F(MergeRunRecordedTest, AStopDuringAGroupStillJoinsItButStartsNoFurtherGroup)
+{
+    ASSERT_TRUE(InstallRecordingTool(Path("program"), Record(), "2000", 300));
+    host.onPump = [](RecordingRunHost& h) { h.stopRequested = true; };
+    RunMerge(host, Options({{"/in/a.mp4", "/in/b.mp4"}, {"/in/c.mp4", "/in/d.mp4"}}, kTicked), true);
+
+    const QList<QStringList> calls = RecordedCalls(Record());
+    ASSERT_EQ(calls.size(), 3);
+    EXPECT_EQ(calls[2].last(), Path("out/0000.mp4"));
+    EXPECT_TRUE(QFile::exists(Path("out/0000.mp4")));
+    EXPECT_EQ(host.selectedItems, QList<int>{0});
+    EXPECT_EQ(host.progressHistory, QList<float>{0});
+}
+
+TEST_F(MergeRunRecordedTest, AnEmptyListInBatchOnlyRenewsTheScratchFolder)
+{
+    QDir().mkpath(Path("scratch/Merg/old"));
+    RunMerge(host, Options({}, kTicked), false);
+    EXPECT_TRUE(RecordedCalls(Record()).isEmpty());
+    EXPECT_TRUE(QDir(Path("scratch/Merg")).exists());
+    EXPECT_FALSE(QDir(Path("scratch/Merg/old")).exists());
+    EXPECT_EQ(host.progressHistory, QList<float>{0});
+}
+
+TEST_F(MergeRunRecordedTest, AResultNeverLandsOnAFileThatIsToBeMerged)
+{
+    const QString source = Path("out/0000.mp4");
+    ASSERT_TRUE(QFile(source).open(QIODevice::WriteOnly));
+    const QByteArray before = Digest(source);
+    RunMerge(host, Options({{"/in/a.mp4", "/in/b.mp4"}, {source, "/in/c.mp4"}}, kTicked), true);
+
+    const QList<QStringList> calls = RecordedCalls(Record());
+    ASSERT_EQ(calls.size(), 6);
+    EXPECT_EQ(calls[2].last(), Path("out/0000(1).mp4"));
+    EXPECT_EQ(calls[5].last(), Path("out/0001.mp4"));
+    EXPECT_EQ(Digest(source), before);
+}
+
+// The real media tool, on clips that the test makes.
+class MergeRunRealTest : public MergeRunTest {
+protected:
+    void SetUp() override
+    {
+        QDir().mkpath(Path("in"));
+        QDir().mkpath(Path("out"));
+    }
+
+    QString Clip(const QString& name, double seconds, int width = 160, int height = 120,
+                 const QString& rate = "25")
+    {
+        ClipSpec spec;
+        spec.seconds = seconds;
+        spec.width = width;
+        spec.height = height;
+        spec.frameRate = rate;
+        const QString path = Path("in/" + name);
+        EXPECT_TRUE(MakeClip(path, spec));
+        return path;
+    }
+
+    RecordingRunHost host{VANTREL_TEST_PROGRAM_DIR, Path("data"), Path("scratch")};
+};
+
+TEST_F(MergeRunRealTest, FastBatchJoinsEachGroupToTheSumOfItsParts)
+{
+    const QStringList first{Clip("a 1.mp4", 1), Clip("it's.mp4", 1.5), Clip("三.mp4", 2)};
+    const QStringList second{Clip("d.mp4", 1), Clip("e.mp4", 1)};
+    RunMerge(host, Options({first, second}, kTicked), true);
+
+    const ProbedMedia joined = ProbeMedia(Path("out/0000.mp4"));
+    EXPECT_NEAR(joined.duration, 4.5, 0.2);
+    EXPECT_TRUE(joined.hasVideo() && joined.hasAudio());
+    EXPECT_NEAR(ProbeMedia(Path("out/0001.mp4")).duration, 2.0, 0.2);
+}
+
+TEST_F(MergeRunRealTest, AStopLetsTheRunningGroupFinishAndEndsBeforeTheNext)
+{
+    const QStringList first{Clip("a.mp4", 1), Clip("b.mp4", 1)};
+    const QStringList second{Clip("c.mp4", 1), Clip("d.mp4", 1)};
+    host.onPump = [](RecordingRunHost& h) { h.stopRequested = true; };
+    RunMerge(host, Options({first, second}, kTicked), true);
+
+    EXPECT_NEAR(ProbeMedia(Path("out/0000.mp4")).duration, 2.0, 0.2);
+    EXPECT_FALSE(QFile::exists(Path("out/0001.mp4")));
+}
+
+TEST_F(MergeRunRealTest, ReencodingMergeScalesEveryPartAndCompresses)
+{
+    const QStringList group{Clip("a.mp4", 1, 160, 120), Clip("b.mp4", 1.5, 320, 240, "30"),
+                            Clip("c.mp4", 1, 160, 120, "24000/1001")};
+    EditOptions options = Options({group}, kUnticked);
+    options.TW = "176";
+    options.TH = "144";
+    options.TBit = "300";
+    options.ChComp = kTicked;
+    RunMerge(host, options, false);
+
+    const ProbedMedia joined = ProbeMedia(Path("out/0000.mp4"));
+    EXPECT_NEAR(joined.duration, 3.5, 0.2);
+    EXPECT_EQ(joined.width, 176);
+    EXPECT_EQ(joined.height, 144);
+    EXPECT_NEAR(joined.frameRate, 25, 0.01);
+}
+
+TEST_F(MergeRunRealTest, BadGroupsFailAloneAndNoSourceIsTouched)
+{
+    const QStringList good{Clip("a.mp4", 1), Clip("b.mp4", 1), Clip("c.mp4", 1)};
+    const QString vanished = Path("in/vanished.mp4");
+    const QStringList mixed{Clip("small.mp4", 1, 160, 120, "25"), Clip("large.mp4", 1, 320, 240, "30")};
+    QList<QByteArray> before;
+    for (const QString& path : good + mixed)
+        before << Digest(path);
+
+    // The second group's first file is gone: its part must not be an earlier group's part 0.
+    RunMerge(host, Options({good, {vanished, good[1]}, mixed}, kTicked), true);
+    EXPECT_NEAR(ProbeMedia(Path("out/0000.mp4")).duration, 3.0, 0.2);
+    EXPECT_FALSE(QFile::exists(Path("out/0001.mp4")));
+    EXPECT_TRUE(ProbeMedia(Path("out/0002.mp4")).ok);
+
+    // An output folder that cannot be written: nothing is made, the run still ends.
+    EditOptions unwritable = Options({good}, kTicked);
+    const QString blocker = Path("blocked");
+    ASSERT_TRUE(QFile(blocker).open(QIODevice::WriteOnly));
+    unwritable.LOutDir = blocker + "/";
+    RunMerge(host, unwritable, true);
+    EXPECT_FALSE(QFile::exists(blocker + "/0000.mp4"));
+
+    QList<QByteArray> after;
+    for (const QString& path : good + mixed)
+        after << Digest(path);
+    EXPECT_EQ(after, before);
+}
+
+} // namespace
+} // namespace vantrel
