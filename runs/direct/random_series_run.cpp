@@ -1,0 +1,208 @@
+#include "runs/direct/random_series_run.h"
+
+#include "platform/dialogs.h"
+#include "runs/direct/concat_list.h"
+#include "runs/direct/plain_output_paths.h"
+#include "runs/direct/random_series_commands.h"
+#include "runs/direct/random_series_draws.h"
+#include "runs/scratch_folder.h"
+#include "services/tool_jobs.h"
+#include "services/waits.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+
+namespace vantrel {
+
+namespace {
+
+const QString kMediaTool = QStringLiteral("DuzEdeda.exe");
+
+class RandomSeriesRun {
+public:
+    RandomSeriesRun(RunHost& host, const EditOptions& options, const QString& sourcePath,
+                    double duration)
+        : host_(host), options_(options), source_(sourcePath), duration_(duration),
+          row_(host.CurrentRow())
+    {
+        protectedFiles_ = host.SourcePaths() << sourcePath;
+    }
+
+    int Run(const QString& outputFolder, const QString& baseName, int count)
+    {
+        if (!Prepare())
+            return copiesMade_;
+        for (int copy = 1; copy <= count; ++copy) {
+            output_ = PathAvoiding(SeriesOutputPath(outputFolder, baseName, copy), protectedFiles_);
+            if (!MakeCopy(copy))
+                break;
+        }
+        return copiesMade_;
+    }
+
+private:
+    // Returns false when the run ends here.
+    bool Prepare()
+    {
+        // A fresh scratch tree: an intra copy left by an earlier run must never stand in for
+        // this source's.
+        RecreateScratchFolder(host_.ScratchDriveRoot());
+        host_.SetStatusText(SeriesPreparationStatus());
+        StartToolJob(kMediaTool, SeriesPreparationArguments(source_, Work("Src.mp4")),
+                     host_.ProgramDir());
+        WaitSeconds(2);
+        const bool finished = WaitOrStop([this] {
+            const QFileInfo copy(Work("Src.mp4"));
+            const QString text = copy.exists() ? SeriesPreparationSizeStatus(copy.size())
+                                               : SeriesPreparationStatus();
+            host_.SetStatusText(text);
+            host_.SetRowStatus(row_, text);
+        });
+        if (!finished)
+            return false;
+        if (duration_ == 0 || QFileInfo(Work("Src.mp4")).size() == 0) {
+            Tell(kSeriesBadSourceText);
+            return false;
+        }
+        return true;
+    }
+
+    // Returns false when the run ends here.
+    bool MakeCopy(int copy)
+    {
+        for (int draw = 0;; ++draw) {
+            if (host_.StopRequested())
+                return false;
+            if (draw == kSeriesDrawsPerCopy) {
+                Tell(kSeriesShortSourceText);
+                return false;
+            }
+            switch (TryCopy(copy)) {
+            case Attempt::Made:
+                return true;
+            case Attempt::Stopped:
+                return false;
+            case Attempt::DrawAgain:
+                break;
+            }
+        }
+    }
+
+    enum class Attempt { Made, DrawAgain, Stopped };
+
+    Attempt TryCopy(int copy)
+    {
+        const double length = SeriesClipLength(options_, IsTicked(options_.ChFix) ? 0 : RandomDraw());
+        const double start = SeriesTimePoint(duration_, RandomDraw());
+        if (!SeriesPointFits(duration_, length, start))
+            return Attempt::DrawAgain;
+        crop_.reset();
+        if (IsTicked(options_.ChCut))
+            crop_ = SeriesCropFor(host_.Cell(row_, kColumnWidth), host_.Cell(row_, kColumnHeight),
+                                  RandomDraw());
+        Cut(start, length, Work("Insert.mp4"));
+        if (!WaitOrStop())
+            return Attempt::Stopped;
+
+        const double point = SeriesTimePoint(duration_, RandomDraw());
+        if (!SeriesPointFits(duration_, length, point))
+            return Attempt::DrawAgain;
+        if (!CutAround(point))
+            return Attempt::Stopped;
+        return Join(copy) ? Attempt::Made : Attempt::Stopped;
+    }
+
+    // Cuts the parts before and after the insertion point side by side, and lists the copy.
+    bool CutAround(double point)
+    {
+        QFile::remove(Work("Begin.mp4"));
+        QFile::remove(Work("End.mp4"));
+        if (point == 0 && !crop_) {
+            listed_ = {Work("Insert.mp4"), Work("Src.mp4")};
+            return true;
+        }
+        // With the crop, a copy that starts with the clip takes the cropped remainder too, so
+        // that the whole copy has one picture.
+        if (point > 0)
+            Cut(0, point, Work("Begin.mp4"));
+        Cut(point, std::nullopt, Work("End.mp4"));
+        listed_ = point > 0 ? QStringList{Work("Begin.mp4"), Work("Insert.mp4"), Work("End.mp4")}
+                            : QStringList{Work("Insert.mp4"), Work("End.mp4")};
+        return WaitOrStop();
+    }
+
+    bool Join(int copy)
+    {
+        WriteConcatList(Work("List.txt"), listed_);
+        const QDateTime joinStart = QDateTime::currentDateTime().addSecs(-1);
+        StartToolJob(kMediaTool, SeriesJoinArguments(Work("List.txt"), output_), host_.ProgramDir());
+        const QString text = SeriesCopyStatus(copy, options_.TNewMax);
+        host_.SetStatusText(text);
+        host_.SetRowStatus(row_, text);
+        if (!WaitOrStop())
+            return false;
+        if (const QFileInfo made(output_); made.exists() && made.lastModified() >= joinStart)
+            ++copiesMade_;
+        return true;
+    }
+
+    // Starts one cut; a part left by an earlier copy is removed first, so that a failed cut
+    // leaves no stale part for the join.
+    void Cut(double start, std::optional<double> length, const QString& target)
+    {
+        QFile::remove(target);
+        StartToolJob(kMediaTool, SeriesCutArguments(Work("Src.mp4"), start, length, crop_, target),
+                     host_.ProgramDir());
+    }
+
+    // Waits for the tool; a stop request ends the wait, and the run, at once. Returns false then.
+    bool WaitOrStop(const std::function<void()>& progress = {})
+    {
+        bool stopped = false;
+        WaitForToolJobs(kMediaTool, [&] {
+            if (host_.StopRequested()) {
+                stopped = true;
+                return false;
+            }
+            host_.PumpMessages();
+            if (progress)
+                progress();
+            return true;
+        });
+        return !stopped && !host_.StopRequested();
+    }
+
+    void Tell(const QString& text)
+    {
+        host_.MessageBoxes().Message(text, MessageIcon::Critical, MessageButtons::Ok);
+    }
+
+    QString Work(const char* name) const
+    {
+        return ScratchPath(host_.ScratchDriveRoot(), QString::fromLatin1(name));
+    }
+
+    RunHost& host_;
+    const EditOptions& options_;
+    const QString source_;
+    const double duration_;
+    const int row_;
+    QStringList protectedFiles_;
+    std::optional<SeriesCrop> crop_;
+    QStringList listed_;
+    QString output_;
+    int copiesMade_ = 0;
+};
+
+} // namespace
+
+int RunRandomSeries(RunHost& host, const EditOptions& options, const QString& sourcePath,
+                    const QString& outputFolder, const QString& baseName, std::int32_t count,
+                    double durationSeconds)
+{
+    return RandomSeriesRun(host, options, sourcePath, durationSeconds)
+        .Run(outputFolder, baseName, count);
+}
+
+} // namespace vantrel

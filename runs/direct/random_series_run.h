@@ -1,0 +1,31 @@
+#pragma once
+// The random series run: near-duplicate copies of one source. The source is first rewritten as
+// an all-intra copy; every copy then takes a short clip from a random place and inserts it at
+// another random place, optionally cropping a few pixels per side and scaling back.
+
+#include "runs/edit_options.h"
+#include "runs/run_host.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace vantrel {
+
+// Texts of the messages the run shows.
+inline const QString kSeriesBadSourceText = QStringLiteral("源视频异常！请更换源视频！");
+inline const QString kSeriesShortSourceText =
+    QStringLiteral("源视频时长过短，无法插入随机视频片段！请更换源视频！");
+
+// How often one copy may draw its clip and insertion point before the run gives up on the
+// source as too short.
+inline constexpr int kSeriesDrawsPerCopy = 100;
+
+// Makes copies 1 to count as outputFolder + baseName + "_" + i + ".mp4" from the source of the
+// host's current row (its width and height serve the crop; its status cell shows progress).
+// Returns the number of copies whose output file was made.
+int RunRandomSeries(RunHost& host, const EditOptions& options, const QString& sourcePath,
+                    const QString& outputFolder, const QString& baseName, std::int32_t count,
+                    double durationSeconds);
+
+} // namespace vantrel
