@@ -164,8 +164,8 @@ private:
                      host_.AppDataDir());
         WaitWithFileProgress(workFile, SpeedChangeTexts());
         WaitSeconds(0.5F);
-        // A speed job that failed leaves no usable file: the output then stays as it was.
-        if (SizeInMegabytes(FileBytes(workFile)) >= kSmallestResultMegabytes)
+        // A speed job that failed leaves no file or an empty one: the output then stays as it was.
+        if (FileBytes(workFile) > 0)
             ReplaceFile(workFile, outputPath_);
         QFile::remove(workFile);
     }

@@ -1,0 +1,77 @@
+#include "window/batch_dispatch.h"
+
+#include "window/form1.h"
+
+namespace vantrel {
+
+namespace {
+
+bool Ticked(const CheckBox* box) { return box->Value() != 0; }
+
+} // namespace
+
+DispatchSettings SettingsForDispatch(const Form1& form)
+{
+    const Form1Controls& ui = form.ui;
+    DispatchSettings settings;
+    settings.optEdit = ui.OptEdit->Value();
+    settings.optZimu = ui.OptZimu->Value();
+    settings.optGen = ui.OptGen->Value();
+    settings.chSerial = Ticked(ui.ChSerial);
+    settings.chFrames = Ticked(ui.ChFrames);
+    settings.chHead = Ticked(ui.ChHead);
+    settings.chSizeCut = Ticked(ui.ChSizeCut);
+    settings.editOptionCount = form.state.EditOptionCount;
+    settings.chCutTime = Ticked(ui.ChCutTime);
+    settings.chRotate = Ticked(ui.ChRotate);
+    settings.chAddTokens = Ticked(ui.ChAddTokens);
+    settings.chAddBack = Ticked(ui.ChAddBack);
+    settings.chAddTxt = Ticked(ui.ChAddTxt);
+    settings.dataRows = ui.MSF->Rows() - 1;
+    return settings;
+}
+
+bool FrameModeRuleUnticks(const DispatchSettings& settings)
+{
+    if (settings.editOptionCount == 1)
+        return true;
+    return settings.editOptionCount == 2 && settings.chCutTime && (settings.chRotate || settings.chAddTokens);
+}
+
+void ApplyFrameModeRule(Form1& form)
+{
+    if (FrameModeRuleUnticks(SettingsForDispatch(form)))
+        form.ui.ChFrames->SetValue(0);
+}
+
+RunKind ChooseRun(const DispatchSettings& settings)
+{
+    if (settings.optGen || settings.chSerial)
+        return RunKind::RandomSeries;
+    if (settings.optEdit || settings.optZimu) {
+        const bool frames = settings.chFrames && !FrameModeRuleUnticks(settings);
+        return frames || settings.chHead || settings.chSizeCut ? RunKind::FrameEdit : RunKind::PlainEdit;
+    }
+    return RunKind::Merge;
+}
+
+QString RefusalOf(RunKind kind, const DispatchSettings& settings)
+{
+    switch (kind) {
+    case RunKind::FrameEdit:
+        return QStringLiteral("本版本尚不支持逐帧处理（逐帧处理、片头视频、画面裁剪），未做任何处理。");
+    case RunKind::PlainEdit:
+        if (settings.optZimu)
+            return QStringLiteral("本版本尚不支持加字幕，未做任何处理。");
+        if (settings.chAddBack || settings.chAddTokens || settings.chAddTxt)
+            return QStringLiteral("本版本尚不支持背景图和水印处理，未做任何处理。");
+        return QString();
+    case RunKind::RandomSeries:
+        return settings.dataRows < 1 ? QStringLiteral("文件列表为空，请先添加视频文件！") : QString();
+    case RunKind::Merge:
+        return QString();
+    }
+    return QString();
+}
+
+} // namespace vantrel

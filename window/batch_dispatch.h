@@ -1,0 +1,46 @@
+#pragma once
+// Which run a press of the start button starts, decided from the window's settings: the
+// frame-mode rule, the dispatch, and the starts that this build cannot carry out.
+
+#include <QString>
+
+namespace vantrel {
+
+class Form1;
+
+enum class RunKind { RandomSeries, FrameEdit, PlainEdit, Merge };
+
+// What the dispatch reads, taken from the window before anything changes.
+struct DispatchSettings {
+    bool optEdit = true;
+    bool optZimu = false;
+    bool optGen = false;
+    bool chSerial = false;
+    bool chFrames = true;
+    bool chHead = false;
+    bool chSizeCut = false;
+    int editOptionCount = 0;
+    bool chCutTime = false;
+    bool chRotate = false;
+    bool chAddTokens = false;
+    bool chAddBack = false;
+    bool chAddTxt = false;
+    int dataRows = 0;
+};
+
+DispatchSettings SettingsForDispatch(const Form1& form);
+
+// Frame mode is switched off for one edit option, and for the time cut paired with the rotation
+// or with the picture watermark: those run without taking the video apart.
+bool FrameModeRuleUnticks(const DispatchSettings& settings);
+
+// Unticks ChFrames (raising its handler) when the rule says so.
+void ApplyFrameModeRule(Form1& form);
+
+// The run that the settings choose, with the frame-mode rule applied.
+RunKind ChooseRun(const DispatchSettings& settings);
+
+// The message that refuses a start this build cannot carry out; "" when the run can start.
+QString RefusalOf(RunKind kind, const DispatchSettings& settings);
+
+} // namespace vantrel

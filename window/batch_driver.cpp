@@ -1,0 +1,167 @@
+#include "window/batch_driver.h"
+
+#include "platform/desktop_open.h"
+#include "platform/dialogs.h"
+#include "platform/numbers.h"
+#include "runs/direct/merge_run.h"
+#include "runs/direct/plain_edit.h"
+#include "runs/direct/random_series_run.h"
+#include "window/batch_dispatch.h"
+#include "window/capture_edit_options.h"
+#include "window/form1.h"
+#include "window/run_host_impl.h"
+
+#include <QDateTime>
+
+namespace vantrel {
+
+namespace {
+
+constexpr std::int64_t kSecondsPerDay = 86400;
+
+// Only the update gate, the merge list and the subtitle list keep a start from going on;
+// the missing edit option only warns.
+bool PassesStartTests(Form1& form)
+{
+    Form1Controls& ui = form.ui;
+    Dialogs& dialogs = AppDialogs();
+    if (ui.CmdUpdate->BackColor() == ColorFromValue(65280)) {
+        dialogs.Message(QStringLiteral("请先更新到最新版方能使用！"), MessageIcon::Information, MessageButtons::Ok);
+        ui.CmdUpdate->setFocus();
+        return false;
+    }
+    if (ui.OptMerger->Value() && ui.List1->ListCount() == 0) {
+        dialogs.Message(QStringLiteral("请先自定义合并列表！"), MessageIcon::Critical, MessageButtons::Ok);
+        ui.CmdAddTo->setFocus();
+        return false;
+    }
+    if (ui.OptEdit->Value() && form.state.EditOptionCount < 1)
+        dialogs.Message(QStringLiteral("至少选择一种编辑模式！"), MessageIcon::Critical, MessageButtons::Ok);
+    if (ui.OptZimu->Value() && ui.List3->ListCount() == 0 && ui.ChPaire->Value() == 0) {
+        dialogs.Message(QStringLiteral("请先加载字幕文件列表！"), MessageIcon::Critical, MessageButtons::Ok);
+        return false;
+    }
+    return true;
+}
+
+void SetLocked(Form1& form, bool locked)
+{
+    Form1Controls& ui = form.ui;
+    for (QWidget* widget : {static_cast<QWidget*>(ui.Frame1), static_cast<QWidget*>(ui.Frame5),
+                            static_cast<QWidget*>(ui.MSF), static_cast<QWidget*>(ui.List2),
+                            static_cast<QWidget*>(ui.CmdDo)})
+        widget->setEnabled(!locked);
+    ui.CmdStop->setVisible(locked);
+}
+
+void RunSeries(Form1& form, WindowRunHost& host, const EditOptions& options)
+{
+    host.SelectRow(1);
+    const QString sourcePath = host.Cell(1, kColumnFolder) + QLatin1Char('/') + host.Cell(1, kColumnName)
+                               + QLatin1Char('.') + host.Cell(1, kColumnExtension);
+    const int made = RunRandomSeries(host, options, sourcePath, form.ui.LOutDir->Caption(),
+                                     host.Cell(1, kColumnName),
+                                     static_cast<std::int32_t>(RoundToWhole(LeadingNumber(options.TNewMax))),
+                                     LeadingNumber(host.Cell(1, kColumnDuration)));
+    host.SetStatusText(QStringLiteral("状态：系列视频生成完毕！"));
+    host.SetRowStatus(host.CurrentRow(), QStringLiteral("状态：Ok！") + WholeText(made) + QLatin1Char('/')
+                                             + options.TNewMax);
+}
+
+void RunChosen(Form1& form, RunKind kind, const EditOptions& options)
+{
+    WindowRunHost host(form);
+    switch (kind) {
+    case RunKind::RandomSeries:
+        RunSeries(form, host, options);
+        break;
+    case RunKind::PlainEdit:
+        RunPlainEdit(host, options);
+        break;
+    case RunKind::Merge:
+        RunMerge(host, options, IsTicked(options.ChFast));
+        break;
+    case RunKind::FrameEdit:
+        break; // refused before the start: RefusalOf names it
+    }
+}
+
+void AskToOpenOutputFolder(const Form1& form)
+{
+    const MessageAnswer answer = AppDialogs().Message(QStringLiteral("处理完毕！\r\n要打开输出文件夹吗？"),
+                                                      MessageIcon::Information, MessageButtons::YesNo);
+    if (answer == MessageAnswer::Yes)
+        OpenWithDesktop(form.ui.LOutDir->Caption());
+}
+
+void ResetGrid(Form1& form)
+{
+    FlexGrid& grid = *form.ui.MSF;
+    if (grid.SetRow(1) && grid.SetCol(0))
+        grid.SetColSel(grid.Cols() - 1);
+    grid.SetTopRow(1);
+}
+
+} // namespace
+
+void CmdDo_Click(Form1& form)
+{
+    if (!PassesStartTests(form))
+        return;
+    // A start this build cannot carry out is refused here, before anything changes.
+    const RunKind kind = ChooseRun(SettingsForDispatch(form));
+    if (const QString refusal = RefusalOf(kind, SettingsForDispatch(form)); !refusal.isEmpty()) {
+        AppDialogs().Message(refusal, MessageIcon::Information, MessageButtons::Ok);
+        return;
+    }
+    form.state.StartTime = QDateTime::currentDateTime();
+    form.state.StopRequested = false;
+    SetLocked(form, true);
+    form.ui.Timer1->start();
+    ApplyFrameModeRule(form);
+    const EditOptions options = CaptureEditOptions(form);
+    RunChosen(form, kind, options);
+    form.ui.Timer1->stop();
+    AskToOpenOutputFolder(form);
+    SetLocked(form, false);
+    form.state.StopRequested = false;
+    ResetGrid(form);
+}
+
+void CmdStop_Click(Form1& form)
+{
+    const MessageAnswer answer = AppDialogs().Message(QStringLiteral("终止操作？"), MessageIcon::Exclamation,
+                                                      MessageButtons::OkCancel, 2);
+    if (answer != MessageAnswer::Ok)
+        return;
+    form.ui.CmdStop->setVisible(false);
+    form.state.StopRequested = true;
+}
+
+void Timer1_Timer(Form1& form)
+{
+    form.ui.LTime->SetCaption(ElapsedCaption(form.state.StartTime.secsTo(QDateTime::currentDateTime())));
+}
+
+QString ElapsedCaption(std::int64_t elapsedSeconds)
+{
+    const std::int64_t days = elapsedSeconds / kSecondsPerDay;
+    const std::int64_t rest = elapsedSeconds % kSecondsPerDay;
+    QString caption = QStringLiteral("已耗时：");
+    if (days > 0)
+        caption += WholeText(days) + QStringLiteral("天");
+    // ElapsedText writes the hours without a leading zero; the caption shows two digits.
+    if (rest < 10 * 3600)
+        caption += QLatin1Char('0');
+    return caption + ElapsedText(rest);
+}
+
+void AttachBatchDriver(Form1& form)
+{
+    Form1* window = &form;
+    QObject::connect(form.ui.CmdDo, &CommandButton::Click, window, [window] { CmdDo_Click(*window); });
+    QObject::connect(form.ui.CmdStop, &CommandButton::Click, window, [window] { CmdStop_Click(*window); });
+    QObject::connect(form.ui.Timer1, &QTimer::timeout, window, [window] { Timer1_Timer(*window); });
+}
+
+} // namespace vantrel

@@ -1,0 +1,55 @@
+#include "window/run_host_impl.h"
+
+#include "platform/dialogs.h"
+#include "window/form1.h"
+
+#include <QCoreApplication>
+
+namespace vantrel {
+
+QString WindowRunHost::ProgramDir() const { return form_.state.ProgramDir; }
+QString WindowRunHost::AppDataDir() const { return form_.state.AppDataDir; }
+QString WindowRunHost::ScratchDriveRoot() const { return form_.state.ScratchDriveRoot; }
+
+int WindowRunHost::GridRows() const { return form_.ui.MSF->Rows(); }
+int WindowRunHost::CurrentRow() const { return form_.ui.MSF->Row(); }
+
+QString WindowRunHost::Cell(int row, int column) const
+{
+    return form_.ui.MSF->TextMatrix(row, column);
+}
+
+void WindowRunHost::SetRowStatus(int row, const QString& text)
+{
+    form_.ui.MSF->SetTextMatrix(row, kColumnStatus, text);
+}
+
+void WindowRunHost::SelectRow(int row)
+{
+    FlexGrid& grid = *form_.ui.MSF;
+    if (grid.SetRow(row) && grid.SetCol(0))
+        grid.SetColSel(grid.Cols() - 1);
+}
+
+void WindowRunHost::SetTopRow(int row) { form_.ui.MSF->SetTopRow(row); }
+
+QStringList WindowRunHost::SourcePaths() const { return form_.ui.List2->Items(); }
+int WindowRunHost::MergeListIndex() const { return form_.ui.List1->ListIndex(); }
+void WindowRunHost::SelectMergeListItem(int index) { form_.ui.List1->SetListIndex(index); }
+
+void WindowRunHost::SetStatusText(const QString& text)
+{
+    form_.ui.Stb->SetPanelText(kStatusPanel, text);
+}
+
+void WindowRunHost::SetProgress(float percent) { form_.ui.Pb->SetValue(percent); }
+
+void WindowRunHost::PumpMessages() { QCoreApplication::processEvents(); }
+bool WindowRunHost::StopRequested() const { return form_.state.StopRequested; }
+bool WindowRunHost::ClipboardSwitchTicked() const { return form_.ui.ChClip->Value() == 1; }
+
+QImage& WindowRunHost::Canvas() { return form_.ui.Picture1->Canvas(); }
+QLabel& WindowRunHost::MeasuringLabel() { return *form_.ui.LScale; }
+Dialogs& WindowRunHost::MessageBoxes() { return AppDialogs(); }
+
+} // namespace vantrel
