@@ -72,15 +72,18 @@ protected:
         tool.setPermissions(permissions);
     }
 
-    int FrameToolStarts() const
+    // The stand-in runs detached: wait a moment for the expected number of starts to show.
+    int FrameToolStarts(int expected) const
     {
-        // The stand-in runs detached; give it a moment to write.
-        for (int i = 0; i < 100 && !QFile::exists(Path("program/starts.txt")); ++i)
+        int starts = 0;
+        for (int i = 0; i < 100; ++i) {
+            QFile file(Path("program/starts.txt"));
+            starts = file.open(QIODevice::ReadOnly) ? static_cast<int>(file.readAll().count('\n')) : 0;
+            if (starts >= expected && expected > 0)
+                break;
             QThread::msleep(20);
-        QFile starts(Path("program/starts.txt"));
-        if (!starts.open(QIODevice::ReadOnly))
-            return 0;
-        return static_cast<int>(starts.readAll().count('\n'));
+        }
+        return starts;
     }
 
     QTemporaryDir dir;
@@ -187,7 +190,7 @@ TEST_F(OptionBoxes, AlternativeProcessingTestsItsTool)
            Lines({noFramework, "value|ChBackup|0|enabled|visible", "beep",
                   "value|ChBackup|0|enabled|visible"}),
            0});
-    EXPECT_EQ(FrameToolStarts(), 0);
+    EXPECT_EQ(FrameToolStarts(0), 0);
 
     InstallFrameTool(true);
     Check({"a tool that starts leaves the box ticked, and the fast mode follows it",
@@ -198,7 +201,7 @@ TEST_F(OptionBoxes, AlternativeProcessingTestsItsTool)
                   "value|VideoCodecArgs| -vcodec mpeg4 ", "value|ChComp|0|enabled|visible",
                   "value|VideoCodecArgs| -vcodec libx264 ", "value|ChBackup|1|enabled|visible"}),
            0});
-    EXPECT_EQ(FrameToolStarts(), 2);
+    EXPECT_EQ(FrameToolStarts(2), 2);
 }
 
 TEST_F(OptionBoxes, WatermarkScalingIsTestedOnTheFirstClickOnly)
