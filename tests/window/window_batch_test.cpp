@@ -1,0 +1,227 @@
+// The batch driver on the main window: the dispatch and the elapsed-time caption as tables, the
+// start tests, a stop in the middle of a batch, and rows that cannot be processed.
+
+#include "platform/scripted_dialogs.h"
+#include "support/media_fixtures.h"
+#include "support/qt_printers.h"
+#include "support/recording_tool.h"
+#include "window/batch_dispatch.h"
+#include "window/batch_driver.h"
+#include "window/form1.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace vantrel {
+namespace {
+
+TEST(BatchDispatch, ChoosesOneRunAndRefusesWhatThisBuildLacks)
+{
+    struct Case {
+        const char* name;
+        DispatchSettings settings;
+        RunKind kind;
+        bool refused;
+    };
+    DispatchSettings cut;
+    cut.editOptionCount = 1;
+    cut.chCutTime = true;
+    cut.dataRows = 1;
+    DispatchSettings cutAndRotate = cut;
+    cutAndRotate.editOptionCount = 2;
+    cutAndRotate.chRotate = true;
+    DispatchSettings cutRotateTokens = cutAndRotate;
+    cutRotateTokens.editOptionCount = 3;
+    cutRotateTokens.chAddTokens = true;
+    DispatchSettings cutAndTokens = cut;
+    cutAndTokens.editOptionCount = 2;
+    cutAndTokens.chAddTokens = true;
+    DispatchSettings cutWithIntro = cut;
+    cutWithIntro.chHead = true;
+    DispatchSettings nothingTicked = cut;
+    nothingTicked.editOptionCount = 0;
+    nothingTicked.chCutTime = false;
+    DispatchSettings subtitles = cut;
+    subtitles.optEdit = false;
+    subtitles.optZimu = true;
+    DispatchSettings series = cut;
+    series.optEdit = false;
+    series.optGen = true;
+    DispatchSettings seriesWithoutRows = series;
+    seriesWithoutRows.dataRows = 0;
+    DispatchSettings merge = cut;
+    merge.optEdit = false;
+    const Case cases[] = {
+        {"one option unticks frame mode", cut, RunKind::PlainEdit, false},
+        {"cut with rotation unticks frame mode", cutAndRotate, RunKind::PlainEdit, false},
+        {"three options keep frame mode", cutRotateTokens, RunKind::FrameEdit, true},
+        {"cut with picture watermark: plain run without its pass", cutAndTokens, RunKind::PlainEdit, true},
+        {"intro clip needs the frame run", cutWithIntro, RunKind::FrameEdit, true},
+        {"no counted option: frame mode stays", nothingTicked, RunKind::FrameEdit, true},
+        {"subtitles", subtitles, RunKind::PlainEdit, true},
+        {"series", series, RunKind::RandomSeries, false},
+        {"series without a row", seriesWithoutRows, RunKind::RandomSeries, true},
+        {"merge", merge, RunKind::Merge, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ChooseRun(c.settings), c.kind) << c.name;
+        EXPECT_EQ(RefusalOf(ChooseRun(c.settings), c.settings).isEmpty(), !c.refused) << c.name;
+    }
+}
+
+TEST(BatchDriver, ElapsedCaption)
+{
+    EXPECT_EQ(ElapsedCaption(0), QStringLiteral("已耗时：00:00:00"));
+    EXPECT_EQ(ElapsedCaption(3723), QStringLiteral("已耗时：01:02:03"));
+    EXPECT_EQ(ElapsedCaption(7200), QStringLiteral("已耗时：02:00:00"));
+    EXPECT_EQ(ElapsedCaption(25 * 3600 + 5), QStringLiteral("已耗时：1天01:00:05"));
+    EXPECT_EQ(ElapsedCaption(12 * 3600), QStringLiteral("已耗时：12:00:00"));
+}
+
+class BatchWindowTest : public ::testing::Test {
+protected:
+    BatchWindowTest()
+        : form(FormFolders{dir.path() + "/program/", dir.path() + "/data/", dir.path() + "/"})
+    {
+        QDir(dir.path()).mkpath("out");
+        QDir(dir.path()).mkpath("in");
+        form.ui.LOutDir->SetCaption(Path("out/"));
+    }
+
+    QString Path(const QString& relative) const { return dir.path() + QLatin1Char('/') + relative; }
+    ScriptedDialogs& Dialogs() { return scripted.dialogs; }
+    QString Status(int row) const { return form.ui.MSF->TextMatrix(row, 7); }
+
+    // A grid row as the collection makes it, with the cells given.
+    void AddRow(const QString& name, const QString& width = "320", const QString& height = "240",
+                const QString& duration = "4", const QString& bitRate = "800")
+    {
+        form.ui.MSF->AddItem(QStringList{name, "mp4", Path("in"), width, height, duration, bitRate}.join('\t'));
+        form.ui.List2->AddItem(Path("in/") + name + ".mp4");
+        form.ui.CmdDo->setEnabled(true);
+    }
+
+    void TickCut()
+    {
+        form.ui.ChCutTime->SetValue(1);
+        form.ui.THead->setText("1");
+        form.ui.TEnd->setText("1");
+    }
+
+    QTemporaryDir dir;
+    ScopedScriptedDialogs scripted;
+    Form1 form;
+};
+
+TEST_F(BatchWindowTest, UpdateGateRefusesEveryStartFirst)
+{
+    form.ui.CmdUpdate->SetBackColor(ColorFromValue(65280));
+    form.ui.OptMerger->SetValue(true);
+    CmdDo_Click(form);
+    ASSERT_EQ(Dialogs().messages.size(), 1);
+    EXPECT_EQ(Dialogs().messages[0].text, QStringLiteral("请先更新到最新版方能使用！"));
+    EXPECT_TRUE(form.ui.Frame1->isEnabled());
+    EXPECT_FALSE(form.ui.Timer1->isActive());
+}
+
+TEST_F(BatchWindowTest, EmptyMergeListRefusesAndLeavesTheWindowUnlocked)
+{
+    form.ui.OptMerger->SetValue(true);
+    CmdDo_Click(form);
+    ASSERT_FALSE(Dialogs().messages.isEmpty());
+    EXPECT_EQ(Dialogs().messages.last().text, QStringLiteral("请先自定义合并列表！"));
+    EXPECT_EQ(Dialogs().messages.last().icon, MessageIcon::Critical);
+    EXPECT_TRUE(form.ui.Frame1->isEnabled());
+    EXPECT_FALSE(form.ui.CmdStop->isVisibleTo(&form));
+}
+
+TEST_F(BatchWindowTest, StopDuringTheSecondOfThreeRows)
+{
+    ASSERT_TRUE(InstallRecordingTool(Path("program"), Path("calls.jsonl"), "3145728", 400));
+    for (const char* name : {"one", "two", "three"})
+        AddRow(QString::fromUtf8(name));
+    form.ui.ChBat->SetValue(1);
+    TickCut();
+    Dialogs().messageAnswers << MessageAnswer::Ok << MessageAnswer::No; // stop: OK; open the folder: No
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (RecordedCalls(Path("calls.jsonl")).size() == 2) {
+            poll.stop();
+            CmdStop_Click(form);
+        }
+    });
+    poll.start(20);
+    CmdDo_Click(form);
+
+    EXPECT_EQ(RecordedCalls(Path("calls.jsonl")).size(), 2);
+    EXPECT_TRUE(Status(2).startsWith(QStringLiteral("Ok!3；"))) << Status(2).toStdString();
+    EXPECT_TRUE(Status(3).isEmpty());
+    EXPECT_EQ(form.ui.Stb->PanelText(kStatusPanel), QStringLiteral("状态：处理完毕！"));
+    EXPECT_EQ(form.ui.Pb->Value(), 0);
+    ASSERT_EQ(Dialogs().messages.size(), 2);
+    EXPECT_EQ(Dialogs().messages[0].text, QStringLiteral("终止操作？"));
+    EXPECT_EQ(Dialogs().messages[0].defaultButton, 2);
+    EXPECT_EQ(Dialogs().messages[1].text, QStringLiteral("处理完毕！\r\n要打开输出文件夹吗？"));
+    EXPECT_FALSE(form.state.StopRequested);
+    EXPECT_TRUE(form.ui.Frame1->isEnabled());
+    EXPECT_TRUE(form.ui.CmdDo->isEnabled());
+    EXPECT_FALSE(form.ui.Timer1->isActive());
+    EXPECT_EQ(form.ui.MSF->Row(), 1);
+}
+
+// Rows the run cannot process end with their status text, the next row still runs, and no
+// source file changes.
+TEST_F(BatchWindowTest, BadRowsEndWithTheirStatusAndLeaveSourcesAlone)
+{
+    ASSERT_TRUE(QDir().mkpath(Path("program")));
+    ASSERT_TRUE(QFile::link(QStringLiteral(VANTREL_TEST_PROGRAM_DIR "/DuzEdeda"), Path("program/DuzEdeda")));
+    ClipSpec spec;
+    spec.width = 320;
+    spec.height = 240;
+    spec.seconds = 3;
+    spec.videoBitRate = QStringLiteral("2000k");
+    ASSERT_TRUE(MakeClip(Path("in/odd cells 'n' \"q\".mp4"), spec));
+    const qint64 sourceSize = QFileInfo(Path("in/odd cells 'n' \"q\".mp4")).size();
+    AddRow("vanished");                                   // collected, then deleted
+    AddRow("odd cells 'n' \"q\"", "abc", "", "n/a", "2000"); // the previous row's duration serves
+    form.ui.ChBat->SetValue(1);
+    form.ui.ChRotate->SetValue(1);
+    Dialogs().messageAnswers << MessageAnswer::No;
+    CmdDo_Click(form);
+
+    EXPECT_TRUE(Status(1).startsWith(QStringLiteral("失败!0；"))) << Status(1).toStdString();
+    EXPECT_TRUE(Status(2).startsWith(QStringLiteral("Ok!"))) << Status(2).toStdString();
+    EXPECT_EQ(ProbeMedia(Path("out/odd cells 'n' \"q\".mp4")).width, 320);
+    EXPECT_FALSE(QFileInfo::exists(Path("out/vanished.mp4")));
+    EXPECT_EQ(QFileInfo(Path("in/odd cells 'n' \"q\".mp4")).size(), sourceSize);
+}
+
+TEST_F(BatchWindowTest, OutputFolderThatCannotBeWrittenFailsEveryRow)
+{
+    ASSERT_TRUE(QDir().mkpath(Path("program")));
+    ASSERT_TRUE(QFile::link(QStringLiteral(VANTREL_TEST_PROGRAM_DIR "/DuzEdeda"), Path("program/DuzEdeda")));
+    ClipSpec spec;
+    spec.seconds = 3;
+    for (const char* name : {"a", "b"})
+        ASSERT_TRUE(MakeClip(Path("in/") + name + ".mp4", spec));
+    AddRow("a");
+    AddRow("b");
+    QFile blocker(Path("not a folder")); // a file where the folder should be: even root cannot write
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    form.ui.LOutDir->SetCaption(Path("not a folder/"));
+    form.ui.ChBat->SetValue(1);
+    TickCut();
+    Dialogs().messageAnswers << MessageAnswer::No;
+    CmdDo_Click(form);
+    EXPECT_TRUE(Status(1).startsWith(QStringLiteral("失败!0；"))) << Status(1).toStdString();
+    EXPECT_TRUE(Status(2).startsWith(QStringLiteral("失败!0；"))) << Status(2).toStdString();
+    EXPECT_TRUE(QFileInfo(Path("in/a.mp4")).size() > 0);
+}
+
+} // namespace
+} // namespace vantrel
