@@ -1,0 +1,41 @@
+// The random series run through the window: the scenario driver collects one clip, chooses
+// random series mode and presses the start button; the real FFmpeg makes the copies.
+
+#include "support/media_fixtures.h"
+#include "support/qt_printers.h"
+#include "support/scenario.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace vantrel {
+namespace {
+
+using test::Cmd;
+
+TEST(SeriesScenario, TwoCopiesOfTheFirstRowAreEachLongerByTheClip)
+{
+    QTemporaryDir work;
+    const QString out = work.filePath("out 输出") + '/';
+    ASSERT_TRUE(QDir().mkpath(out));
+    const QString source = work.filePath("it's 源.mp4");
+    ClipSpec spec;
+    spec.seconds = 3;
+    spec.frameRate = "50";
+    ASSERT_TRUE(MakeClip(source, spec));
+    const auto result = test::RunScenario(
+        {Cmd({"set", "OptGen", "1"}), Cmd({"files", source}), Cmd({"click", "CmdAdd"}),
+         Cmd({"set", "TNewMax", "2"}), Cmd({"set", "LOutDir", out}), Cmd({"answer", "no"}),
+         Cmd({"click", "CmdDo"}), Cmd({"dump"})},
+        {QString(), work.filePath("data") + '/', work.path() + '/'});
+    ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
+    EXPECT_TRUE(test::LinesOf(result, "status").contains("status\t状态：系列视频生成完毕！"));
+    const double expected = ProbeMedia(source).duration + 0.5;
+    for (const char* copy : {"it's 源_1.mp4", "it's 源_2.mp4"})
+        EXPECT_NEAR(ProbeMedia(out + copy).duration, expected, 0.1) << copy;
+    EXPECT_FALSE(QFileInfo::exists(out + "it's 源_3.mp4"));
+}
+
+} // namespace
+} // namespace vantrel
