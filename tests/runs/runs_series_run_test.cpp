@@ -254,11 +254,18 @@ TEST_F(SeriesRunRealTest, EveryCopyIsLongerThanTheSourceByTheClip)
     }
 }
 
-TEST_F(SeriesRunRealTest, AVanishedSourceOrAnUnwritableFolderMakesNothing)
+TEST_F(SeriesRunRealTest, BadSourcesAndAnUnwritableFolderMakeNothing)
 {
-    EXPECT_EQ(Run(host, Options(kUnticked), Path("in/vanished.mp4"), 3), 0);
-    ASSERT_EQ(scripted.dialogs.messages.size(), 1);
-    EXPECT_EQ(scripted.dialogs.messages[0].text, kSeriesBadSourceText);
+    const struct {
+        QString source;
+        double duration;
+    } badSources[] = {{Path("in/vanished.mp4"), 3}, {source, 0}};
+    for (const auto& bad : badSources) {
+        scripted.dialogs.messages.clear();
+        EXPECT_EQ(Run(host, Options(kUnticked), bad.source, bad.duration), 0);
+        ASSERT_EQ(scripted.dialogs.messages.size(), 1);
+        EXPECT_EQ(scripted.dialogs.messages[0].text, kSeriesBadSourceText);
+    }
 
     const QString blocker = Path("blocked");
     ASSERT_TRUE(QFile(blocker).open(QIODevice::WriteOnly));
