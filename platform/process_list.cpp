@@ -5,15 +5,27 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace vantrel {
 
 namespace {
+
+QString ProcDir(pid_t pid)
+{
+    return QStringLiteral("/proc/%1").arg(pid);
+}
 
 QByteArray ReadWholeFile(const QString& path)
 {
@@ -101,7 +113,7 @@ template <typename Visit>
 void ForEachLiveProcess(Visit visit)
 {
     for (pid_t pid : ProcessIds()) {
-        const QString procDir = QStringLiteral("/proc/%1").arg(pid);
+        const QString procDir = ProcDir(pid);
         const KernelStat stat = ReadKernelStat(procDir);
         if (!stat.valid || HasEnded(stat.state))
             continue;
@@ -109,7 +121,105 @@ void ForEachLiveProcess(Visit visit)
     }
 }
 
+// The exact test for one process: live, and its logical name is the wanted one.
+bool IsLiveProcessNamed(const QString& procDir, const QString& logicalName)
+{
+    const KernelStat stat = ReadKernelStat(procDir);
+    return stat.valid && !HasEnded(stat.state)
+        && LogicalProcessName(ReadArguments(procDir), stat.kernelName)
+               .compare(logicalName, Qt::CaseInsensitive) == 0;
+}
+
+// The first bytes of a small /proc file, read with plain system calls: this runs for every
+// process at every poll of a wait.
+QByteArray ReadStart(const char* path, int limit)
+{
+    QByteArray bytes(limit, Qt::Uninitialized);
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    const ssize_t got = ::read(fd, bytes.data(), limit);
+    ::close(fd);
+    bytes.truncate(got > 0 ? got : 0);
+    return bytes;
+}
+
+bool SameFileName(QByteArrayView path, const QByteArray& wantedFile)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArrayView name = path.sliced(slash + 1);
+    return name.size() >= 1 && QString::fromUtf8(name).compare(QString::fromUtf8(wantedFile),
+                                                               Qt::CaseInsensitive) == 0;
+}
+
+// Whether the process could carry the wanted file name: one of the first three arguments
+// (argv[0], or the script behind an interpreter) or, without arguments, the kernel's name.
+bool MayBeNamed(const char* procDir, const QByteArray& wantedFile)
+{
+    char path[64];
+    std::snprintf(path, sizeof path, "%s/cmdline", procDir);
+    const QByteArray commandLine = ReadStart(path, 4096);
+    if (commandLine.isEmpty()) {
+        std::snprintf(path, sizeof path, "%s/comm", procDir);
+        return SameFileName(ReadStart(path, 64).trimmed(), wantedFile);
+    }
+    const QList<QByteArray> arguments = commandLine.split('\0');
+    for (qsizetype i = 0; i < qMin<qsizetype>(arguments.size(), 3); ++i) {
+        if (SameFileName(arguments.at(i), wantedFile))
+            return true;
+    }
+    return false;
+}
+
+// Adds the processes of the name that are not in `found` yet, until there are `enough`.
+void ScanForProcessesNamed(const QString& logicalName, const QByteArray& wantedFile, int enough,
+                           QList<pid_t>& found)
+{
+    DIR* proc = ::opendir("/proc");
+    if (!proc)
+        return;
+    while (found.size() < enough) {
+        const dirent* entry = ::readdir(proc);
+        if (!entry)
+            break;
+        const pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
+        if (pid <= 0 || found.contains(pid))
+            continue;
+        const QByteArray procDir = "/proc/" + QByteArray::number(pid);
+        if (MayBeNamed(procDir.constData(), wantedFile)
+            && IsLiveProcessNamed(QString::fromLatin1(procDir), logicalName))
+            found << pid;
+    }
+    ::closedir(proc);
+}
+
 } // namespace
+
+int CountProcessesNamed(const QString& logicalName, int enough)
+{
+    const QString file = ExecutableFileName(logicalName);
+    if (file.size() == logicalName.size() || file.isEmpty())
+        return 0; // every logical name ends in ".exe"
+
+    // A wait asks the same question many times while the same tool runs: the processes found
+    // last time are checked first, and only when they are not enough is all of /proc read.
+    static QMutex mutex;
+    static QHash<QString, QList<pid_t>> lastFound;
+    QMutexLocker lock(&mutex);
+    const QString key = logicalName.toLower();
+    QList<pid_t> found;
+    for (pid_t pid : lastFound.value(key)) {
+        if (found.size() < enough && IsLiveProcessNamed(ProcDir(pid), logicalName))
+            found << pid;
+    }
+    if (found.size() < enough)
+        ScanForProcessesNamed(logicalName, file.toUtf8(), enough, found);
+    if (found.isEmpty())
+        lastFound.remove(key);
+    else
+        lastFound.insert(key, found);
+    return static_cast<int>(found.size());
+}
 
 QList<ProcessInfo> RunningProcesses()
 {

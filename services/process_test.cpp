@@ -6,16 +6,8 @@ namespace vantrel {
 
 bool IsProcessRunning(const QString& name, bool moreThanOne)
 {
-    const QString wanted = name.toUpper();
-    int matches = 0;
-    for (const QString& running : RunningProcessNames()) {
-        if (running.toUpper() != wanted)
-            continue;
-        ++matches;
-        if (!moreThanOne || matches > 1)
-            return true;
-    }
-    return false;
+    const int needed = moreThanOne ? 2 : 1;
+    return CountProcessesNamed(name, needed) >= needed;
 }
 
 } // namespace vantrel

@@ -3,9 +3,11 @@
 #include "services/process_test.h"
 #include "services/tool_jobs.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -24,6 +26,10 @@ protected:
             if (process.arguments.join(' ').contains(dir.path()))
                 EndProcess(process.pid);
         }
+        // The next test must not see this one's tool still dying.
+        QDeadlineTimer deadline(5000);
+        while (IsProcessRunning(logicalName) && !deadline.hasExpired())
+            QThread::msleep(10);
     }
     void LinkTool(const QString& target)
     {
