@@ -9,6 +9,7 @@
 #include "window/option_boxes.h"
 #include "window/position_lists.h"
 #include "window/speed_filter.h"
+#include "window/startup.h"
 
 namespace vantrel {
 
@@ -23,6 +24,7 @@ void AttachHandlers(Form1& form)
     AttachFieldValidators(form);
     AttachSpeedFilterHandlers(form);
     AttachBatchDriver(form);
+    AttachStartup(form);
 }
 
 } // namespace vantrel

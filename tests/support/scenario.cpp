@@ -28,13 +28,16 @@ ScenarioResult RunScenario(const QStringList& commands, const ScenarioFolders& f
                                                        : folders.programDir};
     if (!folders.dataDir.isEmpty())
         arguments << QStringLiteral("--data-dir") << folders.dataDir;
-    if (!folders.scratchRoot.isEmpty())
-        arguments << QStringLiteral("--scratch-root") << folders.scratchRoot;
+    // The window's start-up picks the scratch drive and makes the data folder: without folders
+    // of the test's own, both stay inside this run's temporary folder.
+    arguments << QStringLiteral("--scratch-root")
+              << (folders.scratchRoot.isEmpty() ? dir.path() + u'/' : folders.scratchRoot);
     arguments << script.fileName();
 
     QProcess driver;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("programdata"), dir.path());
     driver.setProcessEnvironment(environment);
     driver.start(QStringLiteral(VANTREL_SCENARIO_PROGRAM), arguments);
     if (!driver.waitForFinished(timeoutMs)) {

@@ -15,6 +15,7 @@
 #include "scenario_runner.h"
 
 #include "window/form1.h"
+#include "window/startup.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -26,6 +27,18 @@ QString Folder(const QString& path)
 {
     return path.isEmpty() || path.endsWith(u'/') ? path : path + u'/';
 }
+
+// Start-up and closing run as in the editor, but reach no process of the machine: scenarios run
+// side by side with each other and with tool jobs of other tests, and the driver itself goes on.
+class QuietLifecycle : public vantrel::EditorLifecycle {
+public:
+    pid_t OtherInstance() override { return 0; }
+    void EndInstance(pid_t) override {}
+    void KillProcessByName(const QString&) override {}
+    void ImageLibraryStartUp() override {}
+    void ImageLibraryShutDown() override {}
+    void EndEditor() override {}
+};
 
 } // namespace
 
@@ -52,6 +65,8 @@ int main(int argc, char** argv)
 
     vantrel::DriverDialogs dialogs;
     vantrel::SetAppDialogs(&dialogs);
+    QuietLifecycle lifecycle;
+    vantrel::SetAppLifecycle(&lifecycle);
     vantrel::Form1 form({Folder(parser.value(programDir)), Folder(parser.value(dataDir)),
                          Folder(parser.value(scratchRoot))});
     form.Start();
