@@ -120,7 +120,7 @@ void FillFontLists(Form1& form)
     };
     for (const FontEntry& entry : FixedFontEntries())
         add(entry);
-    const int defaultFont = ui.CmbFont->findText(kDefaultFont, Qt::MatchExactly);
+    const int defaultFont = ui.CmbFont->findText(kDefaultFont);
     ui.CmbFont->SetListIndex(defaultFont);
     for (const FontEntry& entry : InstalledFontEntries(QFontDatabase::families()))
         add(entry);
