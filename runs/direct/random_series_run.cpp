@@ -13,6 +13,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <functional>
+#include <optional>
+
 namespace vantrel {
 
 namespace {
