@@ -72,7 +72,7 @@ TEST(ModeSwitching, ResultingStatePerMode)
          BarLines({"value|Frame7|*|enabled|hidden", "value|Frame4|*|enabled|visible",
                    "value|Frame2|*|disabled|visible", "value|List2|-1|enabled|visible",
                    "value|TBit|1580|enabled|visible", "value|ChResize|1|disabled|visible",
-                   "value|CmbSize|-1|enabled|visible", "value|LMax|3|enabled|visible",
+                   "value|CmbSize|0|enabled|visible", "value|LMax|3|enabled|visible",
                    "value|ChFrames|0|disabled|visible", "value|ChHigh|0|disabled|visible",
                    "value|ChSHOp|0|disabled|visible", "value|EditOptionCount|2",
                    "value|ChResize|0|disabled|visible", "value|EditOptionCount|0"})},
