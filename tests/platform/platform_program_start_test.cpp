@@ -103,6 +103,38 @@ TEST(PlatformProgramStart, HiddenProgramIsListedUnderItsLogicalNameAndEnds)
     EXPECT_TRUE(WaitUntil([&] { return !QFile::exists(QStringLiteral("/proc/%1").arg(pid)); }));
 }
 
+// The pid of a zombie child of the given parent, read straight from /proc.
+pid_t ZombieChildOf(pid_t parent)
+{
+    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
+        QFile stat("/proc/" + entry + "/stat");
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields[0] == "Z" && fields[1].toInt() == parent)
+            return entry.toInt();
+    }
+    return 0;
+}
+
+TEST(PlatformProgramStart, ZombiesDoNotCountAsRunning)
+{
+    // A child that ends at once under a parent that never collects it stays a zombie.
+    QTemporaryDir dir;
+    const QString marker = QStringLiteral("3.%1").arg(getpid());
+    ASSERT_EQ(StartProgramHidden("/bin/bash", {"-c", "/bin/true & exec /bin/sleep " + marker},
+                                 dir.path()),
+              StartResult::Started);
+    pid_t parent = 0;
+    ASSERT_TRUE(WaitUntil([&] { return (parent = FindStartedSleep(marker)) != 0; }));
+    pid_t zombie = 0;
+    ASSERT_TRUE(WaitUntil([&] { return (zombie = ZombieChildOf(parent)) != 0; }));
+
+    EXPECT_EQ(FindProcess(RunningProcesses(), zombie), nullptr);
+    EXPECT_EQ(EndProcess(parent), EndOutcome::Ended);
+}
+
 TEST(PlatformProgramStart, ArgumentsWorkingFolderAndOutputArriveIntact)
 {
     QTemporaryDir dir;
