@@ -3,7 +3,11 @@
 #include "platform/qt_dialogs.h"
 #include "platform/scripted_dialogs.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -52,6 +56,53 @@ TEST(PlatformDialogs, RemovingScriptedDialogsRestoresTheQtOnes)
         ScopedScriptedDialogs scripted;
     }
     EXPECT_NE(dynamic_cast<QtDialogs*>(&AppDialogs()), nullptr);
+}
+
+TEST(PlatformDialogs, QtMessageBoxIsTitledWithIconDefaultAndAnswer)
+{
+    struct Case {
+        MessageIcon icon;
+        MessageButtons buttons;
+        int defaultButton;
+        QMessageBox::Icon expectedIcon;
+        QMessageBox::StandardButton expectedDefault;
+        QMessageBox::StandardButton click; // NoButton: close with Escape
+        MessageAnswer expectedAnswer;
+    };
+    const Case cases[] = {
+        {MessageIcon::Question, MessageButtons::OkCancel, 2, QMessageBox::Question,
+         QMessageBox::Cancel, QMessageBox::Ok, MessageAnswer::Ok},
+        {MessageIcon::Exclamation, MessageButtons::YesNo, 1, QMessageBox::Warning,
+         QMessageBox::Yes, QMessageBox::No, MessageAnswer::No},
+        {MessageIcon::Critical, MessageButtons::YesNoCancel, 3, QMessageBox::Critical,
+         QMessageBox::Cancel, QMessageBox::NoButton, MessageAnswer::Cancel},
+        {MessageIcon::Information, MessageButtons::Ok, 1, QMessageBox::Information,
+         QMessageBox::Ok, QMessageBox::Ok, MessageAnswer::Ok},
+    };
+    for (const Case& c : cases) {
+        QString title;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QPushButton* defaultButton = nullptr;
+        QPushButton* expectedDefault = nullptr;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            title = box->windowTitle();
+            icon = box->icon();
+            defaultButton = box->defaultButton();
+            expectedDefault = qobject_cast<QPushButton*>(box->button(c.expectedDefault));
+            if (c.click == QMessageBox::NoButton)
+                QTest::keyClick(box, Qt::Key_Escape);
+            else
+                box->button(c.click)->click();
+        });
+        QtDialogs dialogs;
+        EXPECT_EQ(dialogs.Message("关闭程序？", c.icon, c.buttons, c.defaultButton), c.expectedAnswer);
+        EXPECT_EQ(title, "消息");
+        EXPECT_EQ(icon, c.expectedIcon);
+        EXPECT_NE(defaultButton, nullptr);
+        EXPECT_EQ(defaultButton, expectedDefault);
+    }
 }
 
 TEST(PlatformDialogs, FileFilterAndMultipleAnswerForms)
