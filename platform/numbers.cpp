@@ -136,10 +136,14 @@ double SizeInMegabytes(std::int64_t bytes)
     return RoundToDecimals(static_cast<double>(bytes) / 1024.0 / 1024.0, 3);
 }
 
+QString MegabytesText(double megabytes, bool lowerCaseUnit)
+{
+    return DoubleText(megabytes) + (lowerCaseUnit ? QStringLiteral("mb") : QStringLiteral("Mb"));
+}
+
 QString SizeText(std::int64_t bytes, bool lowerCaseUnit)
 {
-    return DoubleText(SizeInMegabytes(bytes))
-           + (lowerCaseUnit ? QStringLiteral("mb") : QStringLiteral("Mb"));
+    return MegabytesText(SizeInMegabytes(bytes), lowerCaseUnit);
 }
 
 QString ElapsedText(std::int64_t seconds)

@@ -35,6 +35,9 @@ QString WholeText(std::int64_t value);
 // (or "mb" when lowerCaseUnit is set): 548405 -> "0.523Mb".
 QString SizeText(std::int64_t bytes, bool lowerCaseUnit = false);
 
+// A megabyte value (already rounded) with its unit, as SizeText writes it; for sums of sizes.
+QString MegabytesText(double megabytes, bool lowerCaseUnit = false);
+
 // The megabyte value behind SizeText, for verdicts that compare sizes.
 double SizeInMegabytes(std::int64_t bytes);
 

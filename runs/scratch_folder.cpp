@@ -1,5 +1,7 @@
 #include "runs/scratch_folder.h"
 
+#include "services/shell_file_op.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -35,12 +37,9 @@ bool DeleteScratchFolder(const QString& scratchDriveRoot, const QString& relativ
         return false;
     const QString folder = QDir::cleanPath(ScratchPath(scratchDriveRoot, relative));
     const QFileInfo info(folder);
-    if (info.isSymLink())
-        return QFile::remove(folder);
-    if (!info.exists())
+    if (!info.exists() && !info.isSymLink())
         return true;
-    QDir(folder).removeRecursively();
-    return !QFileInfo::exists(folder);
+    return ShellFileOp(folder, QString(), QStringLiteral("3"));
 }
 
 QString RecreateScratchFolder(const QString& scratchDriveRoot, const QString& relative)

@@ -85,7 +85,7 @@ QString MergePartStatus(int part, int parts, int group, int lastGroup)
 
 QString MergePartSizeStatus(double megabytes, int group, int lastGroup)
 {
-    return kPreparing + DoubleText(megabytes) + QStringLiteral("Mb") + GroupOf(group, lastGroup);
+    return kPreparing + MegabytesText(megabytes) + GroupOf(group, lastGroup);
 }
 
 QString MergeJoinStatus(std::int64_t outputBytes, int group, int lastGroup)
