@@ -1,5 +1,10 @@
 #include "support/scenario_lines.h"
 
+#include "support/qt_printers.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
 namespace vantrel::test {
 
 QStringList BarLines(std::initializer_list<QString> lines)
@@ -31,6 +36,27 @@ QStringList WithWildcards(const QStringList& expected, const QStringList& printe
         filled[line] = fields.join(u'\t');
     }
     return filled;
+}
+
+ScenarioResult RunInEditMode(const QStringList& commands, const ScenarioFolders& folders)
+{
+    return RunScenario(BarLines({"set|OptEdit|1"}) + commands, folders);
+}
+
+void ExpectPrinted(const ScenarioResult& result, const QStringList& expected,
+                   const QStringList& leftOutKinds)
+{
+    ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
+    const QStringList printed = PrintedWithout(result, leftOutKinds);
+    EXPECT_EQ(printed, WithWildcards(expected, printed));
+}
+
+void CheckEditModeScenario(const EditModeScenario& scenario)
+{
+    SCOPED_TRACE(scenario.title);
+    QTemporaryDir dir;
+    ExpectPrinted(RunInEditMode(scenario.commands, {dir.filePath("program"), dir.filePath("data"), {}}),
+                  scenario.expected);
 }
 
 } // namespace vantrel::test

@@ -20,4 +20,22 @@ QStringList PrintedWithout(const ScenarioResult& result, const QStringList& kind
 // whole outputs: WithWildcards({"value\tFrame2\t*\tenabled"}, printed).
 QStringList WithWildcards(const QStringList& expected, const QStringList& printed);
 
+// Runs the commands after choosing edit mode, the mode the editor starts in.
+ScenarioResult RunInEditMode(const QStringList& commands, const ScenarioFolders& folders);
+
+// Expects the driver to have ended well and printed exactly the expected lines ("*" fields
+// match anything), the lines of the left-out kinds aside.
+void ExpectPrinted(const ScenarioResult& result, const QStringList& expected,
+                   const QStringList& leftOutKinds = {});
+
+// One row of a scenario table that starts in edit mode.
+struct EditModeScenario {
+    const char* title;
+    QStringList commands;
+    QStringList expected;
+};
+
+// Runs the row in fresh program and data folders and expects exactly its lines.
+void CheckEditModeScenario(const EditModeScenario& scenario);
+
 } // namespace vantrel::test

@@ -1,11 +1,8 @@
 // Mode switches through the scenario driver: each starts in edit mode, as the editor does, and
 // reads the panels and boxes that the switches show, hide, tick and reset.
 
-#include "support/qt_printers.h"
-#include "support/scenario.h"
 #include "support/scenario_lines.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace vantrel {
@@ -13,26 +10,9 @@ namespace {
 
 using test::BarLines;
 
-struct ModeScenario {
-    const char* title;
-    QStringList commands;
-    QStringList expected;
-};
-
-void Check(const ModeScenario& s)
-{
-    SCOPED_TRACE(s.title);
-    QTemporaryDir dir;
-    const test::ScenarioResult result = test::RunScenario(
-        BarLines({"set|OptEdit|1"}) + s.commands, {dir.filePath("program"), dir.filePath("data"), {}});
-    ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
-    const QStringList printed = test::PrintedWithout(result, {});
-    EXPECT_EQ(printed, test::WithWildcards(s.expected, printed));
-}
-
 TEST(ModeSwitching, ResultingStatePerMode)
 {
-    const ModeScenario scenarios[] = {
+    const test::EditModeScenario scenarios[] = {
         {"edit mode after start",
          BarLines({"get|Frame2", "get|Frame4", "get|Frame6", "get|Frame7", "get|Frame8",
                    "get|TBit", "get|ChFrames", "get|ChSHOp", "get|ChSpeed", "get|ChResize",
@@ -104,8 +84,8 @@ TEST(ModeSwitching, ResultingStatePerMode)
          BarLines({"value|TCutNum|5|disabled|visible", "value|TCutNum|5|enabled|visible",
                    "value|TCutPercent|1|disabled|visible"})},
     };
-    for (const ModeScenario& s : scenarios)
-        Check(s);
+    for (const test::EditModeScenario& s : scenarios)
+        test::CheckEditModeScenario(s);
 }
 
 } // namespace

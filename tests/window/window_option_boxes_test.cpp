@@ -16,8 +16,6 @@
 namespace vantrel {
 namespace {
 
-using test::RunScenario;
-using test::ScenarioFolders;
 using test::ScenarioResult;
 
 QStringList Lines(std::initializer_list<QString> lines) { return test::BarLines(lines); }
@@ -37,17 +35,14 @@ protected:
     {
         QDir().mkpath(Path("program"));
         QDir().mkpath(Path("data"));
-        return RunScenario(Lines({"set|OptEdit|1"}) + commands,
-                           {Path("program"), Path("data"), Path("scratch")});
+        return test::RunInEditMode(commands, {Path("program"), Path("data"), Path("scratch")});
     }
 
     void Check(const Scenario& s)
     {
         SCOPED_TRACE(s.title);
         const ScenarioResult result = Run(s.commands);
-        ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
-        const QStringList printed = test::PrintedWithout(result, {"openfile"});
-        EXPECT_EQ(printed, test::WithWildcards(s.expected, printed));
+        test::ExpectPrinted(result, s.expected, {"openfile"});
         EXPECT_EQ(test::LinesOf(result, "openfile").size(), s.pickers);
     }
 

@@ -2,11 +2,8 @@
 // them, and what each field holds afterwards, with the beeps. Fields are emptied with "set" (as a
 // paste would) before typing.
 
-#include "support/qt_printers.h"
-#include "support/scenario.h"
 #include "support/scenario_lines.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace vantrel {
@@ -14,26 +11,9 @@ namespace {
 
 using test::BarLines;
 
-struct FieldScenario {
-    const char* title;
-    QStringList commands;
-    QStringList expected;
-};
-
-void Check(const FieldScenario& s)
-{
-    SCOPED_TRACE(s.title);
-    QTemporaryDir dir;
-    const test::ScenarioResult result = test::RunScenario(
-        BarLines({"set|OptEdit|1"}) + s.commands, {dir.filePath("program"), dir.filePath("data"), {}});
-    ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
-    const QStringList printed = test::PrintedWithout(result, {});
-    EXPECT_EQ(printed, test::WithWildcards(s.expected, printed));
-}
-
 TEST(FieldValidators, NumberFieldsEndInTheirRuleValue)
 {
-    const FieldScenario scenarios[] = {
+    const test::EditModeScenario scenarios[] = {
         {"bit rate: empty, too high, leading zeros, letters typed",
          BarLines({"set|OptMerger|1", "set|TBit|", "leave|TBit", "get|TBit", "set|TBit|",
                    "type|TBit|9000", "leave|TBit", "get|TBit", "set|TBit|", "type|TBit|0100",
@@ -79,13 +59,13 @@ TEST(FieldValidators, NumberFieldsEndInTheirRuleValue)
          BarLines({"beep", "value|TSY|在此指定文字水印|enabled|visible",
                    "value|LScale|在此指定文字水印|*|*", "value|LScale|水印|*|*"})},
     };
-    for (const FieldScenario& s : scenarios)
-        Check(s);
+    for (const test::EditModeScenario& s : scenarios)
+        test::CheckEditModeScenario(s);
 }
 
 TEST(FieldValidators, CutHeadAndTail)
 {
-    const FieldScenario scenarios[] = {
+    const test::EditModeScenario scenarios[] = {
         {"percent: head 60 and tail 40 add up to 100, both become 5 with a beep",
          BarLines({"set|ChCutTime|1", "set|ChPercent|1", "set|THead|", "type|THead|60",
                    "leave|THead", "set|TEnd|", "type|TEnd|40", "leave|TEnd", "get|THead",
@@ -106,8 +86,8 @@ TEST(FieldValidators, CutHeadAndTail)
          BarLines({"value|THead|2.5|enabled|visible", "value|LHead|秒|*|visible", "beep", "beep",
                    "value|TEnd|1|enabled|visible"})},
     };
-    for (const FieldScenario& s : scenarios)
-        Check(s);
+    for (const test::EditModeScenario& s : scenarios)
+        test::CheckEditModeScenario(s);
 }
 
 } // namespace
