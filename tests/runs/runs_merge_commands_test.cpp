@@ -1,11 +1,13 @@
 #include "runs/direct/merge_commands.h"
 
+#include "support/joined_arguments.h"
+
 #include <gtest/gtest.h>
 
 namespace vantrel {
 namespace {
 
-QString Joined(const QStringList& arguments) { return arguments.join(QLatin1Char('|')); }
+using test::Joined;
 
 EditOptions MergeOptions(CheckState comp, const QString& tcomp)
 {

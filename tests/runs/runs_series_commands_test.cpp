@@ -1,11 +1,13 @@
 #include "runs/direct/random_series_commands.h"
 
+#include "support/joined_arguments.h"
+
 #include <gtest/gtest.h>
 
 namespace vantrel {
 namespace {
 
-QString Joined(const QStringList& arguments) { return arguments.join(QLatin1Char('|')); }
+using test::Joined;
 
 EditOptions SeriesOptions(CheckState fix, const QString& tl)
 {
