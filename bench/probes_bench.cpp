@@ -3,7 +3,7 @@
 // same file. Usage: probes_bench FOLDER [mediainfo program]. Each side's time for a file is the
 // best of a few rounds, so that a moment of scheduling noise does not decide a file. Prints
 // per-file figures and exits with 1 when the probes of any file took longer than the program's
-// run on it.
+// run on it. Every timed round of the probes starts without the parse of the file at hand.
 
 #include "platform/numbers.h"
 #include "services/media_probes.h"
@@ -99,9 +99,16 @@ int main(int argc, char** argv)
 
     std::vector<double> probes, runs;
     int slower = 0;
-    for (const QFileInfo& file : files) {
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QFileInfo& file = files[i];
         const QString path = file.filePath();
-        probes.push_back(BestOf([&] { return ProbeMilliseconds(path); }));
+        // The probes keep the last file's parse; probing another file first makes every timed
+        // round pay for parsing this one, as adding it to the grid does.
+        const QString other = files[(i + 1) % files.size()].filePath();
+        probes.push_back(BestOf([&] {
+            GetMediaDuration(other);
+            return ProbeMilliseconds(path);
+        }));
         runs.push_back(BestOf([&] { return ProgramMilliseconds(program, path); }));
         if (probes.back() > runs.back()) {
             ++slower;

@@ -1,7 +1,7 @@
 #include "platform/process_end.h"
 
-#include <QByteArray>
-#include <QFile>
+#include "platform/proc_files.h"
+
 #include <QString>
 
 #include <cerrno>
@@ -13,22 +13,9 @@ namespace vantrel {
 
 namespace {
 
-QString ProcDir(pid_t pid)
-{
-    return QStringLiteral("/proc/%1").arg(pid);
-}
-
 pid_t ParentOf(pid_t pid)
 {
-    QFile file(ProcDir(pid) + QStringLiteral("/stat"));
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray text = file.readAll();
-    const qsizetype close = text.lastIndexOf(')');
-    if (close < 0)
-        return 0;
-    const QList<QByteArray> fields = text.mid(close + 2).split(' ');
-    return fields.size() > 1 ? fields.at(1).toInt() : 0;
+    return ReadKernelStat(ProcDir(pid)).parentPid;
 }
 
 bool IsAncestorOfThisProcess(pid_t pid)

@@ -1,6 +1,6 @@
 #pragma once
-// The editor's four media probes. Each opens the file with libmediainfo on its own and reads
-// the facts it names from the text report (services/media_report.h has the reading rules).
+// The editor's four media probes. Each reads the facts it names from libmediainfo's text report
+// of the file (services/media_report.h has the reading rules).
 // std::nullopt means the probe failed (also for a file the library cannot read): the caller
 // then skips the step that needed the value, as its own rules say.
 

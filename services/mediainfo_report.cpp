@@ -1,5 +1,8 @@
 #include "services/mediainfo_report.h"
 
+#include <QDateTime>
+#include <QFileInfo>
+
 #include <clocale>
 #include <cstddef>
 #include <cstring>
@@ -22,21 +25,48 @@ void UseUtf8FileNames()
         std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
-} // namespace
+QString Inform(void* handle, ReportDetail detail)
+{
+    MediaInfo_Option(handle, L"Complete", detail == ReportDetail::Complete ? L"1" : L"");
+    const wchar_t* text = MediaInfo_Inform(handle, 0);
+    return text ? QString::fromWCharArray(text) : QString();
+}
 
-QString MediaInfoReport(const QString& path, ReportDetail detail)
+// Both reports of the file probed last. Adding a file to the grid asks three probes of the same
+// file in a row; parsing it once instead of three times is most of their cost. A file that has
+// changed since (size or modification time) is parsed again.
+struct LastReports {
+    QString path;
+    qint64 size = -1;
+    QDateTime modified;
+    QString normal;
+    QString complete;
+};
+
+LastReports ReadReports(const QString& path, const QFileInfo& info)
 {
     UseUtf8FileNames();
     const std::wstring widePath = path.toStdWString();
     void* handle = MediaInfo_New();
-    // An unreadable file leaves the report empty; the open result itself tells nothing more.
+    // An unreadable file leaves the reports empty; the open result itself tells nothing more.
     MediaInfo_Open(handle, widePath.c_str());
-    MediaInfo_Option(handle, L"Complete", detail == ReportDetail::Complete ? L"1" : L"");
-    const wchar_t* text = MediaInfo_Inform(handle, 0);
-    const QString report = text ? QString::fromWCharArray(text) : QString();
+    LastReports reports{path, info.size(), info.lastModified(), Inform(handle, ReportDetail::Normal),
+                        Inform(handle, ReportDetail::Complete)};
     MediaInfo_Close(handle);
     MediaInfo_Delete(handle);
-    return report;
+    return reports;
+}
+
+} // namespace
+
+QString MediaInfoReport(const QString& path, ReportDetail detail)
+{
+    static LastReports last;
+    const QFileInfo info(path);
+    if (path.isEmpty() || path != last.path || info.size() != last.size
+        || info.lastModified() != last.modified || !info.exists())
+        last = ReadReports(path, info);
+    return detail == ReportDetail::Complete ? last.complete : last.normal;
 }
 
 } // namespace vantrel

@@ -1,14 +1,9 @@
 #include "window/batch_dispatch.h"
 
 #include "window/form1.h"
+#include "window/option_boxes.h"
 
 namespace vantrel {
-
-namespace {
-
-bool Ticked(const CheckBox* box) { return box->Value() != 0; }
-
-} // namespace
 
 DispatchSettings SettingsForDispatch(const Form1& form)
 {
@@ -17,16 +12,16 @@ DispatchSettings SettingsForDispatch(const Form1& form)
     settings.optEdit = ui.OptEdit->Value();
     settings.optZimu = ui.OptZimu->Value();
     settings.optGen = ui.OptGen->Value();
-    settings.chSerial = Ticked(ui.ChSerial);
-    settings.chFrames = Ticked(ui.ChFrames);
-    settings.chHead = Ticked(ui.ChHead);
-    settings.chSizeCut = Ticked(ui.ChSizeCut);
+    settings.chSerial = IsTicked(ui.ChSerial);
+    settings.chFrames = IsTicked(ui.ChFrames);
+    settings.chHead = IsTicked(ui.ChHead);
+    settings.chSizeCut = IsTicked(ui.ChSizeCut);
     settings.editOptionCount = form.state.EditOptionCount;
-    settings.chCutTime = Ticked(ui.ChCutTime);
-    settings.chRotate = Ticked(ui.ChRotate);
-    settings.chAddTokens = Ticked(ui.ChAddTokens);
-    settings.chAddBack = Ticked(ui.ChAddBack);
-    settings.chAddTxt = Ticked(ui.ChAddTxt);
+    settings.chCutTime = IsTicked(ui.ChCutTime);
+    settings.chRotate = IsTicked(ui.ChRotate);
+    settings.chAddTokens = IsTicked(ui.ChAddTokens);
+    settings.chAddBack = IsTicked(ui.ChAddBack);
+    settings.chAddTxt = IsTicked(ui.ChAddTxt);
     settings.dataRows = ui.MSF->Rows() - 1;
     return settings;
 }

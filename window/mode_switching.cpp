@@ -139,23 +139,25 @@ void OptMerger_Click(Form1& form)
     ApplyModePanels(form);
 }
 
+// The crop is counted in percent (set with the up-down) or in pixels; the percentage restarts
+// at 1 either way, and only the chosen unit's field stays usable.
+void ChooseCropUnit(Form1Controls& ui, bool percent)
+{
+    ui.UpDown4->setEnabled(percent);
+    ui.TCutPercent->SetText(QStringLiteral("1"));
+    ui.TCutPercent->setEnabled(percent);
+    ui.TCutNum->setEnabled(!percent);
+}
+
 void OptCutPercent_Click(Form1& form)
 {
-    Form1Controls& ui = form.ui;
-    ui.UpDown4->setEnabled(true);
-    ui.TCutPercent->SetText(QStringLiteral("1"));
-    ui.TCutPercent->setEnabled(true);
-    ui.TCutNum->setEnabled(false);
+    ChooseCropUnit(form.ui, true);
 }
 
 void OptCutPexil_Click(Form1& form)
 {
-    Form1Controls& ui = form.ui;
-    ui.UpDown4->setEnabled(false);
-    ui.TCutPercent->SetText(QStringLiteral("1"));
-    ui.TCutPercent->setEnabled(false);
-    ui.TCutNum->setEnabled(true);
-    ui.TCutNum->SetText(QStringLiteral("5"));
+    ChooseCropUnit(form.ui, false);
+    form.ui.TCutNum->SetText(QStringLiteral("5"));
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include "runs/direct/concat_list.h"
 #include "runs/direct/plain_output_paths.h"
 #include "runs/direct/random_series_commands.h"
-#include "runs/direct/random_series_draws.h"
+#include "platform/random_draws.h"
 #include "runs/scratch_folder.h"
 #include "services/tool_jobs.h"
 #include "services/waits.h"

@@ -1,4 +1,4 @@
-#include "runs/direct/random_series_draws.h"
+#include "platform/random_draws.h"
 #include "runs/direct/random_series_run.h"
 #include "platform/numbers.h"
 #include "platform/scripted_dialogs.h"

@@ -80,9 +80,11 @@ TEST(ModeSwitching, ResultingStatePerMode)
                    "value|Frame8|*|enabled|hidden"})},
         {"crop unit: percent then pixels resets both fields whatever was typed",
          BarLines({"set|ChSHOp|1", "set|ChSizeCut|1", "set|OptCutPercent|1", "get|TCutNum",
-                   "set|TCutPercent|7", "set|OptCutPexil|1", "get|TCutNum", "get|TCutPercent"}),
-         BarLines({"value|TCutNum|5|disabled|visible", "value|TCutNum|5|enabled|visible",
-                   "value|TCutPercent|1|disabled|visible"})},
+                   "get|TCutPercent", "get|UpDown4", "set|TCutPercent|7", "set|OptCutPexil|1",
+                   "get|TCutNum", "get|TCutPercent", "get|UpDown4"}),
+         BarLines({"value|TCutNum|5|disabled|visible", "value|TCutPercent|1|enabled|visible",
+                   "value|UpDown4|*|enabled|visible", "value|TCutNum|5|enabled|visible",
+                   "value|TCutPercent|1|disabled|visible", "value|UpDown4|*|disabled|visible"})},
     };
     for (const test::EditModeScenario& s : scenarios)
         test::CheckEditModeScenario(s);

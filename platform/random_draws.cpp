@@ -1,4 +1,4 @@
-#include "runs/direct/random_series_draws.h"
+#include "platform/random_draws.h"
 
 #include <random>
 #include <utility>
