@@ -1,0 +1,26 @@
+#pragma once
+// The /proc files of one process, as the process list and the process ending read them.
+
+#include <QByteArray>
+#include <QString>
+#include <sys/types.h>
+
+namespace vantrel {
+
+// "/proc/PID".
+QString ProcDir(pid_t pid);
+
+// The whole content of a /proc file; empty when it cannot be read (the process has gone).
+QByteArray ReadWholeFile(const QString& path);
+
+struct KernelStat {
+    bool valid = false;
+    QString kernelName;
+    char state = '?';
+    pid_t parentPid = 0;
+};
+
+// The head of PROCDIR/stat: name, state and parent; not valid when the file cannot be read.
+KernelStat ReadKernelStat(const QString& procDir);
+
+} // namespace vantrel
