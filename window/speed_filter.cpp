@@ -51,7 +51,7 @@ SpeedFactors SpeedFactorsFor(double speedValue)
     else
         factors.videoFactor = FactorText(p);
 
-    const double tempo = RoundToDecimals(1 / factors.videoFactor.toDouble(), 3);
+    const double tempo = RoundToDecimals(1 / LeadingNumber(factors.videoFactor), 3);
     factors.tempo = FactorText(tempo);
     if (tempo <= 2)
         factors.audioChain = QStringLiteral("atempo=") + factors.tempo;
