@@ -146,7 +146,7 @@ QString SizeText(std::int64_t bytes, bool lowerCaseUnit)
     return MegabytesText(SizeInMegabytes(bytes), lowerCaseUnit);
 }
 
-QString ElapsedText(std::int64_t seconds)
+QString ElapsedText(std::int64_t seconds, int hourDigits)
 {
     if (seconds < 0)
         seconds = 0;
@@ -154,7 +154,7 @@ QString ElapsedText(std::int64_t seconds)
     const int minutes = static_cast<int>((seconds / 60) % 60);
     const int secs = static_cast<int>(seconds % 60);
     return QStringLiteral("%1:%2:%3")
-        .arg(hours)
+        .arg(hours, hourDigits, 10, QLatin1Char('0'))
         .arg(minutes, 2, 10, QLatin1Char('0'))
         .arg(secs, 2, 10, QLatin1Char('0'));
 }

@@ -41,7 +41,8 @@ QString MegabytesText(double megabytes, bool lowerCaseUnit = false);
 // The megabyte value behind SizeText, for verdicts that compare sizes.
 double SizeInMegabytes(std::int64_t bytes);
 
-// Elapsed whole seconds as H:mm:ss; hours go past 24 ("25:00:01").
-QString ElapsedText(std::int64_t seconds);
+// Elapsed whole seconds as H:mm:ss; hours go past 24 ("25:00:01") and get at least hourDigits
+// digits ("05:00:01" with 2).
+QString ElapsedText(std::int64_t seconds, int hourDigits = 1);
 
 } // namespace vantrel

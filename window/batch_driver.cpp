@@ -150,10 +150,7 @@ QString ElapsedCaption(std::int64_t elapsedSeconds)
     QString caption = QStringLiteral("已耗时：");
     if (days > 0)
         caption += WholeText(days) + QStringLiteral("天");
-    // ElapsedText writes the hours without a leading zero; the caption shows two digits.
-    if (rest < 10 * 3600)
-        caption += QLatin1Char('0');
-    return caption + ElapsedText(rest);
+    return caption + ElapsedText(rest, 2);
 }
 
 void AttachBatchDriver(Form1& form)

@@ -63,4 +63,6 @@ TEST(ElapsedText, HoursMinutesSeconds)
     EXPECT_EQ(ElapsedText(61).toStdString(), "0:01:01");
     EXPECT_EQ(ElapsedText(3599).toStdString(), "0:59:59");
     EXPECT_EQ(ElapsedText(90001).toStdString(), "25:00:01");
+    EXPECT_EQ(ElapsedText(18001, 2).toStdString(), "05:00:01");
+    EXPECT_EQ(ElapsedText(90001, 2).toStdString(), "25:00:01");
 }
