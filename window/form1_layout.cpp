@@ -217,7 +217,9 @@ QWidget* Form1Builder::BuildRunBar()
                        u"启用独占模式，则视频编辑逐帧处理模式下无法使用系统剪贴板，挂机场合适合启用");
     ui_.Pb = Named(new ProgressBar(), "Pb");
     ui_.LTime = Caption("LTime", u"已耗时：00:00:00");
-    ui_.LTime->setMinimumWidth(ui_.LTime->fontMetrics().horizontalAdvance(Text(u"已耗时：9天00:00:00")));
+    // Room for the longest caption the clock writes; an elastic width would let the bar squeeze it out.
+    ui_.LTime->setFixedWidth(ui_.LTime->fontMetrics().horizontalAdvance(Text(u"已耗时：9天00:00:00")) + 4);
+    ui_.LTime->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto* row = Row({ui_.CmdStop, ui_.ChClip, ui_.Pb, ui_.LTime}, false);
     row->setContentsMargins(0, 0, 0, 0);
     row->setStretchFactor(ui_.Pb, 1);
