@@ -342,6 +342,10 @@ TEST_F(Form1Design, NothingIsClippedAt1366x768InAnyMode)
         for (QWidget* control : form.findChildren<QWidget*>()) {
             if (control->objectName().isEmpty() || !control->isVisible())
                 continue;
+            // Inside the widget that holds it: a row squeezed below its needs pushes its last
+            // control out of sight, even when that control is still inside the window.
+            EXPECT_TRUE(control->parentWidget()->rect().contains(control->geometry()))
+                << control->objectName().toStdString();
             if (qobject_cast<Label*>(control) && control->sizePolicy().horizontalPolicy() == QSizePolicy::Ignored)
                 continue; // path labels shorten their caption and show it whole as tool tip
             const QRect inWindow(control->mapTo(&form, QPoint(0, 0)), control->size());
