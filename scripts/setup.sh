@@ -10,7 +10,7 @@ packages=(
   ffmpeg mediainfo libmediainfo-dev
   libcurl4-gnutls-dev libicu-dev libssl-dev libarchive-dev
   libavformat-dev libavcodec-dev libavutil-dev
-  libx11-dev libxtst-dev
+  libx11-dev libxtst-dev libfontconfig-dev
   xdg-utils fonts-wqy-microhei
   xvfb xauth
   python3
