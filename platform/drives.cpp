@@ -6,6 +6,7 @@
 #include <QStorageInfo>
 
 #include <algorithm>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace vantrel {
@@ -44,6 +45,19 @@ QString RootOf(const QStorageInfo& volume)
     return {};
 }
 
+// When no mount is visible (a chroot or a container that hides its mounts), the home folder's
+// file system still holds scratch files: it is the one drive then.
+QList<ReadyDrive> HomeDriveAlone()
+{
+    const QString home = QDir::homePath();
+    struct statvfs space {};
+    if (!MayCreateFoldersIn(home) || ::statvfs(QFile::encodeName(home).constData(), &space) != 0
+        || (space.f_flag & ST_RDONLY) != 0)
+        return {};
+    const auto available = static_cast<std::int64_t>(space.f_bavail) * static_cast<std::int64_t>(space.f_frsize);
+    return {ReadyDrive{home, WithFinalSlash(home), available}};
+}
+
 } // namespace
 
 QList<ReadyDrive> ReadyDrives()
@@ -62,7 +76,7 @@ QList<ReadyDrive> ReadyDrives()
             continue;
         drives << ReadyDrive{volume.rootPath(), root, volume.bytesAvailable()};
     }
-    return drives;
+    return drives.isEmpty() ? HomeDriveAlone() : drives;
 }
 
 } // namespace vantrel

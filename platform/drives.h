@@ -1,6 +1,7 @@
 #pragma once
 // The ready drives for scratch files: mounted local file systems that are writable and not
-// pseudo or memory file systems, in mount-point order.
+// pseudo or memory file systems, in mount-point order. When no such mount can be seen, the home
+// folder's file system is the one drive, with the home folder as its root.
 
 #include <QList>
 #include <QString>
