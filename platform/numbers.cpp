@@ -81,6 +81,16 @@ QString SignificantText(double value, int significantDigits)
     return QString::fromStdString(result);
 }
 
+// Nearest whole value, halves to even, whatever rounding mode the caller has set.
+double NearestHalfToEven(double value)
+{
+    const int previous = std::fegetround();
+    std::fesetround(FE_TONEAREST);
+    const double rounded = std::nearbyint(value);
+    std::fesetround(previous);
+    return rounded;
+}
+
 } // namespace
 
 double LeadingNumber(QStringView text)
@@ -103,11 +113,7 @@ std::int64_t RoundToWhole(double value)
 {
     if (!std::isfinite(value))
         return 0;
-    const int previous = std::fegetround();
-    std::fesetround(FE_TONEAREST);
-    const double rounded = std::nearbyint(value);
-    std::fesetround(previous);
-    return static_cast<std::int64_t>(rounded);
+    return static_cast<std::int64_t>(NearestHalfToEven(value));
 }
 
 double RoundToDecimals(double value, int decimals)
@@ -118,11 +124,7 @@ double RoundToDecimals(double value, int decimals)
     // Going through the shortest decimal text first keeps 0.0625 * 1000 at 62.5 exactly and
     // stops binary noise (2.675 stored as 2.67499...) from deciding the direction.
     const double scaled = DoubleText(value * scale).toDouble();
-    const int previous = std::fegetround();
-    std::fesetround(FE_TONEAREST);
-    const double rounded = std::nearbyint(scaled);
-    std::fesetround(previous);
-    return rounded / scale;
+    return NearestHalfToEven(scaled) / scale;
 }
 
 QString DoubleText(double value) { return SignificantText(value, 15); }
