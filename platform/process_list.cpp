@@ -105,17 +105,17 @@ QByteArray ReadStart(const char* path, int limit)
     return bytes;
 }
 
-bool SameFileName(QByteArrayView path, const QByteArray& wantedFile)
+bool SameFileName(QByteArrayView path, const QString& wantedFile)
 {
     const qsizetype slash = path.lastIndexOf('/');
     const QByteArrayView name = path.sliced(slash + 1);
-    return name.size() >= 1 && QString::fromUtf8(name).compare(QString::fromUtf8(wantedFile),
-                                                               Qt::CaseInsensitive) == 0;
+    return name.size() >= 1
+        && QString::fromUtf8(name).compare(wantedFile, Qt::CaseInsensitive) == 0;
 }
 
 // Whether the process could carry the wanted file name: one of the first three arguments
 // (argv[0], or the script behind an interpreter) or, without arguments, the kernel's name.
-bool MayBeNamed(const char* procDir, const QByteArray& wantedFile)
+bool MayBeNamed(const char* procDir, const QString& wantedFile)
 {
     char path[64];
     std::snprintf(path, sizeof path, "%s/cmdline", procDir);
@@ -133,7 +133,7 @@ bool MayBeNamed(const char* procDir, const QByteArray& wantedFile)
 }
 
 // Adds the processes of the name that are not in `found` yet, until there are `enough`.
-void ScanForProcessesNamed(const QString& logicalName, const QByteArray& wantedFile, int enough,
+void ScanForProcessesNamed(const QString& logicalName, const QString& wantedFile, int enough,
                            QList<pid_t>& found)
 {
     DIR* proc = ::opendir("/proc");
@@ -174,7 +174,7 @@ int CountProcessesNamed(const QString& logicalName, int enough)
             found << pid;
     }
     if (found.size() < enough)
-        ScanForProcessesNamed(logicalName, file.toUtf8(), enough, found);
+        ScanForProcessesNamed(logicalName, file, enough, found);
     if (found.isEmpty())
         lastFound.remove(key);
     else
