@@ -1,3 +1,4 @@
+#include "platform/proc_files.h"
 #include "platform/process_end.h"
 #include "platform/process_list.h"
 #include "platform/program_start.h"
@@ -103,16 +104,13 @@ TEST(PlatformProgramStart, HiddenProgramIsListedUnderItsLogicalNameAndEnds)
     EXPECT_TRUE(WaitUntil([&] { return !QFile::exists(QStringLiteral("/proc/%1").arg(pid)); }));
 }
 
-// The pid of a zombie child of the given parent, read straight from /proc.
+// The pid of a zombie child of the given parent, read straight from /proc (the process list
+// leaves zombies out).
 pid_t ZombieChildOf(pid_t parent)
 {
     for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
-        QFile stat("/proc/" + entry + "/stat");
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray text = stat.readAll();
-        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() > 1 && fields[0] == "Z" && fields[1].toInt() == parent)
+        const KernelStat stat = ReadKernelStat(QStringLiteral("/proc/") + entry);
+        if (stat.valid && stat.state == 'Z' && stat.parentPid == parent)
             return entry.toInt();
     }
     return 0;
