@@ -10,7 +10,6 @@ namespace {
 
 constexpr int kBottomCentre = 4;
 constexpr int kWhite = 0;
-constexpr int kFirstFlip = 4;
 const QString kDefaultFontFamily = QStringLiteral("微软雅黑");
 
 // Adds the box to the count of ticked edit options, or takes it away.
@@ -118,7 +117,7 @@ void ChRotate_Click(Form1& form)
     Form1Controls& ui = form.ui;
     CountOption(form, ui.ChRotate);
     ui.CmbRotate->setEnabled(IsTicked(ui.ChRotate));
-    ui.CmbRotate->SetListIndex(kFirstFlip);
+    ui.CmbRotate->SetListIndex(kFirstAllowedRotation);
     FrameModeRule(form);
 }
 

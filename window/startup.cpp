@@ -11,6 +11,7 @@
 #include "services/imaging.h"
 #include "window/form1.h"
 #include "window/form1_list_items.h"
+#include "window/position_lists.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -29,7 +30,6 @@ const QString kFrameTool = QStringLiteral("ZevraJpgToAviCom.exe");
 const QString kRestarter = QStringLiteral("Rolvane.exe");
 const QString kDefaultFont = QStringLiteral("微软雅黑");
 constexpr int kCancelButton = 2;
-constexpr int kFirstFlip = 4; // CmbRotate: the first entry a run accepts
 
 QString WithFinalSlash(const QString& folder)
 {
@@ -150,7 +150,7 @@ void Form_Load(Form1& form)
     TitleGrid(ui.MSF);
     ui.CmbSYPic->SetListIndex(0);
     ui.CmbPosSY->SetListIndex(0);
-    ui.CmbRotate->SetListIndex(kFirstFlip);
+    ui.CmbRotate->SetListIndex(kFirstAllowedRotation);
     ui.CmbSize->SetListIndex(0);
     ui.OptEdit->SetValue(true);
     ui.ChFrames->SetValue(1);
