@@ -109,8 +109,9 @@ void CmdDo_Click(Form1& form)
     if (!PassesStartTests(form))
         return;
     // A start this build cannot carry out is refused here, before anything changes.
-    const RunKind kind = ChooseRun(SettingsForDispatch(form));
-    if (const QString refusal = RefusalOf(kind, SettingsForDispatch(form)); !refusal.isEmpty()) {
+    const DispatchSettings settings = SettingsForDispatch(form);
+    const RunKind kind = ChooseRun(settings);
+    if (const QString refusal = RefusalOf(kind, settings); !refusal.isEmpty()) {
         AppDialogs().Message(refusal, MessageIcon::Information, MessageButtons::Ok);
         return;
     }
