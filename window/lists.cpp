@@ -8,6 +8,7 @@
 #include "window/controls/own_state.h"
 #include "window/file_collection.h"
 #include "window/form1.h"
+#include "window/option_boxes.h"
 
 #include <QFileInfo>
 #include <QPainter>
@@ -361,14 +362,11 @@ void AttachLists(Form1& form)
         PictureList_MouseUp(BackgroundPictures(form), button);
     });
 
-    const auto onClick = [&form](CommandButton* button, void (*handler)(Form1&)) {
-        QObject::connect(button, &CommandButton::Click, &form, [&form, handler] { handler(form); });
-    };
-    onClick(ui.CmdAddTo, CmdAddTo_Click);
-    onClick(ui.CmdUnselect, CmdUnselect_Click);
-    onClick(ui.CmdAddSub, CmdAddSub_Click);
-    onClick(ui.CmdAddLogos, CmdAddLogos_Click);
-    onClick(ui.CmdAddBacks, CmdAddBacks_Click);
+    OnClick(form, ui.CmdAddTo, CmdAddTo_Click);
+    OnClick(form, ui.CmdUnselect, CmdUnselect_Click);
+    OnClick(form, ui.CmdAddSub, CmdAddSub_Click);
+    OnClick(form, ui.CmdAddLogos, CmdAddLogos_Click);
+    OnClick(form, ui.CmdAddBacks, CmdAddBacks_Click);
 
     const auto onDblClick = [&form](Label* label, void (*handler)(Form1&)) {
         QObject::connect(label, &Label::DblClick, &form, [&form, handler] { handler(form); });
