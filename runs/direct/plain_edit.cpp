@@ -160,7 +160,7 @@ private:
         const QString workFile = SpeedWorkFile(outputPath_, host_.SourcePaths());
         // A work file left from an earlier run must never pass for this row's result.
         QFile::remove(workFile);
-        StartToolJob(kMediaTool, SpeedCommand(outputPath_, SpeedFilterArguments(options_), workFile),
+        StartToolJob(kMediaTool, SpeedCommand(outputPath_, options_.SpeedFilterArgs, workFile),
                      host_.AppDataDir());
         WaitWithFileProgress(workFile, SpeedChangeTexts());
         WaitSeconds(0.5F);

@@ -2,11 +2,7 @@
 // The media tool as the plain edit run uses it: its logical name, the copy that the run works
 // with in the data folder, and the hand-over of a finished work file.
 
-#include "runs/edit_options.h"
-
 #include <QString>
-#include <QStringList>
-#include <type_traits>
 
 namespace vantrel {
 
@@ -19,13 +15,5 @@ void PlaceMediaTool(const QString& programDir, const QString& appDataDir);
 // Moves a finished work file over the target in one step, so the target is never left missing
 // or half written. False when the move failed; the target is then as it was.
 bool ReplaceFile(const QString& workFile, const QString& target);
-
-// The speed filter arguments of the record, one element per argument.
-inline QStringList SpeedFilterArguments(const EditOptions& options)
-{
-    static_assert(std::is_same_v<decltype(options.SpeedFilterArgs), QStringList>,
-                  "the speed filter arguments travel as an argument list");
-    return options.SpeedFilterArgs;
-}
 
 } // namespace vantrel
