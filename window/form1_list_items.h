@@ -13,6 +13,8 @@ QStringList WatermarkPositionItems();
 QStringList RotationItems();
 // CmbFontColor.
 QStringList FontColourItems();
+// The entry of CmbFont chosen at start-up and again whenever the text watermark is ticked.
+inline constexpr const char16_t* kDefaultFontName = u"微软雅黑";
 // CmbSize.
 QStringList SizeItems();
 // CmbPads.

@@ -1,5 +1,6 @@
 #include "window/option_boxes.h"
 
+#include "window/form1_list_items.h"
 #include "window/position_lists.h"
 
 #include <QFileInfo>
@@ -10,7 +11,6 @@ namespace {
 
 constexpr int kBottomCentre = 4;
 constexpr int kWhite = 0;
-const QString kDefaultFontFamily = QStringLiteral("微软雅黑");
 
 // Adds the box to the count of ticked edit options, or takes it away.
 void CountOption(Form1& form, const CheckBox* box)
@@ -66,7 +66,7 @@ void ChAddTxt_Click(Form1& form)
     }
     ui.CmbFont->setEnabled(!IsTicked(ui.ChFrames));
     // A font list without the default family keeps its choice.
-    const int defaultFont = ui.CmbFont->findText(kDefaultFontFamily);
+    const int defaultFont = ui.CmbFont->findText(QString::fromUtf16(kDefaultFontName));
     if (defaultFont >= 0)
         ui.CmbFont->SetListIndex(defaultFont);
     FrameModeRule(form);

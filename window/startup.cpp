@@ -28,7 +28,6 @@ namespace {
 const QString kMediaTool = QStringLiteral("DuzEdeda.exe");
 const QString kFrameTool = QStringLiteral("ZevraJpgToAviCom.exe");
 const QString kRestarter = QStringLiteral("Rolvane.exe");
-const QString kDefaultFont = QStringLiteral("微软雅黑");
 constexpr int kCancelButton = 2;
 
 QString WithFinalSlash(const QString& folder)
@@ -120,7 +119,7 @@ void FillFontLists(Form1& form)
     };
     for (const FontEntry& entry : FixedFontEntries())
         add(entry);
-    const int defaultFont = ui.CmbFont->findText(kDefaultFont);
+    const int defaultFont = ui.CmbFont->findText(QString::fromUtf16(kDefaultFontName));
     ui.CmbFont->SetListIndex(defaultFont);
     for (const FontEntry& entry : InstalledFontEntries(QFontDatabase::families()))
         add(entry);
