@@ -2,6 +2,7 @@
 
 #include "platform/numbers.h"
 #include "runs/direct/concat_list.h"
+#include "runs/direct/media_tool.h"
 #include "runs/direct/merge_commands.h"
 #include "runs/direct/plain_output_paths.h"
 #include "runs/scratch_folder.h"
@@ -15,8 +16,6 @@
 namespace vantrel {
 
 namespace {
-
-const QString kMediaTool = QStringLiteral("DuzEdeda.exe");
 
 std::int64_t FileBytes(const QString& path)
 {

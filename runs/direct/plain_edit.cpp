@@ -1,6 +1,7 @@
 #include "runs/direct/plain_edit.h"
 
 #include "platform/numbers.h"
+#include "runs/direct/media_tool.h"
 #include "runs/direct/plain_commands.h"
 #include "runs/direct/plain_output_paths.h"
 #include "runs/direct/plain_row_texts.h"

@@ -2,6 +2,7 @@
 
 #include "platform/executable_names.h"
 #include "platform/make_path.h"
+#include "runs/direct/media_tool.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,12 +1,10 @@
 #pragma once
-// The media tool as the plain edit run uses it: its logical name, the copy that the run works
-// with in the data folder, and the hand-over of a finished work file.
+// The media tool as the plain edit run uses it: the copy that the run works with in the data
+// folder, and the hand-over of a finished work file.
 
 #include <QString>
 
 namespace vantrel {
-
-inline const QString kMediaTool = QStringLiteral("DuzEdeda.exe");
 
 // Copies the program folder's media tool into the data folder, replacing the copy there. When
 // the copy cannot be made, the copy already there is used.

@@ -2,6 +2,7 @@
 
 #include "platform/dialogs.h"
 #include "runs/direct/concat_list.h"
+#include "runs/direct/media_tool.h"
 #include "runs/direct/plain_output_paths.h"
 #include "runs/direct/random_series_commands.h"
 #include "platform/random_draws.h"
@@ -19,8 +20,6 @@
 namespace vantrel {
 
 namespace {
-
-const QString kMediaTool = QStringLiteral("DuzEdeda.exe");
 
 class RandomSeriesRun {
 public:
