@@ -31,6 +31,12 @@ QString ConcatListText(const QStringList& partPaths)
     return text;
 }
 
+QStringList ConcatInputArguments(const QString& listPath)
+{
+    return {QStringLiteral("-f"), QStringLiteral("concat"), QStringLiteral("-safe"),
+            QStringLiteral("0"), QStringLiteral("-i"), listPath};
+}
+
 bool WriteConcatList(const QString& listPath, const QStringList& partPaths, ConcatListEnd end)
 {
     QFile::remove(listPath);

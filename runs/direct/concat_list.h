@@ -15,6 +15,10 @@ QString ConcatListLine(const QString& partPath);
 // The lines of all parts, in order.
 QString ConcatListText(const QStringList& partPaths);
 
+// The media tool's input options that read the list: "-f concat -safe 0 -i LIST". The lists
+// name absolute scratch paths, which the concat input only reads outside its safe mode.
+QStringList ConcatInputArguments(const QString& listPath);
+
 // How the merge run ends its list: it writes the lines and then one more line end.
 enum class ConcatListEnd { AfterLastLine, ExtraEmptyLine };
 

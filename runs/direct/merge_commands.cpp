@@ -1,6 +1,7 @@
 #include "runs/direct/merge_commands.h"
 
 #include "platform/numbers.h"
+#include "runs/direct/concat_list.h"
 
 namespace vantrel {
 
@@ -56,10 +57,7 @@ QStringList MergePartArguments(const EditOptions& options, bool fast, const QStr
 QStringList MergeJoinArguments(const EditOptions& options, bool fast, const QString& listPath,
                                const QString& output)
 {
-    // The list names absolute scratch paths, which the concat input only reads outside its
-    // safe mode.
-    QStringList arguments{QStringLiteral("-f"), QStringLiteral("concat"), QStringLiteral("-safe"),
-                          QStringLiteral("0"), QStringLiteral("-i"), listPath, QStringLiteral("-y")};
+    QStringList arguments = ConcatInputArguments(listPath) << QStringLiteral("-y");
     if (MergeCompresses(options, fast)) {
         arguments << QStringLiteral("-q:v") << QStringLiteral("0") << QStringLiteral("-q:a")
                   << QStringLiteral("0") << QStringLiteral("-preset") << QStringLiteral("fast")

@@ -1,6 +1,7 @@
 #include "runs/direct/random_series_commands.h"
 
 #include "platform/numbers.h"
+#include "runs/direct/concat_list.h"
 
 #include <cmath>
 
@@ -82,11 +83,7 @@ QStringList SeriesCutArguments(const QString& intraCopy, double start,
 
 QStringList SeriesJoinArguments(const QString& listPath, const QString& output)
 {
-    // The list names absolute scratch paths, which the concat input only reads outside its
-    // safe mode.
-    return QStringList{QStringLiteral("-f"), QStringLiteral("concat"), QStringLiteral("-safe"),
-                       QStringLiteral("0"), QStringLiteral("-i"), listPath}
-           << StreamCopyArguments() << output;
+    return ConcatInputArguments(listPath) << StreamCopyArguments() << output;
 }
 
 QString SeriesOutputPath(const QString& outputFolder, const QString& baseName, int copy)
