@@ -2,6 +2,7 @@
 
 #include "platform/numbers.h"
 #include "runs/direct/concat_list.h"
+#include "runs/direct/plain_commands.h"
 
 namespace vantrel {
 
@@ -9,11 +10,6 @@ namespace {
 
 const QString kPreparing = QStringLiteral("状态：视频合并预处理中...");
 const QString kJoining = QStringLiteral("状态：视频合并中...");
-
-double CompressionValue(const EditOptions& options)
-{
-    return LeadingNumber(options.TComp);
-}
 
 QString GroupOf(int group, int lastGroup)
 {
@@ -31,7 +27,7 @@ QStringList MergeGroupSources(const QString& item)
 
 bool MergeCompresses(const EditOptions& options, bool fast)
 {
-    return IsTicked(options.ChComp) && CompressionValue(options) > 0 && !fast;
+    return !fast && !CompressionFragment(options).isEmpty();
 }
 
 QStringList MergePartArguments(const EditOptions& options, bool fast, const QString& source,
@@ -60,8 +56,7 @@ QStringList MergeJoinArguments(const EditOptions& options, bool fast, const QStr
     QStringList arguments = ConcatInputArguments(listPath) << QStringLiteral("-y");
     if (MergeCompresses(options, fast)) {
         arguments << QStringLiteral("-q:v") << QStringLiteral("0") << QStringLiteral("-q:a")
-                  << QStringLiteral("0") << QStringLiteral("-preset") << QStringLiteral("fast")
-                  << QStringLiteral("-crf:v") << DoubleText(CompressionValue(options));
+                  << QStringLiteral("0") << CompressionFragment(options);
     } else {
         arguments << QStringLiteral("-c") << QStringLiteral("copy") << QStringLiteral("-q:v")
                   << QStringLiteral("0") << QStringLiteral("-q:a") << QStringLiteral("0");
