@@ -17,12 +17,6 @@ namespace vantrel {
 
 namespace {
 
-std::int64_t FileBytes(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.exists() ? info.size() : 0;
-}
-
 class MergeRun {
 public:
     MergeRun(RunHost& host, const EditOptions& options, bool fast)
@@ -89,7 +83,7 @@ private:
             host_.PumpMessages();
             double total = 0;
             for (const QString& part : parts_)
-                total += RoundToDecimals(SizeInMegabytes(FileBytes(part)), 3);
+                total += RoundToDecimals(SizeInMegabytes(QFileInfo(part).size()), 3);
             host_.SetStatusText(MergePartSizeStatus(total, groupCounter_ + 1, last_ + 1));
             return true;
         });
@@ -101,7 +95,7 @@ private:
                      host_.ProgramDir());
         WaitForToolJobs(kMediaTool, [&] {
             host_.PumpMessages();
-            host_.SetStatusText(MergeJoinStatus(FileBytes(output), groupCounter_, last_ + 1));
+            host_.SetStatusText(MergeJoinStatus(QFileInfo(output).size(), groupCounter_, last_ + 1));
             return true;
         });
     }

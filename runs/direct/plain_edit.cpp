@@ -22,12 +22,6 @@ namespace {
 
 constexpr double kSmallestResultMegabytes = 0.1;
 
-std::int64_t FileBytes(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.exists() ? info.size() : 0;
-}
-
 // A grid cell that holds no number leaves the value as it was, as a failed conversion does.
 bool IsNumberText(const QString& text)
 {
@@ -133,7 +127,7 @@ private:
     {
         WaitForToolJobs(kMediaTool, [&] {
             host_.PumpMessages();
-            const std::int64_t bytes = FileBytes(file);
+            const std::int64_t bytes = QFileInfo(file).size();
             host_.SetRowStatus(row_, ProgressCellText(texts, bytes, ElapsedSeconds()));
             host_.SetStatusText(ProgressPanelText(texts, bytes, rowsBegun_, rowCount_));
             return true;
@@ -142,7 +136,7 @@ private:
 
     void JudgeAndChangeSpeed()
     {
-        const std::int64_t bytes = FileBytes(outputPath_);
+        const std::int64_t bytes = QFileInfo(outputPath_).size();
         if (SizeInMegabytes(bytes) < kSmallestResultMegabytes) {
             host_.SetRowStatus(row_, FailedText(bytes, ElapsedSeconds()));
             QFile::remove(outputPath_);
@@ -153,7 +147,7 @@ private:
             return;
         }
         ChangeSpeed();
-        host_.SetRowStatus(row_, AcceptedText(FileBytes(outputPath_), ElapsedSeconds(), true));
+        host_.SetRowStatus(row_, AcceptedText(QFileInfo(outputPath_).size(), ElapsedSeconds(), true));
     }
 
     void ChangeSpeed()
@@ -166,7 +160,7 @@ private:
         WaitWithFileProgress(workFile, SpeedChangeTexts());
         WaitSeconds(0.5F);
         // A speed job that failed leaves no file or an empty one: the output then stays as it was.
-        if (FileBytes(workFile) > 0)
+        if (QFileInfo(workFile).size() > 0)
             ReplaceFile(workFile, outputPath_);
         QFile::remove(workFile);
     }
