@@ -1,3 +1,4 @@
+#include "platform/numbers.h"
 #include "runs/direct/merge_run.h"
 #include "support/media_fixtures.h"
 #include "support/recording_run_host.h"
@@ -67,7 +68,7 @@ protected:
         ASSERT_TRUE(InstallRecordingTool(Path("program"), Record(), "2000"));
     }
 
-    QString Part(int j) const { return Path("scratch/Merg/") + QString::number(j) + ".mp4"; }
+    QString Part(int j) const { return Path("scratch/Merg/") + WholeText(j) + ".mp4"; }
     QString List() const { return Path("scratch/Merg/List.txt"); }
 
     MergeHost host{Path("program"), Path("data"), Path("scratch")};

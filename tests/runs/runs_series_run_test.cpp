@@ -99,7 +99,7 @@ protected:
     QStringList Join(int copy) const
     {
         return {"-f", "concat", "-safe", "0", "-i", Work("List.txt"), "-y", "-c", "copy",
-                Path("out/clip_") + QString::number(copy) + ".mp4"};
+                Path("out/clip_") + WholeText(copy) + ".mp4"};
     }
 
     RecordingRunHost host{Path("program"), Path("data"), Path("scratch")};
@@ -245,7 +245,7 @@ TEST_F(SeriesRunRealTest, EveryCopyIsLongerThanTheSourceByTheClip)
         QDir().mkpath(Path("out"));
         EXPECT_EQ(Run(host, Options(cut), source, 3), 3);
         for (int copy = 1; copy <= 3; ++copy) {
-            const ProbedMedia made = ProbeMedia(Path("out/clip_%1.mp4").arg(copy));
+            const ProbedMedia made = ProbeMedia(Path("out/clip_" + WholeText(copy) + ".mp4"));
             EXPECT_NEAR(made.duration, ProbeMedia(source).duration + 0.5, 0.1)
                 << "cut " << cut << " copy " << copy;
             EXPECT_EQ(made.width, 160);

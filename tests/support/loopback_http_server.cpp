@@ -1,5 +1,7 @@
 #include "loopback_http_server.h"
 
+#include "platform/numbers.h"
+
 #include <QMutexLocker>
 
 #include <arpa/inet.h>
@@ -81,7 +83,7 @@ bool LoopbackHttpServer::Start()
 
 QString LoopbackHttpServer::Url(const QString& path) const
 {
-    return QStringLiteral("http://127.0.0.1:%1%2").arg(port_).arg(path);
+    return QStringLiteral("http://127.0.0.1:") + WholeText(port_) + path;
 }
 
 int LoopbackHttpServer::RequestCount(const QByteArray& path) const
