@@ -4,6 +4,7 @@
 #include "platform/dialogs.h"
 #include "platform/executable_names.h"
 #include "platform/numbers.h"
+#include "runs/direct/media_tool.h"
 #include "services/tool_jobs.h"
 #include "window/form1.h"
 
@@ -84,8 +85,6 @@ QStringList SpeedPreviewArgs(const QString& sourcePath, const QStringList& speed
 }
 
 namespace {
-
-const QString kMediaTool = QStringLiteral("DuzEdeda.exe");
 
 // The preview uses the runs' copy of the media tool in the data folder when there is one, else the
 // tool in the program folder; the runs make the copy, the preview copies nothing.

@@ -7,6 +7,7 @@
 #include "platform/make_path.h"
 #include "platform/process_end.h"
 #include "platform/process_list.h"
+#include "runs/direct/media_tool.h"
 #include "services/font_family.h"
 #include "services/imaging.h"
 #include "window/form1.h"
@@ -25,7 +26,6 @@ namespace vantrel {
 
 namespace {
 
-const QString kMediaTool = QStringLiteral("DuzEdeda.exe");
 const QString kFrameTool = QStringLiteral("ZevraJpgToAviCom.exe");
 const QString kRestarter = QStringLiteral("Rolvane.exe");
 constexpr int kCancelButton = 2;
