@@ -1,51 +1,22 @@
 #include "platform/desktop_open.h"
+#include "support/recording_opener.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace vantrel {
 namespace {
 
-// An xdg-open stand-in first on PATH that writes its arguments, one per line, to a file.
-class RecordingXdgOpen : public ::testing::Test {
+class DesktopOpen : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        QFile script(dir.filePath("xdg-open"));
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.args.tmp\"\n"
-                     "mv \"$0.args.tmp\" \"$0.args\"\n");
-        script.close();
-        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        oldPath = qgetenv("PATH");
-        qputenv("PATH", QFile::encodeName(dir.path()) + ":" + oldPath);
-    }
-    void TearDown() override { qputenv("PATH", oldPath); }
-
-    QStringList Received()
-    {
-        const QString record = dir.filePath("xdg-open.args");
-        QDeadlineTimer deadline(5000);
-        while (!QFile::exists(record) && !deadline.hasExpired())
-            QThread::msleep(10);
-        QFile file(record);
-        if (!file.open(QIODevice::ReadOnly))
-            return {"<nothing>"};
-        const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
-        file.remove();
-        return lines;
-    }
-
     QTemporaryDir dir;
-    QByteArray oldPath;
+    test::RecordingOpener opener{dir.path()};
 };
 
-TEST_F(RecordingXdgOpen, TargetsArriveAsOneAbsoluteArgument)
+TEST_F(DesktopOpen, TargetsArriveAsOneAbsoluteArgument)
 {
+    ASSERT_TRUE(opener.Installed());
     struct Case {
         QString target;
         QString expected;
@@ -59,15 +30,17 @@ TEST_F(RecordingXdgOpen, TargetsArriveAsOneAbsoluteArgument)
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(OpenWithDesktop(c.target)) << c.target.toStdString();
-        EXPECT_EQ(Received(), QStringList{c.expected}) << c.target.toStdString();
+        EXPECT_EQ(opener.Calls(1), QStringList{c.expected}) << c.target.toStdString();
+        opener.Forget();
     }
     EXPECT_FALSE(OpenWithDesktop(""));
 }
 
-TEST_F(RecordingXdgOpen, SelectingAFileOpensItsFolder)
+TEST_F(DesktopOpen, SelectingAFileOpensItsFolder)
 {
+    ASSERT_TRUE(opener.Installed());
     ASSERT_TRUE(ShowInFolder("/videos/out 1/result.mp4"));
-    EXPECT_EQ(Received(), QStringList{"/videos/out 1"});
+    EXPECT_EQ(opener.Calls(1), QStringList{"/videos/out 1"});
 }
 
 } // namespace

@@ -5,15 +5,14 @@
 #include "platform/scripted_dialogs.h"
 #include "support/media_fixtures.h"
 #include "support/qt_printers.h"
+#include "support/recording_opener.h"
 #include "support/recording_tool.h"
 #include "window/controls/own_state.h"
 #include "window/form1.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -27,19 +26,14 @@ protected:
     {
         for (const char* folder : {"program", "data", "bin"})
             QDir().mkpath(Path(folder));
-        QFile opener(Path("bin/xdg-open"));
-        ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
-        opener.write(QString("#!/bin/sh\necho \"$1\" >> '%1'\n").arg(Path("opened.txt")).toUtf8());
-        opener.close();
-        opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        savedPath = qgetenv("PATH");
-        qputenv("PATH", Path("bin").toUtf8() + ":" + savedPath);
+        opener = std::make_unique<test::RecordingOpener>(Path("bin"));
+        ASSERT_TRUE(opener->Installed());
     }
 
     void TearDown() override
     {
         form.reset();
-        qputenv("PATH", savedPath);
+        opener.reset();
     }
 
     QString Path(const QString& name) const { return dir.filePath(name); }
@@ -51,25 +45,11 @@ protected:
         return *form;
     }
 
-    // What the stand-in xdg-open was asked to open; it runs detached, so give it a moment.
-    QStringList Opened(int expectedCount) const
-    {
-        QStringList opened;
-        QElapsedTimer clock;
-        clock.start();
-        do {
-            QFile file(Path("opened.txt"));
-            if (file.open(QIODevice::ReadOnly))
-                opened = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
-            if (opened.size() >= expectedCount)
-                break;
-            QThread::msleep(20);
-        } while (clock.elapsed() < 3000);
-        return opened;
-    }
+    // What the stand-in xdg-open was asked to open.
+    QStringList Opened(int expectedCount) const { return opener->Calls(expectedCount, 3000); }
 
     QTemporaryDir dir;
-    QByteArray savedPath;
+    std::unique_ptr<test::RecordingOpener> opener;
     ScopedScriptedDialogs scripted;
     std::unique_ptr<Form1> form;
 };
@@ -96,7 +76,7 @@ TEST_F(SpeedPreview, RunsTheFirstListedFileAtTheCurrentSpeed)
                                   ToolPlace{"copy in the data folder", true}}) {
         SCOPED_TRACE(place.title);
         QFile::remove(Path("record.txt"));
-        QFile::remove(Path("opened.txt"));
+        opener->Forget();
         ASSERT_TRUE(InstallRecordingTool(Path("program"), Path("unused.txt"), "1000"));
         if (place.copyInDataFolder)
             ASSERT_TRUE(InstallRecordingTool(Path("data"), Path("record.txt"), "1000"));
