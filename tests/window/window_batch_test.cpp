@@ -4,6 +4,7 @@
 #include "platform/scripted_dialogs.h"
 #include "support/media_fixtures.h"
 #include "support/qt_printers.h"
+#include "support/recording_opener.h"
 #include "support/recording_tool.h"
 #include "window/batch_dispatch.h"
 #include "window/batch_driver.h"
@@ -171,6 +172,22 @@ TEST_F(BatchWindowTest, StopDuringTheSecondOfThreeRows)
     EXPECT_TRUE(form.ui.CmdDo->isEnabled());
     EXPECT_FALSE(form.ui.Timer1->isActive());
     EXPECT_EQ(form.ui.MSF->Row(), 1);
+}
+
+TEST_F(BatchWindowTest, AnsweringYesOpensTheOutputFolder)
+{
+    QDir().mkpath(Path("bin"));
+    const test::RecordingOpener opener(Path("bin"));
+    ASSERT_TRUE(opener.Installed());
+    ASSERT_TRUE(InstallRecordingTool(Path("program"), Path("calls.jsonl"), "3145728"));
+    AddRow("one");
+    TickCut();
+    Dialogs().messageAnswers << MessageAnswer::Yes;
+    CmdDo_Click(form);
+
+    ASSERT_FALSE(Dialogs().messages.isEmpty());
+    EXPECT_EQ(Dialogs().messages.last().text, QStringLiteral("处理完毕！\r\n要打开输出文件夹吗？"));
+    EXPECT_EQ(opener.Calls(1), QStringList{Path("out/")});
 }
 
 // Rows the run cannot process end with their status text, the next row still runs, and no
