@@ -10,7 +10,7 @@ struct MediaFacts {
     QString width;             // pixels, decimal digits only ("1280")
     QString height;            // pixels, decimal digits only
     double duration = 0;       // seconds, with fraction
-    std::int32_t bitRate = 0;  // the video stream's bit rate; each probe says in which unit
+    std::int32_t bitRate = 0;  // the video stream's bit rate in kbit/s
     std::int16_t frameRate = 0; // frames per second, rounded to a whole number
 };
 

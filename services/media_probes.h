@@ -12,7 +12,7 @@
 
 namespace vantrel {
 
-// The video bit rate as the report prints its number (kbit/s for "kb/s"; 12.5 Mb/s gives 12).
+// The video bit rate in kbit/s ("kb/s" and "Kbps" as printed; "Mb/s" and "Mbps" times 1000).
 std::optional<std::int32_t> GetVideoBitRate(const QString& path);
 
 // The duration in seconds.
@@ -22,7 +22,7 @@ std::optional<double> GetMediaDuration(const QString& path);
 // (0 for a file without a video stream).
 std::optional<MediaFacts> GetVideoInfo(const QString& path);
 
-// The frame rate rounded to a whole number and the video bit rate in kbit/s (Mb/s converted).
+// The frame rate rounded to a whole number and the video bit rate in kbit/s.
 std::optional<MediaFacts> GetFrameRateAndBitRate(const QString& path);
 
 } // namespace vantrel

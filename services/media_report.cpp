@@ -116,11 +116,8 @@ QStringView BitRateText(const ReportSection& video)
     return FirstValue(video, u"Bit rate", Qt::CaseInsensitive).value_or(QStringView());
 }
 
-std::int32_t BitRateAsPrinted(QStringView text)
-{
-    return static_cast<std::int32_t>(RoundToWhole(NumberIn(text)));
-}
-
+// Every caller writes the bit rate after "-b:v" with a "k", so a value printed in megabits
+// ("16.1 Mb/s", or "12.5 Mbps" in older reports) is turned into kbit/s.
 std::int32_t BitRateInKbps(QStringView text)
 {
     const QString compact = WithoutBlanks(text).toLower();
@@ -143,7 +140,7 @@ std::optional<MediaFacts> VideoInfoInReport(QStringView report)
     auto facts = WidthAndHeight(sections);
     if (facts) {
         const ReportSection* video = VideoSection(sections);
-        facts->bitRate = video ? BitRateAsPrinted(BitRateText(*video)) : 0;
+        facts->bitRate = video ? BitRateInKbps(BitRateText(*video)) : 0;
     }
     return facts;
 }
@@ -154,7 +151,7 @@ std::optional<std::int32_t> VideoBitRateInReport(QStringView report)
     const ReportSection* video = VideoSection(sections);
     if (!WidthAndHeight(sections) || !video)
         return std::nullopt;
-    return BitRateAsPrinted(BitRateText(*video));
+    return BitRateInKbps(BitRateText(*video));
 }
 
 std::optional<MediaFacts> FrameRateAndBitRateInReport(QStringView report)

@@ -19,18 +19,18 @@
 
 namespace vantrel {
 
-// Width and height of the first "Width"/"Height" lines, as digits; the video bit rate as the
-// report prints its number (12.5 Mb/s gives 12). Fails when a Width or Height line with the unit
+// Width and height of the first "Width"/"Height" lines, as digits; the video bit rate in kbit/s
+// (a value printed in "Mb/s" or "Mbps" is multiplied by 1000: 12.5 Mb/s gives 12500). Fails when a Width or Height line with the unit
 // "pixels" is missing. The bit rate is 0 without a video section or when the video section has
 // no "Bit rate" line (the probes below read it the same way).
 std::optional<MediaFacts> VideoInfoInReport(QStringView report);
 
-// The video bit rate as the report prints its number. Fails like VideoInfoInReport, and also
+// The video bit rate in kbit/s, read as VideoInfoInReport reads it. Fails like VideoInfoInReport, and also
 // when there is no video section.
 std::optional<std::int32_t> VideoBitRateInReport(QStringView report);
 
 // The video frame rate rounded to a whole number (29.970 gives 30), and the video bit rate in
-// kbit/s (a value printed in Mb/s is multiplied by 1000). Fails like VideoBitRateInReport.
+// kbit/s as above. Fails like VideoBitRateInReport.
 std::optional<MediaFacts> FrameRateAndBitRateInReport(QStringView report);
 
 // The duration in seconds from a complete report: the first HH:MM:SS.mmm "Duration" line of the

@@ -4,7 +4,7 @@
 #include "runs/direct/concat_list.h"
 #include "runs/direct/media_tool.h"
 #include "runs/direct/merge_commands.h"
-#include "runs/direct/plain_output_paths.h"
+#include "runs/output_names.h"
 #include "runs/scratch_folder.h"
 #include "services/tool_jobs.h"
 
@@ -17,10 +17,19 @@ namespace vantrel {
 
 namespace {
 
+// No result may land on a file that is still to be merged or that the grid holds.
+QStringList FilesToKeep(const RunHost& host, const EditOptions& options)
+{
+    QStringList files = host.SourcePaths();
+    for (const QString& group : options.List1)
+        files += MergeGroupSources(group);
+    return files;
+}
+
 class MergeRun {
 public:
     MergeRun(RunHost& host, const EditOptions& options, bool fast)
-        : host_(host), options_(options), fast_(fast)
+        : host_(host), options_(options), fast_(fast), outputNames_(FilesToKeep(host, options))
     {
     }
 
@@ -47,10 +56,6 @@ private:
         } else {
             first_ = last_ = std::max(host_.MergeListIndex(), 0);
         }
-        // No result may land on a file that is still to be merged or that the grid holds.
-        protectedFiles_ = host_.SourcePaths();
-        for (const QString& group : options_.List1)
-            protectedFiles_ += MergeGroupSources(group);
     }
 
     void MergeGroup(int item)
@@ -58,8 +63,7 @@ private:
         host_.SelectMergeListItem(item);
         const QStringList sources = MergeGroupSources(options_.List1.value(item));
         PrepareParts(sources);
-        const QString output = PathAvoiding(MergeOutputPath(options_.LOutDir, groupCounter_),
-                                            protectedFiles_);
+        const QString output = outputNames_.Claim(MergeOutputPath(options_.LOutDir, groupCounter_));
         ++groupCounter_;
         Join(output);
     }
@@ -109,7 +113,7 @@ private:
     int last_ = -1;
     int groupCounter_ = 0;
     QStringList parts_;
-    QStringList protectedFiles_;
+    RunOutputNames outputNames_;
 };
 
 } // namespace

@@ -33,7 +33,10 @@ bool IsNumberText(const QString& text)
 
 class PlainEditRun {
 public:
-    PlainEditRun(RunHost& host, const EditOptions& options) : host_(host), options_(options) {}
+    PlainEditRun(RunHost& host, const EditOptions& options)
+        : host_(host), options_(options), outputNames_(host.SourcePaths())
+    {
+    }
 
     void Run()
     {
@@ -91,7 +94,7 @@ private:
                     frameRate_ = facts->frameRate;
             cut = CutFragment(timeCut);
         }
-        outputPath_ = PlainOutputPath(options_.LOutDir, host_.Cell(row, kColumnName), host_.SourcePaths());
+        outputPath_ = PlainOutputPath(outputNames_, options_.LOutDir, host_.Cell(row, kColumnName));
         // The subtitle burn-in of a row takes over here in subtitle mode.
         if (subtitleMode_)
             return false;
@@ -152,7 +155,7 @@ private:
 
     void ChangeSpeed()
     {
-        const QString workFile = SpeedWorkFile(outputPath_, host_.SourcePaths());
+        const QString workFile = SpeedWorkFile(outputNames_, outputPath_);
         // A work file left from an earlier run must never pass for this row's result.
         QFile::remove(workFile);
         StartToolJob(kMediaTool, SpeedCommand(outputPath_, options_.SpeedFilterArgs, workFile),
@@ -185,6 +188,7 @@ private:
 
     RunHost& host_;
     const EditOptions& options_;
+    RunOutputNames outputNames_;
     bool subtitleMode_ = false;
     QStringList compression_;
     QStringList rotation_;

@@ -1,25 +1,18 @@
 #pragma once
-// Where the plain edit run writes, chosen so that no result and no work file ever lands on a
-// source file of the grid: an output folder equal to a source's folder would otherwise make a
-// job write over (and a failed verdict delete) its own input or another row's source.
+// Where the plain edit run writes. Every path comes from the run's RunOutputNames, so no result
+// or work file lands on a source file of the grid or on another row's result.
+
+#include "runs/output_names.h"
 
 #include <QString>
-#include <QStringList>
 
 namespace vantrel {
 
-// Whether two paths name the same file (links and "." / ".." resolved where the file exists).
-bool SameFile(const QString& a, const QString& b);
+// The row's output: LOutDir + name + ".mp4", or its next free "name(n).mp4" (claimed for the run).
+QString PlainOutputPath(RunOutputNames& names, const QString& outputFolder, const QString& name);
 
-// The desired path when it names none of the taken files; otherwise the first free variant
-// "NAME(1).EXT", "NAME(2).EXT", ... in the same folder.
-QString PathAvoiding(const QString& desired, const QStringList& taken);
-
-// The row's output: LOutDir + name + ".mp4", moved aside when that is a source file.
-QString PlainOutputPath(const QString& outputFolder, const QString& name, const QStringList& sources);
-
-// The speed pass's work file: the output's folder + "Tmp.mp4", moved aside when that is the
-// output itself or a source file.
-QString SpeedWorkFile(const QString& outputPath, const QStringList& sources);
+// The speed pass's work file: the output's folder + "Tmp.mp4", moved aside when that is a
+// source or a result of this run (the row's own output included).
+QString SpeedWorkFile(const RunOutputNames& names, const QString& outputPath);
 
 } // namespace vantrel

@@ -3,9 +3,9 @@
 #include "platform/dialogs.h"
 #include "runs/direct/concat_list.h"
 #include "runs/direct/media_tool.h"
-#include "runs/direct/plain_output_paths.h"
 #include "runs/direct/random_series_commands.h"
 #include "platform/random_draws.h"
+#include "runs/output_names.h"
 #include "runs/scratch_folder.h"
 #include "services/tool_jobs.h"
 #include "services/waits.h"
@@ -26,9 +26,8 @@ public:
     RandomSeriesRun(RunHost& host, const EditOptions& options, const QString& sourcePath,
                     double duration)
         : host_(host), options_(options), source_(sourcePath), duration_(duration),
-          row_(host.CurrentRow())
+          row_(host.CurrentRow()), outputNames_(host.SourcePaths() << sourcePath)
     {
-        protectedFiles_ = host.SourcePaths() << sourcePath;
     }
 
     int Run(const QString& outputFolder, const QString& baseName, int count)
@@ -36,7 +35,7 @@ public:
         if (!Prepare())
             return copiesMade_;
         for (int copy = 1; copy <= count; ++copy) {
-            output_ = PathAvoiding(SeriesOutputPath(outputFolder, baseName, copy), protectedFiles_);
+            output_ = outputNames_.Claim(SeriesOutputPath(outputFolder, baseName, copy));
             if (!MakeCopy(copy))
                 break;
         }
@@ -190,7 +189,7 @@ private:
     const QString source_;
     const double duration_;
     const int row_;
-    QStringList protectedFiles_;
+    RunOutputNames outputNames_;
     std::optional<SeriesCrop> crop_;
     QStringList listed_;
     QString output_;

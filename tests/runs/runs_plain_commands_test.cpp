@@ -1,12 +1,8 @@
 // The plain edit run's command builders against the argument templates, as tables.
 
 #include "runs/direct/plain_commands.h"
-#include "runs/direct/plain_output_paths.h"
 #include "runs/direct/plain_row_texts.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
@@ -190,26 +186,6 @@ TEST(PlainRowTexts, VerdictAndProgressTexts)
     EXPECT_EQ(AcceptedText(3145728, 62, true), QStringLiteral("Ok!3Mb；0:01:02"));
     EXPECT_EQ(ProgressCellText(EditingTexts(), 548405, 5), QStringLiteral("视频编辑中...0.523Mb；耗时：0:00:05"));
     EXPECT_EQ(ProgressPanelText(SpeedChangeTexts(), 0, 2, 3), QStringLiteral("状态：视频变速中...0Mb之2/3"));
-}
-
-TEST(PlainOutputPaths, NeverOnASourceFile)
-{
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString folder = dir.path() + QStringLiteral("/");
-    for (const char* name : {"a.mp4", "a(1).mp4", "b.avi", "Tmp.mp4"}) {
-        QFile file(folder + QString::fromUtf8(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    }
-    const QStringList sources = {folder + "a.mp4", folder + "a(1).mp4", folder + "b.avi", folder + "Tmp.mp4"};
-
-    EXPECT_EQ(PlainOutputPath(folder, "b", sources), folder + "b.mp4");
-    EXPECT_EQ(PlainOutputPath(folder, "a", sources), folder + "a(2).mp4");
-    // The same folder written another way is still the same file.
-    EXPECT_EQ(PlainOutputPath(dir.path() + "/./", "a", {folder + "a.mp4"}), dir.path() + "/./a(1).mp4");
-    EXPECT_EQ(SpeedWorkFile(folder + "b.mp4", sources), folder + "Tmp(1).mp4");
-    EXPECT_EQ(SpeedWorkFile(folder + "Tmp.mp4", {}), folder + "Tmp(1).mp4");
-    EXPECT_EQ(SpeedWorkFile(folder + "b.mp4", {}), folder + "Tmp.mp4");
 }
 
 } // namespace

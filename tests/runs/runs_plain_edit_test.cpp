@@ -203,10 +203,12 @@ TEST_F(PlainEditRunTest, OutputFolderOfTheSourcesNeverTouchesThem)
     Run();
     ASSERT_EQ(Calls().size(), 2);
     EXPECT_EQ(Calls()[0].last(), Path("in/a(1).mp4"));
-    EXPECT_EQ(Calls()[1].last(), Path("in/a(1).mp4"));
+    // The second row must not share the first row's result.
+    EXPECT_EQ(Calls()[1].last(), Path("in/a(2).mp4"));
     EXPECT_EQ(QFileInfo(Path("in/a.mp4")).size(), 6); // failed verdicts deleted only their results
     EXPECT_EQ(QFileInfo(Path("in/a.avi")).size(), 6);
     EXPECT_FALSE(QFile::exists(Path("in/a(1).mp4")));
+    EXPECT_FALSE(QFile::exists(Path("in/a(2).mp4")));
 }
 
 TEST_F(PlainEditRunTest, EmptyGridRunsNothing)

@@ -57,8 +57,7 @@ struct VideoCase {
     const char* name;
     QString report;
     QString width, height;
-    std::int32_t asPrinted; // GetVideoBitRate and GetVideoInfo
-    std::int32_t kbps;      // GetFrameRateAndBitRate
+    std::int32_t kbps; // every bit-rate probe
     std::int16_t frameRate;
 };
 
@@ -80,7 +79,7 @@ TEST(MediaReport, ReadsSizeBitRateAndFrameRateFromBothShapes)
                                {"Frame rate mode", "Constant"},
                                {"Frame rate", "29.970 fps"}}},
                              kOldAudio}),
-         "1920", "1080", 1580, 1580, 30},
+         "1920", "1080", 1580, 30},
         {"old shape, Mbps, no bit-rate-mode line",
          Report(Shape::Old, {kOldGeneral,
                              {"Video",
@@ -91,7 +90,7 @@ TEST(MediaReport, ReadsSizeBitRateAndFrameRateFromBothShapes)
                                {"Frame rate mode", "Constant"},
                                {"Frame rate", "23.976 fps"}}},
                              kOldAudio}),
-         "1280", "720", 12, 12500, 24},
+         "1280", "720", 12500, 24},
         // The unit test belongs to the bit-rate line alone, not to the lines after it.
         {"Kbps followed by a maximum in Mbps",
          Report(Shape::Old, {kOldGeneral,
@@ -103,7 +102,7 @@ TEST(MediaReport, ReadsSizeBitRateAndFrameRateFromBothShapes)
                                {"Width", "640 pixels"},
                                {"Height", "480 pixels"},
                                {"Frame rate", "25.000 fps"}}}}),
-         "640", "480", 980, 980, 25},
+         "640", "480", 980, 25},
         // "video" in the path and in the container's name must not stand for the video section.
         {"video in the path and the format name",
          Report(Shape::Old, {{"General",
@@ -119,7 +118,7 @@ TEST(MediaReport, ReadsSizeBitRateAndFrameRateFromBothShapes)
                                {"Height", "120 pixels"},
                                {"Frame rate", "23.976 fps"}}},
                              kOldAudio}),
-         "160", "120", 756, 756, 24},
+         "160", "120", 756, 24},
         // Current wording: "kb/s", "Mb/s", "FPS", a frame rate in the general section and the
         // audio section's own frame rate after the video's.
         {"current shape",
@@ -142,7 +141,7 @@ TEST(MediaReport, ReadsSizeBitRateAndFrameRateFromBothShapes)
                                   {{"Duration", "2 s 0 ms"},
                                    {"Bit rate", "69.7 kb/s"},
                                    {"Frame rate", "43.066 FPS (1024 SPF)"}}}}),
-         "160", "120", 687, 687, 30},
+         "160", "120", 687, 30},
         {"current shape, Mb/s, several video streams",
          Report(Shape::Current, {{"General", {{"Complete name", "/tmp/b.mkv"}}},
                                  {"Video #1",
@@ -151,7 +150,7 @@ TEST(MediaReport, ReadsSizeBitRateAndFrameRateFromBothShapes)
                                    {"Height", "1 080 pixels"},
                                    {"Frame rate", "24.000 FPS"}}},
                                  {"Video #2", {{"Bit rate", "1 000 kb/s"}}}}),
-         "1920", "1080", 12, 12500, 24},
+         "1920", "1080", 12500, 24},
         // A stream without its own bit-rate line says nothing about its bit rate.
         {"no bit-rate line in the video section",
          Report(Shape::Current, {{"General", {{"Overall bit rate", "142 kb/s"}}},
@@ -161,7 +160,7 @@ TEST(MediaReport, ReadsSizeBitRateAndFrameRateFromBothShapes)
                                    {"Height", "120 pixels"},
                                    {"Frame rate", "25.000 FPS"}}},
                                  {"Audio", {{"Bit rate", "128 kb/s"}}}}),
-         "160", "120", 0, 0, 25},
+         "160", "120", 0, 25},
     };
     for (const VideoCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -169,8 +168,8 @@ TEST(MediaReport, ReadsSizeBitRateAndFrameRateFromBothShapes)
         ASSERT_TRUE(info.has_value());
         EXPECT_EQ(info->width, c.width);
         EXPECT_EQ(info->height, c.height);
-        EXPECT_EQ(info->bitRate, c.asPrinted);
-        EXPECT_EQ(VideoBitRateInReport(c.report), c.asPrinted);
+        EXPECT_EQ(info->bitRate, c.kbps);
+        EXPECT_EQ(VideoBitRateInReport(c.report), c.kbps);
         const auto rateAndBitRate = FrameRateAndBitRateInReport(c.report);
         ASSERT_TRUE(rateAndBitRate.has_value());
         EXPECT_EQ(rateAndBitRate->frameRate, c.frameRate);

@@ -85,14 +85,14 @@ TEST_F(MediaProbes, ReadTheFactsOfRealClips)
     }
 }
 
-TEST_F(MediaProbes, BitRatesInMegabitsAreConvertedOnlyByTheFrameRateProbe)
+TEST_F(MediaProbes, BitRatesPrintedInMegabitsComeOutInKilobits)
 {
     ClipSpec raw = Spec(320, 240, 1, "25", "");
     raw.codec = "rawvideo";
     raw.audio = false;
     const QString path = Clip("raw.avi", raw); // 320 x 240 x 12 bits x 25 = 23.04 Mbit/s
-    EXPECT_EQ(GetVideoBitRate(path), 23);
-    EXPECT_EQ(GetVideoInfo(path)->bitRate, 23);
+    EXPECT_NEAR(GetVideoBitRate(path).value_or(0), 23040, 100);
+    EXPECT_NEAR(GetVideoInfo(path)->bitRate, 23040, 100);
     EXPECT_NEAR(GetFrameRateAndBitRate(path)->bitRate, 23040, 100);
 }
 

@@ -1,0 +1,84 @@
+// Output names within one run: never a source, never another row's result.
+
+#include "runs/direct/plain_output_paths.h"
+#include "runs/output_names.h"
+
+#include "support/qt_printers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace vantrel {
+namespace {
+
+class RunOutputNamesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        folder_ = dir_.path() + QStringLiteral("/");
+    }
+
+    QString Make(const QString& relative, const QByteArray& content = "x")
+    {
+        const QString path = folder_ + relative;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        return path;
+    }
+
+    QTemporaryDir dir_;
+    QString folder_;
+};
+
+TEST_F(RunOutputNamesTest, RowsOfOneRunNeverShareAnOutputOrHitASource)
+{
+    // clip.avi, clip.mov and two clip.mp4 from different folders, with the output folder being
+    // one of the source folders, where clip(1).mp4 is a source too.
+    const QStringList sources = {Make("clip.avi"), Make("clip.mov"), Make("a/clip.mp4"),
+                                 Make("b/clip.mp4"), Make("b/clip(1).mp4")};
+    const QString out = folder_ + QStringLiteral("b/");
+    RunOutputNames names(sources);
+    EXPECT_EQ(PlainOutputPath(names, out, "clip"), out + "clip(2).mp4");
+    EXPECT_EQ(PlainOutputPath(names, out, "clip"), out + "clip(3).mp4");
+    EXPECT_EQ(PlainOutputPath(names, out, "other"), out + "other.mp4");
+    // The same folder written another way names the same files.
+    EXPECT_EQ(names.Claim(folder_ + "./b/../b/other.mp4"), folder_ + "./b/../b/other(1).mp4");
+
+    // A new run starts afresh: earlier results are not its own.
+    RunOutputNames next(sources);
+    EXPECT_EQ(PlainOutputPath(next, out, "clip"), out + "clip(2).mp4");
+}
+
+TEST_F(RunOutputNamesTest, ClaimRemovesAStaleResultButNeverASource)
+{
+    const QString source = Make("clip.mp4", "source");
+    const QString stale = Make("out/clip.mp4", "left by an earlier run");
+    RunOutputNames names({source});
+    EXPECT_EQ(names.Claim(folder_ + "clip.mp4"), folder_ + "clip(1).mp4");
+    EXPECT_TRUE(QFile::exists(source));
+    EXPECT_EQ(names.Claim(stale), stale);
+    EXPECT_FALSE(QFile::exists(stale));
+}
+
+TEST_F(RunOutputNamesTest, SpeedWorkFileAvoidsSourcesAndResultsWithoutReservingItself)
+{
+    RunOutputNames names({Make("Tmp.avi")});
+    // A row named after Tmp.avi owns Tmp.mp4: no later row's work file may replace it.
+    const QString tmpRow = PlainOutputPath(names, folder_, "Tmp");
+    EXPECT_EQ(tmpRow, folder_ + "Tmp.mp4");
+    EXPECT_EQ(SpeedWorkFile(names, tmpRow), folder_ + "Tmp(1).mp4");
+    EXPECT_EQ(SpeedWorkFile(names, PlainOutputPath(names, folder_, "b")), folder_ + "Tmp(1).mp4");
+
+    RunOutputNames fresh({});
+    EXPECT_EQ(SpeedWorkFile(fresh, PlainOutputPath(fresh, folder_, "b")), folder_ + "Tmp.mp4");
+    EXPECT_EQ(PlainOutputPath(fresh, folder_, "Tmp"), folder_ + "Tmp.mp4");
+}
+
+} // namespace
+} // namespace vantrel
