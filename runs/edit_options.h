@@ -98,6 +98,7 @@ struct TextWatermarkOptions {
     CheckState ChAddTxt = kUnticked;
     QString TSY = QStringLiteral("在此指定水印文字，30字以内");
     int CmbPosSY = 0;
+    QString CmbFont = QStringLiteral("微软雅黑"); // the family of the chosen entry
     QString CmbFontFile = QStringLiteral("/Windows/Fonts/msyh.ttc");
     QString CmbColorName = QStringLiteral("white");
     CheckState ChHigh = kUnticked;

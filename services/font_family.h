@@ -17,4 +17,12 @@ QString GetFontFamilyName(const QString& fontFilePath);
 // knows no file for it.
 QString FontFileOfFamily(const QString& family);
 
+// The font file handed to the media tool's text filter for an entry of the font list. An entry
+// whose file exists is used as it is. The fixed entries name Windows font files
+// ("/Windows/Fonts/msyh.ttc"); when such a file is missing, the file of the entry's family is
+// used, else the font that fontconfig finds best for the family and for the characters of
+// `text`, so that a Chinese text gets a font that holds its glyphs. When fontconfig offers no
+// file at all, the entry's file is returned unchanged.
+QString ResolveFontFile(const QString& entryFile, const QString& entryFamily, const QString& text);
+
 } // namespace vantrel

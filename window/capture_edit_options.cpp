@@ -58,6 +58,7 @@ EditOptions CaptureEditOptions(const Form1& form)
     o.ChAddTxt = ui.ChAddTxt->Value();
     o.TSY = ui.TSY->Text();
     o.CmbPosSY = ui.CmbPosSY->ListIndex();
+    o.CmbFont = ui.CmbFont->Text();
     o.CmbFontFile = ui.CmbFontFile->Text();
     o.CmbColorName = ui.CmbColorName->Text();
     o.ChHigh = ui.ChHigh->Value();

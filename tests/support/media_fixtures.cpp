@@ -107,4 +107,31 @@ ProbedMedia ProbeMedia(const QString& path)
     return result;
 }
 
+QImage DecodeFrame(const QString& path, double seconds)
+{
+    QByteArray png;
+    if (!RunTool(QStringLiteral("ffmpeg"),
+                 {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-ss"), DoubleText(seconds),
+                  QStringLiteral("-i"), path, QStringLiteral("-frames:v"), QStringLiteral("1"), QStringLiteral("-f"),
+                  QStringLiteral("image2pipe"), QStringLiteral("-vcodec"), QStringLiteral("png"), QStringLiteral("-")},
+                 &png))
+        return {};
+    return QImage::fromData(png, "PNG");
+}
+
+QImage FilteredBlackFrame(const QString& filterGraph, int width, int height)
+{
+    const QString source = QStringLiteral("color=black:s=") + WholeText(width) + QLatin1Char('x')
+                           + WholeText(height) + QStringLiteral(":d=0.04");
+    QByteArray png;
+    if (!RunTool(QStringLiteral("ffmpeg"),
+                 {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                  QStringLiteral("-i"), source, QStringLiteral("-vf"), filterGraph, QStringLiteral("-frames:v"),
+                  QStringLiteral("1"), QStringLiteral("-f"), QStringLiteral("image2pipe"), QStringLiteral("-vcodec"),
+                  QStringLiteral("png"), QStringLiteral("-")},
+                 &png))
+        return {};
+    return QImage::fromData(png, "PNG");
+}
+
 } // namespace vantrel

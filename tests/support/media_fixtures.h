@@ -2,6 +2,7 @@
 // Tiny media files made by the real FFmpeg from its lavfi sources, and an ffprobe reading of a
 // result, so that tests can make their inputs and judge their outputs.
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -39,5 +40,13 @@ struct ProbedMedia {
 };
 
 ProbedMedia ProbeMedia(const QString& path);
+
+// The frame shown at `seconds` into a media file, decoded to a picture; null when it cannot be
+// read. Tests judge a result's pixels with it.
+QImage DecodeFrame(const QString& path, double seconds = 0);
+
+// One frame of a black lavfi picture of the given size passed through a video filter graph;
+// null when the media tool refuses the graph.
+QImage FilteredBlackFrame(const QString& filterGraph, int width, int height);
 
 } // namespace vantrel
