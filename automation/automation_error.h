@@ -14,6 +14,7 @@ public:
     // Error numbers the library raises.
     static constexpr int InvalidArgument = 5;   // an argument outside what the member accepts
     static constexpr int Overflow = 6;          // a value beyond the 32-bit range
+    static constexpr int Internal = 51;         // an unexpected failure inside the library
     static constexpr int BadPattern = 5017;     // a text that is not a valid regular expression
     static constexpr int NoEventLoop = 5018;    // a wait that cannot run an event loop
 

@@ -12,7 +12,7 @@ packages=(
   libavformat-dev libavcodec-dev libavutil-dev
   libx11-dev libxtst-dev libfontconfig-dev
   xdg-utils fonts-wqy-microhei
-  xvfb xauth
+  xvfb xauth openbox
   python3
 )
 
