@@ -94,12 +94,13 @@ std::int32_t clsWindow::getMatchHwndFromWindow(const QString& Pattern, std::int3
         const QRegularExpression wanted = RegExpObject(Pattern);
         QRegularExpressionMatchIterator lines = RegExpObject(FieldLinePattern(byClass)).globalMatch(list);
         std::int32_t count = 0;
+        bool reached = false;
         while (lines.hasNext()) {
             const QRegularExpressionMatch line = lines.next();
             ++matches;
-            if (count != intIndex && wanted.match(line.captured(2)).hasMatch()) {
-                ++count;
+            if (!reached && wanted.match(line.captured(2)).hasMatch()) {
                 found = line.captured(1).toInt();
+                reached = ++count == intIndex;
             }
         }
     }

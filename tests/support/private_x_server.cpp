@@ -4,30 +4,45 @@
 #include <QProcessEnvironment>
 #include <QThread>
 
+#include <algorithm>
+
 #include <X11/Xlib.h>
 
 namespace vantrel {
 
 namespace {
 
-// Whether a window manager announced itself on the display (the EWMH check window on the root).
-bool WindowManagerAnnounced(const QString& display)
+// Whether a window manager manages new windows on the display: a probe window is mapped and
+// must reach the manager's client list. (A window manager that has announced itself may still
+// be starting up, and then it does not manage a window mapped at that moment.)
+bool WindowManagerManages(const QString& display)
 {
     Display* connection = XOpenDisplay(display.toLatin1().constData());
     if (!connection)
         return false;
-    Atom type = None;
-    int format = 0;
-    unsigned long items = 0;
-    unsigned long remaining = 0;
-    unsigned char* data = nullptr;
-    XGetWindowProperty(connection, DefaultRootWindow(connection),
-                       XInternAtom(connection, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False,
-                       AnyPropertyType, &type, &format, &items, &remaining, &data);
-    if (data)
-        XFree(data);
+    const Window probe = XCreateSimpleWindow(connection, DefaultRootWindow(connection), 0, 0, 10,
+                                             10, 0, 0, 0);
+    XMapWindow(connection, probe);
+    XSync(connection, False);
+    bool managed = false;
+    const Atom clientList = XInternAtom(connection, "_NET_CLIENT_LIST", False);
+    for (const QDeadlineTimer deadline(1000); !managed && !deadline.hasExpired();) {
+        QThread::msleep(20);
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0;
+        unsigned long remaining = 0;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(connection, DefaultRootWindow(connection), clientList, 0, 1024, False,
+                           AnyPropertyType, &type, &format, &items, &remaining, &data);
+        const auto* windows = reinterpret_cast<const long*>(data);
+        managed = windows && std::find(windows, windows + items, long(probe)) != windows + items;
+        if (data)
+            XFree(data);
+    }
+    XDestroyWindow(connection, probe);
     XCloseDisplay(connection);
-    return items > 0;
+    return managed;
 }
 
 } // namespace
@@ -54,15 +69,14 @@ bool PrivateXServer::start(bool withWindowManager)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), displayName_);
     windowManager_.setProcessEnvironment(environment);
-    windowManager_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     windowManager_.setStandardOutputFile(QProcess::nullDevice());
+    windowManager_.setStandardErrorFile(QProcess::nullDevice());
     windowManager_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
     if (!windowManager_.waitForStarted())
         return false;
-    while (!WindowManagerAnnounced(displayName_)) {
+    while (!WindowManagerManages(displayName_)) {
         if (deadline.hasExpired())
             return false;
-        QThread::msleep(100);
     }
     return true;
 }

@@ -1,0 +1,133 @@
+// clsWindow where the display differs from the test command's bare Xvfb: a server with a window
+// manager (openbox), no display at all, and a display that goes away while it is used.
+#include "automation/mod_window.h"
+#include "automation/window.h"
+#include "support/private_x_server.h"
+#include "support/x11_fixture.h"
+
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace vantrel {
+namespace {
+
+// Points the automation library at another display for one test.
+class DisplayVariable {
+public:
+    explicit DisplayVariable(const QString& display) : saved_(qgetenv("DISPLAY"))
+    {
+        if (display.isEmpty())
+            qunsetenv("DISPLAY");
+        else
+            qputenv("DISPLAY", display.toLatin1());
+    }
+    ~DisplayVariable() { qputenv("DISPLAY", saved_); }
+
+private:
+    QByteArray saved_;
+};
+
+// Every member of a window object whose display is missing or gone gives its empty value.
+void ExpectEmptyValues(clsWindow& window)
+{
+    EXPECT_EQ(window.Left(), -1);
+    EXPECT_EQ(window.Top(), -1);
+    EXPECT_EQ(window.Width(), -1);
+    EXPECT_EQ(window.Height(), -1);
+    EXPECT_EQ(window.Move(1, 2, 30, 40), 0);
+    EXPECT_EQ(window.SetPosFront(), 0);
+    EXPECT_EQ(window.SetPosBottom(), 0);
+    EXPECT_EQ(window.SetPosNormal(), 0);
+    EXPECT_EQ(window.Minimized(), 0);
+    EXPECT_EQ(window.Maximized(), 0);
+    EXPECT_EQ(window.Hide(), 0);
+    EXPECT_EQ(window.Show(), 0);
+    EXPECT_EQ(window.Normal(), 0);
+    window.Focus();
+    window.Caption(QStringLiteral("x"));
+    EXPECT_EQ(window.Caption(), QString());
+    EXPECT_EQ(window.ProcessID(), 0);
+    EXPECT_EQ(window.AppPath(), QString());
+    EXPECT_EQ(window.CloseApp(), 0);
+    EXPECT_EQ(window.CloseWindow(), 0);
+    EXPECT_EQ(window.GetElementHwndByClassName(QStringLiteral("Button")), 0);
+    EXPECT_EQ(window.GetElementTextByText(QStringLiteral("OK")), QString());
+    EXPECT_FALSE(window.SetElementTextByClassName(QStringLiteral("Edit"), QStringLiteral("x")));
+    EXPECT_EQ(window.ClickElementByText(QStringLiteral("OK")), 0);
+    EXPECT_TRUE(window.EnumChildProc(77, 0));
+    EXPECT_EQ(window.strControlInfo, QStringLiteral("77\t0\t\t\r\n"));
+    EXPECT_EQ(ControlsInfo(window.MainHwnd, false), QString::number(window.MainHwnd) + "\t0\t\t\r\n");
+    window.ClickPoint(10, 10, 2);
+    EXPECT_EQ(window.GetWindowHwndByTitleEx(QStringLiteral("a"), 0), 0);
+    EXPECT_EQ(window.GetWindowHwndByTitle(QStringLiteral("a"), 0), 0);
+    EXPECT_EQ(window.MainHwnd, 0);
+}
+
+TEST(WindowWithWindowManager, TitleSearchesAndCloseWindowWorkOnManagedWindows)
+{
+    PrivateXServer server;
+    ASSERT_TRUE(server.start(true));
+    DisplayVariable display(server.displayName());
+    X11Fixture fixture;
+    ASSERT_TRUE(fixture.start({"--window", "DuzEdeda.exe", "Tool", "--window",
+                               "Rolvane update - DuzEdeda.exe", "Other"}));
+    clsWindow window;
+    // The window manager lists the client windows; searches give those, not its frames.
+    EXPECT_EQ(window.GetWindowHwndByTitle("DuzEdeda.exe", 1), fixture.topLevel(0));
+    EXPECT_EQ(window.GetWindowHwndByTitleEx("update", 1), fixture.topLevel(1));
+    EXPECT_EQ(window.GetWindowHwndByTitleEx("DuzEdeda.exe", 1, {}, fixture.topLevel(1)),
+              fixture.topLevel(0));
+    EXPECT_GT(window.Width(), 0);
+
+    EXPECT_EQ(window.CloseWindow(), 1);
+    EXPECT_EQ(fixture.waitForLine("close"), QStringLiteral("close %1").arg(fixture.topLevel(0)));
+    EXPECT_EQ(window.GetWindowHwndByTitle("DuzEdeda.exe", 0), 0);
+    EXPECT_EQ(window.GetWindowHwndByTitleEx("DuzEdeda.exe", 0), fixture.topLevel(1));
+    // The restarter's way: end the process, then send the close request.
+    EXPECT_EQ(window.CloseApp(), 1);
+    EXPECT_TRUE(fixture.waitForEnd());
+    window.CloseWindow();
+    EXPECT_EQ(window.GetWindowHwndByTitleEx("DuzEdeda.exe", 0), 0);
+}
+
+TEST(WindowWithoutDisplay, EveryMemberGivesItsEmptyValueAndSearchesKeepTheirPace)
+{
+    DisplayVariable display(QString{});
+    clsWindow window;
+    window.MainHwnd = 4194305;
+    ExpectEmptyValues(window);
+    // A caller's loop around a search must not spin: the tries keep their 500 ms apart.
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(window.GetWindowHwndByTitle(QStringLiteral("DuzEdeda.exe"), 1), 0);
+    EXPECT_GE(clock.elapsed(), 500);
+    EXPECT_LT(clock.elapsed(), 1000);
+}
+
+TEST(WindowWithoutDisplay, ADisplayThatWentAwayGivesEmptyValuesAndALaterDisplayIsUsedAgain)
+{
+    const QByteArray sharedDisplay = qgetenv("DISPLAY");
+    {
+        PrivateXServer server;
+        ASSERT_TRUE(server.start(false));
+        DisplayVariable display(server.displayName());
+        X11Fixture fixture;
+        ASSERT_TRUE(fixture.start({"--window", "Going away", "Gone", "--child", "Button", "OK"}));
+        clsWindow window;
+        ASSERT_EQ(window.GetWindowHwndByTitle("Going away", 0), fixture.topLevel());
+        ASSERT_EQ(window.GetElementHwndByText("OK"), fixture.child(0));
+        server.kill();
+        window.MainHwnd = fixture.topLevel();
+        ExpectEmptyValues(window);
+    }
+    ASSERT_EQ(qgetenv("DISPLAY"), sharedDisplay);
+    X11Fixture fixture;
+    ASSERT_TRUE(fixture.start({"--window", "Back again 9f3c", "Back"}));
+    clsWindow window;
+    EXPECT_EQ(window.GetWindowHwndByTitle("Back again 9f3c", 1), fixture.topLevel());
+}
+
+} // namespace
+} // namespace vantrel
