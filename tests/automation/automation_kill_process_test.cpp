@@ -9,6 +9,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <unistd.h>
+
 #include <memory>
 #include <vector>
 
@@ -120,6 +123,16 @@ TEST_F(NamedSleeps, OneCallEndsOneProcessTheEarlierFirst)
     EXPECT_TRUE(Ends(second));
 
     EXPECT_EQ(KillProcessByName(name), 0);
+}
+
+TEST_F(NamedSleeps, AnEmptyNameStopsAtTheFirstProcessWhichIsNeverEnded)
+{
+    // The first process listed is PID 1 (here or in a PID namespace, an ancestor of this test):
+    // it matches, is refused, and the search stops there, even when run as root.
+    QProcess& sleep = Start(UniqueName());
+    EXPECT_EQ(KillProcessByName(QString()), 1);
+    EXPECT_TRUE(StillRuns(sleep));
+    EXPECT_EQ(::kill(getppid(), 0), 0);
 }
 
 } // namespace
