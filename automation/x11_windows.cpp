@@ -212,6 +212,14 @@ FrameExtents ExtentsOf(Display* display, Window window)
     return {int(values[0]), int(values[1]), int(values[2]), int(values[3])};
 }
 
+// Maps the window and sets or clears both maximised states.
+bool MapWithMaximized(Display* display, Window window, bool maximized)
+{
+    return Map(display, window)
+        && ChangeWmState(display, window, maximized ? NetWmStateAdd : NetWmStateRemove,
+                         "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
+}
+
 } // namespace
 
 std::int32_t HandleOf(Window window)
@@ -403,16 +411,12 @@ bool Iconify(Display* display, Window window)
 
 bool Maximize(Display* display, Window window)
 {
-    return Map(display, window)
-        && ChangeWmState(display, window, NetWmStateAdd, "_NET_WM_STATE_MAXIMIZED_VERT",
-                         "_NET_WM_STATE_MAXIMIZED_HORZ");
+    return MapWithMaximized(display, window, true);
 }
 
 bool Restore(Display* display, Window window)
 {
-    return Map(display, window)
-        && ChangeWmState(display, window, NetWmStateRemove, "_NET_WM_STATE_MAXIMIZED_VERT",
-                         "_NET_WM_STATE_MAXIMIZED_HORZ");
+    return MapWithMaximized(display, window, false);
 }
 
 bool Map(Display* display, Window window)

@@ -2,6 +2,7 @@
 // manager (openbox), no display at all, and a display that goes away while it is used.
 #include "automation/mod_window.h"
 #include "automation/window.h"
+#include "support/empty_window_values.h"
 #include "support/private_x_server.h"
 #include "support/x11_fixture.h"
 
@@ -29,29 +30,10 @@ private:
     QByteArray saved_;
 };
 
-// Every member of a window object whose display is missing or gone gives its empty value.
-void ExpectEmptyValues(clsWindow& window)
+// Without a display every member gives its empty value, the searches and clicks included.
+void ExpectEmptyValuesWithoutDisplay(clsWindow& window)
 {
-    EXPECT_EQ(window.Left(), -1);
-    EXPECT_EQ(window.Top(), -1);
-    EXPECT_EQ(window.Width(), -1);
-    EXPECT_EQ(window.Height(), -1);
-    EXPECT_EQ(window.Move(1, 2, 30, 40), 0);
-    EXPECT_EQ(window.SetPosFront(), 0);
-    EXPECT_EQ(window.SetPosBottom(), 0);
-    EXPECT_EQ(window.SetPosNormal(), 0);
-    EXPECT_EQ(window.Minimized(), 0);
-    EXPECT_EQ(window.Maximized(), 0);
-    EXPECT_EQ(window.Hide(), 0);
-    EXPECT_EQ(window.Show(), 0);
-    EXPECT_EQ(window.Normal(), 0);
-    window.Focus();
-    window.Caption(QStringLiteral("x"));
-    EXPECT_EQ(window.Caption(), QString());
-    EXPECT_EQ(window.ProcessID(), 0);
-    EXPECT_EQ(window.AppPath(), QString());
-    EXPECT_EQ(window.CloseApp(), 0);
-    EXPECT_EQ(window.CloseWindow(), 0);
+    ExpectEmptyValues(window);
     EXPECT_EQ(window.GetElementHwndByClassName(QStringLiteral("Button")), 0);
     EXPECT_EQ(window.GetElementTextByText(QStringLiteral("OK")), QString());
     EXPECT_FALSE(window.SetElementTextByClassName(QStringLiteral("Edit"), QStringLiteral("x")));
@@ -97,7 +79,7 @@ TEST(WindowWithoutDisplay, EveryMemberGivesItsEmptyValueAndSearchesKeepTheirPace
     DisplayVariable display(QString{});
     clsWindow window;
     window.MainHwnd = 4194305;
-    ExpectEmptyValues(window);
+    ExpectEmptyValuesWithoutDisplay(window);
     // A caller's loop around a search must not spin: the tries keep their 500 ms apart.
     QElapsedTimer clock;
     clock.start();
@@ -120,7 +102,7 @@ TEST(WindowWithoutDisplay, ADisplayThatWentAwayGivesEmptyValuesAndALaterDisplayI
         ASSERT_EQ(window.GetElementHwndByText("OK"), fixture.child(0));
         server.kill();
         window.MainHwnd = fixture.topLevel();
-        ExpectEmptyValues(window);
+        ExpectEmptyValuesWithoutDisplay(window);
     }
     ASSERT_EQ(qgetenv("DISPLAY"), sharedDisplay);
     X11Fixture fixture;

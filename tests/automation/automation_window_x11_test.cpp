@@ -2,6 +2,7 @@
 // are the mapped children of the root window. The windows are x11-window-fixture's.
 #include "automation/automation_error.h"
 #include "automation/window.h"
+#include "support/empty_window_values.h"
 #include "support/x11_fixture.h"
 
 #include <QCoreApplication>
@@ -39,31 +40,8 @@ public:
             && attributes.map_state == IsViewable;
     }
     // The position of the window among the root's children, bottom first.
-    int stackingPosition(std::int32_t window)
-    {
-        Window root = 0, parent = 0;
-        Window* children = nullptr;
-        unsigned int count = 0;
-        XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count);
-        int position = -1;
-        for (unsigned int i = 0; i < count; ++i) {
-            if (children[i] == Window(window))
-                position = int(i);
-        }
-        if (children)
-            XFree(children);
-        return position;
-    }
-    int topPosition()
-    {
-        Window root = 0, parent = 0;
-        Window* children = nullptr;
-        unsigned int count = 0;
-        XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count);
-        if (children)
-            XFree(children);
-        return int(count) - 1;
-    }
+    int stackingPosition(std::int32_t window) { return int(rootChildren().indexOf(Window(window))); }
+    int topPosition() { return int(rootChildren().size()) - 1; }
     std::int32_t focus()
     {
         Window focused = 0;
@@ -73,6 +51,18 @@ public:
     }
 
 private:
+    QList<Window> rootChildren()
+    {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count);
+        QList<Window> list(children, children + count);
+        if (children)
+            XFree(children);
+        return list;
+    }
+
     Display* display_;
 };
 
@@ -232,28 +222,9 @@ TEST(WindowStates, WithoutATargetGuardedMembersGiveTheirEmptyValueAndChangeNothi
     for (std::int32_t handle : {0, -5}) {
         clsWindow window;
         window.MainHwnd = handle;
-        EXPECT_EQ(window.Left(), -1);
-        EXPECT_EQ(window.Top(), -1);
-        EXPECT_EQ(window.Width(), -1);
-        EXPECT_EQ(window.Height(), -1);
-        EXPECT_EQ(window.Move(1, 1, 10, 10), 0);
-        EXPECT_EQ(window.SetPosFront(), 0);
-        EXPECT_EQ(window.SetPosBottom(), 0);
-        EXPECT_EQ(window.SetPosNormal(), 0);
-        EXPECT_EQ(window.Minimized(), 0);
-        EXPECT_EQ(window.Maximized(), 0);
-        EXPECT_EQ(window.Hide(), 0);
-        EXPECT_EQ(window.Show(), 0);
-        EXPECT_EQ(window.Normal(), 0);
-        window.Focus();
-        window.Caption(QStringLiteral("changed"));
-        EXPECT_EQ(window.Caption(), QString());
-        EXPECT_EQ(window.ProcessID(), 0);
-        EXPECT_EQ(window.AppPath(), QString());
+        ExpectEmptyValues(window);
         EXPECT_EQ(window.AppName(), QString());
         EXPECT_EQ(window.AppCommandLine(), QString());
-        EXPECT_EQ(window.CloseWindow(), 0);
-        EXPECT_EQ(window.CloseApp(), 0);
     }
     EXPECT_TRUE(server.isMapped(fixture.topLevel()));
 }
@@ -294,6 +265,9 @@ TEST(WindowClose, CloseWindowAsksTheWindowAndWaitsUntilItIsGone)
     EXPECT_EQ(window.Caption(), QString());
     EXPECT_EQ(window.ProcessID(), 0);
     EXPECT_EQ(window.Show(), 0);
+    // Its program can no longer be named: an error to the caller.
+    EXPECT_THROW(window.AppName(), AutomationError);
+    EXPECT_THROW(window.AppCommandLine(), AutomationError);
 }
 
 TEST(WindowClose, AWindowWithoutTheCloseProtocolIsDestroyedAndOneThatRefusesIsWaitedForABoundedTime)
