@@ -44,6 +44,10 @@ public:
     bool ClipboardSwitchTicked() const override { return false; }
     QImage& Canvas() override { return canvas; }
     QLabel& MeasuringLabel() override { return label; }
+    void SetCanvasSize(int, int) override {}
+    QFont CanvasFont() const override { return {}; }
+    void SetCanvasFont(const QFont&) override {}
+    QColor CanvasForeColor() const override { return {}; }
     Dialogs& MessageBoxes() override { std::abort(); }
     QImage canvas;
     QLabel label;

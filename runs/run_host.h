@@ -13,6 +13,8 @@
 //                        const QString& outputFolder, const QString& baseName,
 //                        std::int32_t count, double durationSeconds);
 
+#include <QColor>
+#include <QFont>
 #include <QString>
 #include <QStringList>
 
@@ -79,6 +81,13 @@ public:
     // and fit watermark texts.
     virtual QImage& Canvas() = 0;
     virtual QLabel& MeasuringLabel() = 0;
+    // Makes Picture1 (and its canvas) width x height pixels.
+    virtual void SetCanvasSize(int width, int height) = 0;
+    // The canvas's font and text colour, which the text-watermark panel sets; the frame run
+    // fits the font's size and prints the watermark text with them.
+    virtual QFont CanvasFont() const = 0;
+    virtual void SetCanvasFont(const QFont& font) = 0;
+    virtual QColor CanvasForeColor() const = 0;
 
     // Message boxes, titled "消息", through the window's dialog interface.
     virtual Dialogs& MessageBoxes() = 0;

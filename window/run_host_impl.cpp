@@ -50,6 +50,10 @@ bool WindowRunHost::ClipboardSwitchTicked() const { return form_.ui.ChClip->Valu
 
 QImage& WindowRunHost::Canvas() { return form_.ui.Picture1->Canvas(); }
 QLabel& WindowRunHost::MeasuringLabel() { return *form_.ui.LScale; }
+void WindowRunHost::SetCanvasSize(int width, int height) { form_.ui.Picture1->SetCanvasSize(QSize(width, height)); }
+QFont WindowRunHost::CanvasFont() const { return form_.ui.Picture1->font(); }
+void WindowRunHost::SetCanvasFont(const QFont& font) { form_.ui.Picture1->setFont(font); }
+QColor WindowRunHost::CanvasForeColor() const { return form_.ui.Picture1->ForeColor(); }
 Dialogs& WindowRunHost::MessageBoxes() { return AppDialogs(); }
 
 } // namespace vantrel

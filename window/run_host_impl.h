@@ -35,6 +35,10 @@ public:
 
     QImage& Canvas() override;
     QLabel& MeasuringLabel() override;
+    void SetCanvasSize(int width, int height) override;
+    QFont CanvasFont() const override;
+    void SetCanvasFont(const QFont& font) override;
+    QColor CanvasForeColor() const override;
     Dialogs& MessageBoxes() override;
 
 private:

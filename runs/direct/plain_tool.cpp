@@ -3,6 +3,7 @@
 #include "platform/executable_names.h"
 #include "platform/make_path.h"
 #include "runs/direct/media_tool.h"
+#include "runs/direct/plain_output_paths.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -13,15 +14,24 @@ namespace vantrel {
 void PlaceMediaTool(const QString& programDir, const QString& appDataDir)
 {
     const QString file = ExecutableFileName(kMediaTool);
-    const QString target = appDataDir + file;
-    const QString staged = appDataDir + QLatin1Char('.') + file + QStringLiteral(".new");
     MakeSureDirectoryPathExists(appDataDir);
+    // The program folder's tool is a link to FFmpeg: the copy is of the program itself.
+    CopyReplacing(programDir + file, appDataDir + file);
+}
+
+bool CopyReplacing(const QString& source, const QString& target)
+{
+    if (SameFile(source, target))
+        return true;
+    const QFileInfo targetInfo(target);
+    const QString staged = targetInfo.path() + QStringLiteral("/.") + targetInfo.fileName() + QStringLiteral(".new");
     QFile::remove(staged);
-    // QFile::copy copies what a link points to: the program folder's tool is a link to FFmpeg.
-    if (!QFile::copy(programDir + file, staged))
-        return;
-    if (!ReplaceFile(staged, target))
-        QFile::remove(staged);
+    if (!QFile::copy(source, staged))
+        return false;
+    if (ReplaceFile(staged, target))
+        return true;
+    QFile::remove(staged);
+    return false;
 }
 
 bool ReplaceFile(const QString& workFile, const QString& target)

@@ -10,6 +10,11 @@ namespace vantrel {
 // the copy cannot be made, the copy already there is used.
 void PlaceMediaTool(const QString& programDir, const QString& appDataDir);
 
+// Copies the source over the target through a staged copy that is renamed into place, so the
+// target is never half written; a source that is the target itself is left alone. Links are
+// followed. False when the target is not a copy of the source afterwards.
+bool CopyReplacing(const QString& source, const QString& target);
+
 // Moves a finished work file over the target in one step, so the target is never left missing
 // or half written. False when the move failed; the target is then as it was.
 bool ReplaceFile(const QString& workFile, const QString& target);

@@ -4,6 +4,7 @@
 #include "platform/numbers.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 
 namespace vantrel {
 
@@ -99,6 +100,12 @@ QStringList RecordingRunHost::RowStatusHistory(int row) const
         if (statusRow == row)
             texts.append(text);
     return texts;
+}
+
+void RecordingRunHost::SetCanvasSize(int width, int height)
+{
+    canvas = QImage(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
+    canvas.fill(Qt::white);
 }
 
 } // namespace vantrel

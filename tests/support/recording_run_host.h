@@ -46,6 +46,10 @@ public:
 
     QImage& Canvas() override { return canvas; }
     QLabel& MeasuringLabel() override { return *measuringLabel; }
+    void SetCanvasSize(int width, int height) override;
+    QFont CanvasFont() const override { return canvasFont; }
+    void SetCanvasFont(const QFont& font) override { canvasFont = font; }
+    QColor CanvasForeColor() const override { return canvasForeColor; }
     Dialogs& MessageBoxes() override;
 
     // The status texts a row received, in order.
@@ -67,6 +71,8 @@ public:
     std::function<void(RecordingRunHost&)> onPump;
     QImage canvas;
     std::unique_ptr<QLabel> measuringLabel = std::make_unique<QLabel>();
+    QFont canvasFont;
+    QColor canvasForeColor = Qt::black;
 
 private:
     QString programDir_;

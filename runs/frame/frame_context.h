@@ -1,0 +1,94 @@
+#pragma once
+// What the stages of the frame edit run hand on to each other: the values held for the whole
+// run, the values of the current item, and the context every stage receives.
+
+#include "runs/edit_options.h"
+#include "runs/run_host.h"
+#include "services/imaging.h"
+
+#include <QDateTime>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+namespace vantrel {
+
+// Held from the run start to the run end.
+struct FrameRunValues {
+    int firstRow = 1;
+    int lastRow = 0;
+    int itemCount = 0;
+    int itemNumber = 1; // 1-based; raised at every item end and for every item that ends early
+    QStringList compression; // "-preset fast -crf:v N", or empty
+    // The picture watermark as probed at run start (ChAddTokens): size texts in pixels and its
+    // extension with the dot (".png"). Its working copy is AppDataDir + "png" + extension.
+    QString watermarkWidth;
+    QString watermarkHeight;
+    QString watermarkExtension;
+    // The background picture's extension with the dot (ChAddBack); ".bmp" after the first item.
+    QString backgroundExtension;
+    std::int64_t introFramesExpected = 0;  // intro duration x 25, rounded
+    std::int64_t introFramesExtracted = 0; // frame files in Merg/Head after the intro jobs
+    // The picture watermark the compositor draws, loaded at its first use and kept for the run.
+    ImageHandle watermarkPicture;
+};
+
+// The values of the current item (one grid row); every item starts from a fresh record.
+struct FrameItem {
+    int row = 0;
+    QDateTime startTime;     // taken again once the crop and trim stages are over
+    double duration = 0;     // seconds, grid column 5
+    std::int64_t frameCount = 0; // duration x 25 rounded; the time trim replaces it
+    QString sourcePath;      // folder/name.extension
+    QString outputPath;      // LOutDir + name + ".mp4" (moved aside from sources and earlier outputs)
+
+    // Random crop and time trim.
+    QString widthText;       // grid columns 3 and 4 as they are
+    QString heightText;
+    std::int64_t cropCap = 0;
+    std::int64_t horizontalCrop = 0; // pixels off the left and off the right
+    std::int64_t verticalCrop = 0;   // pixels off the top and off the bottom
+    std::int64_t croppedWidth = 0;
+    std::int64_t croppedHeight = 0;
+    QStringList trimFragment; // "-ss START -t LENGTH", or empty
+
+    // Geometry of the canvas, the foreground and the picture watermark.
+    int videoWidth = 0;      // the canvas size
+    int videoHeight = 0;
+    int foregroundWidth = 0; // the size at which frames are extracted and drawn
+    int foregroundHeight = 0;
+    QStringList foregroundScale; // "-s W:H" with a background, else empty
+    QStringList cropFilter;      // the crop (and scale) of the frame extraction, or empty
+    QString watermarkWidth;      // the watermark's draw size, decimal texts
+    QString watermarkHeight;
+    QPoint watermarkPosition;    // inside the foreground
+    QStringList overlay;         // the media tool's picture-overlay filter, or empty
+    QPoint foregroundOffset;     // the foreground's top-left corner on the canvas
+
+    // Text watermark and assembly.
+    double textFontSize = 0;     // points
+    int textWidth = 0;
+    int textHeight = 0;
+    QPoint textPosition;
+    QString assemblyTarget;      // the file the assembly writes first
+    QStringList directAssemblyCommand; // the last job of the direct path without intro
+
+    // Compositing, assembly, waits and verdict.
+    std::int64_t frameNumber = 1;  // the frame file being composed
+    QString judgedFile;            // the file the verdict measures (the output path)
+    QStringList lastToolArguments; // the item's last media-tool job, started again by the retry
+    double finalSizeMegabytes = 0; // measured after the final wait
+    bool retried = false;          // a retried item skips the speed pass
+};
+
+// What every stage receives.
+struct FrameContext {
+    RunHost& host;
+    EditOptions& options;
+    FrameRunValues run;
+    FrameItem item;
+};
+
+} // namespace vantrel

@@ -1,0 +1,182 @@
+#include "runs/frame/frame_edit.h"
+
+#include "platform/make_path.h"
+#include "platform/numbers.h"
+#include "runs/direct/media_tool.h"
+#include "runs/direct/plain_commands.h"
+#include "runs/direct/plain_output_paths.h"
+#include "runs/direct/plain_tool.h"
+#include "runs/frame/frame_commands.h"
+#include "runs/frame/frame_files.h"
+#include "runs/frame/frame_stages.h"
+#include "runs/frame/frame_texts.h"
+#include "runs/scratch_folder.h"
+#include "services/media_probes.h"
+#include "services/tool_jobs.h"
+
+#include <algorithm>
+
+namespace vantrel {
+
+namespace {
+
+constexpr int kFramesPerSecond = 25;
+constexpr int kRowsAboveSelection = 10;
+
+QString ExtensionOf(const QString& path)
+{
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : path.mid(dot);
+}
+
+void NoteRowRange(FrameContext& context)
+{
+    FrameRunValues& run = context.run;
+    if (IsTicked(context.options.ChBat)) {
+        run.firstRow = 1;
+        run.lastRow = context.host.GridRows() - 1;
+    } else {
+        run.firstRow = run.lastRow = context.host.CurrentRow();
+    }
+    // Row 0 holds the titles: a grid without data rows has nothing to process.
+    run.firstRow = std::max(run.firstRow, 1);
+    run.itemCount = std::max(run.lastRow - run.firstRow + 1, 0);
+    run.itemNumber = 1;
+}
+
+void PrepareWatermarkCopy(FrameContext& context)
+{
+    const EditOptions& options = context.options;
+    if (!IsTicked(options.ChAddTokens))
+        return;
+    FrameRunValues& run = context.run;
+    if (const auto facts = GetVideoInfo(options.LSYPic)) {
+        run.watermarkWidth = facts->width;
+        run.watermarkHeight = facts->height;
+    }
+    run.watermarkExtension = ExtensionOf(options.LSYPic);
+    CopyReplacing(options.LSYPic, WatermarkCopyPath(context));
+}
+
+void ResetScratch(FrameContext& context)
+{
+    RunHost& host = context.host;
+    host.SetStatusText(kScratchCleaningPanelText);
+    host.SetRowStatus(context.run.firstRow, kScratchCleaningCellText);
+    RecreateScratchFolder(host.ScratchDriveRoot(), QStringLiteral("Images"));
+}
+
+void SetIntroTexts(FrameContext& context, const QString& text)
+{
+    context.host.SetStatusText(text);
+    context.host.SetRowStatus(context.run.firstRow, text);
+}
+
+// The intro's frames and audio are made once and serve every item of the run.
+void PrepareIntro(FrameContext& context)
+{
+    const EditOptions& options = context.options;
+    if (!options.OptEdit || !IsTicked(options.ChHead))
+        return;
+    RunHost& host = context.host;
+    const QString root = host.ScratchDriveRoot();
+    host.SetStatusText(kIntroPreparingText);
+    RecreateScratchFolder(root, QStringLiteral("Head"));
+    StartToolJob(kMediaTool, IntroFramesCommand(options.LHeadV, root, options), host.AppDataDir());
+    StartToolJob(kMediaTool, IntroAudioCommand(options.LHeadV, root), host.AppDataDir());
+    if (const auto duration = GetMediaDuration(options.LHeadV))
+        context.run.introFramesExpected = RoundToWhole(*duration * kFramesPerSecond);
+    WaitForToolJobs(kMediaTool, [&] {
+        host.PumpMessages();
+        SetIntroTexts(context, IntroProgressText(CountFiles(ScratchPath(root, QStringLiteral("Head"))),
+                                                 context.run.introFramesExpected));
+        return true;
+    });
+    SetIntroTexts(context, kIntroPreparedText);
+    context.run.introFramesExtracted = CountFiles(ScratchPath(root, QStringLiteral("Head")));
+}
+
+void StartRun(FrameContext& context)
+{
+    NoteRowRange(context);
+    context.run.compression = CompressionFragment(context.options);
+    PlaceMediaTool(context.host.ProgramDir(), context.host.AppDataDir());
+    PrepareWatermarkCopy(context);
+    if (IsTicked(context.options.ChAddBack))
+        context.run.backgroundExtension = ExtensionOf(context.options.LBack);
+    ResetScratch(context);
+    PrepareIntro(context);
+}
+
+bool IsPositiveWholeNumber(const QString& text)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok && value > 0;
+}
+
+// Returns false when the item cannot be processed: without a readable picture size there is no
+// canvas to compose on.
+bool StartItem(FrameContext& context, int row)
+{
+    RunHost& host = context.host;
+    const QString root = host.ScratchDriveRoot();
+    context.item = FrameItem{};
+    FrameItem& item = context.item;
+    item.row = row;
+
+    host.SetStatusText(kScratchCleaningPanelText);
+    DeleteScratchFolder(root, QStringLiteral("Images"));
+    host.SetRowStatus(row, kScratchCleaningCellText);
+    if (RecreateScratchFolder(root, QStringLiteral("Images")).isEmpty())
+        MakeSureDirectoryPathExists(ScratchPath(root, QStringLiteral("Images/")));
+    item.startTime = QDateTime::currentDateTime();
+    host.SelectRow(row);
+    host.SetTopRow(row - kRowsAboveSelection);
+
+    item.duration = LeadingNumber(host.Cell(row, kColumnDuration));
+    item.frameCount = RoundToWhole(item.duration * kFramesPerSecond);
+    item.sourcePath = host.Cell(row, kColumnFolder) + QLatin1Char('/') + host.Cell(row, kColumnName)
+                      + QLatin1Char('.') + host.Cell(row, kColumnExtension);
+    item.outputPath = PlainOutputPath(context.options.LOutDir, host.Cell(row, kColumnName), host.SourcePaths());
+    if (IsPositiveWholeNumber(host.Cell(row, kColumnWidth)) && IsPositiveWholeNumber(host.Cell(row, kColumnHeight)))
+        return true;
+    host.SetRowStatus(row, kBadSizeText);
+    return false;
+}
+
+void RunItem(FrameContext& context, int row)
+{
+    if (!StartItem(context, row)) {
+        ++context.run.itemNumber;
+        return;
+    }
+    for (const FrameStage stage : kFrameStages) {
+        if (stage(context) == StageOutcome::ItemEndedEarly) {
+            ++context.run.itemNumber;
+            return;
+        }
+    }
+}
+
+} // namespace
+
+StageOutcome RestartItemClockStage(FrameContext& context)
+{
+    context.item.startTime = QDateTime::currentDateTime();
+    return StageOutcome::Continue;
+}
+
+void RunFrameEdit(RunHost& host, EditOptions& options)
+{
+    FrameContext context{host, options, {}, {}};
+    StartRun(context);
+    for (int row = context.run.firstRow; row <= context.run.lastRow; ++row) {
+        if (host.StopRequested())
+            break;
+        RunItem(context, row);
+    }
+    EndFrameRun(context);
+}
+
+} // namespace vantrel
