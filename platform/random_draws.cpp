@@ -1,5 +1,7 @@
 #include "platform/random_draws.h"
 
+#include <bit>
+#include <cstdint>
 #include <random>
 #include <utility>
 
@@ -13,11 +15,16 @@ std::function<double()>& ScriptedSource()
     return source;
 }
 
-double GeneratorDraw()
+std::mt19937_64& Engine()
 {
     static std::mt19937_64 engine{std::random_device{}()};
+    return engine;
+}
+
+double GeneratorDraw()
+{
     static std::uniform_real_distribution<double> uniform(0.0, 1.0);
-    return uniform(engine);
+    return uniform(Engine());
 }
 
 } // namespace
@@ -26,6 +33,11 @@ double RandomDraw()
 {
     const auto& scripted = ScriptedSource();
     return scripted ? scripted() : GeneratorDraw();
+}
+
+void SeedRandomDraws(double seed)
+{
+    Engine().seed(std::bit_cast<std::uint64_t>(seed));
 }
 
 void SetRandomDrawSource(std::function<double()> source)

@@ -1,8 +1,24 @@
 #include "runs/frame/frame_commands.h"
 
+#include "platform/numbers.h"
 #include "runs/scratch_folder.h"
 
 namespace vantrel {
+
+namespace {
+
+QString DimensionsText(std::int64_t width, std::int64_t height)
+{
+    return WholeText(width) + QLatin1Char(':') + WholeText(height);
+}
+
+QStringList CropFilter(const CropGeometry& crop)
+{
+    return {QStringLiteral("-vf"), QStringLiteral("crop=") + DimensionsText(crop.croppedWidth, crop.croppedHeight)
+                                       + QLatin1Char(':') + DimensionsText(crop.horizontal, crop.vertical)};
+}
+
+} // namespace
 
 QString FramePattern(const EditOptions& options)
 {
@@ -24,6 +40,98 @@ QStringList IntroAudioCommand(const QString& introPath, const QString& scratchRo
             QStringLiteral("mp3"), QStringLiteral("-b:a"), QStringLiteral("192k"), QStringLiteral("-ar"),
             QStringLiteral("44100"), QStringLiteral("-ac"), QStringLiteral("2"),
             ScratchPath(scratchRoot, QStringLiteral("HeadA.mp3"))};
+}
+
+QStringList CropJobFragment(const CropGeometry& crop, const QString& widthText)
+{
+    return CropFilter(crop)
+           + QStringList{QStringLiteral("-b:v"), widthText + QLatin1Char('k'), QStringLiteral("-y"),
+                         QStringLiteral("-q:v"), QStringLiteral("0"), QStringLiteral("-q:a"), QStringLiteral("0")};
+}
+
+QStringList ScaleBackFragment(const QString& widthText, const QString& heightText)
+{
+    return {QStringLiteral("-s"), widthText + QLatin1Char(':') + heightText};
+}
+
+QStringList CropOnlyCommand(const FrameItem& item, const QStringList& compression)
+{
+    return QStringList{QStringLiteral("-i"), item.sourcePath} + CropJobFragment(item.crop, item.widthText)
+           + ScaleBackFragment(item.widthText, item.heightText) + compression + QStringList{item.outputPath};
+}
+
+QStringList ForegroundScaleFragment(QSize foreground, const EditOptions& options)
+{
+    if (!IsTicked(options.ChAddBack))
+        return {};
+    return {QStringLiteral("-s"), DimensionsText(foreground.width(), foreground.height())};
+}
+
+QStringList CropFilterFragment(const FrameItem& item, QSize foreground, const EditOptions& options)
+{
+    if (!IsTicked(options.ChSizeCut))
+        return {};
+    // Without a background the foreground is the video: the crop is scaled back to its size.
+    return CropFilter(item.crop) + QStringList{QStringLiteral("-s"), DimensionsText(foreground.width(), foreground.height())};
+}
+
+QStringList OverlayFragment(const EditOptions& options)
+{
+    return {QStringLiteral("-vf"),
+            QStringLiteral("movie=png.png[watermark];[in][watermark] overlay=") + options.OverlayPosition};
+}
+
+QStringList AudioExtractionCommand(const FrameItem& item, const QString& scratchRoot)
+{
+    return item.trimFragment
+           + QStringList{QStringLiteral("-i"), item.sourcePath, QStringLiteral("-q:a"), QStringLiteral("0"),
+                         QStringLiteral("-vn"), QStringLiteral("-f"), QStringLiteral("mp3"), QStringLiteral("-y"),
+                         QStringLiteral("-b:a"), QStringLiteral("192k"), QStringLiteral("-ar"),
+                         QStringLiteral("44100"), QStringLiteral("-ac"), QStringLiteral("2"),
+                         ScratchPath(scratchRoot, QStringLiteral("Tmp.mp3"))};
+}
+
+QStringList FrameExtractionCommand(const FrameItem& item, const QString& scratchRoot, const EditOptions& options)
+{
+    return item.trimFragment + QStringList{QStringLiteral("-i"), item.sourcePath} + item.overlay + item.cropFilter
+           + item.foregroundScale
+           + QStringList{QStringLiteral("-q:v"), QStringLiteral("0"), QStringLiteral("-an"), QStringLiteral("-f"),
+                         QStringLiteral("image2"), QStringLiteral("-y"), QStringLiteral("-r"), QStringLiteral("25"),
+                         ScratchPath(scratchRoot, QStringLiteral("Images/") + FramePattern(options))};
+}
+
+QString AssemblyTarget(const EditOptions& options, const QString& scratchRoot, const QString& outputPath)
+{
+    if (IsTicked(options.ChBackup))
+        return ScratchPath(scratchRoot, QStringLiteral("Main.avi"));
+    if (IsTicked(options.ChHead))
+        return ScratchPath(scratchRoot, QStringLiteral("Main.mp4"));
+    return outputPath;
+}
+
+QStringList JpgToAviArguments(const QString& frameFolder, std::int64_t frameCount, const QString& widthText,
+                              const QString& heightText, const QString& outputAvi)
+{
+    return {frameFolder, WholeText(frameCount), QStringLiteral("250"), widthText, heightText, outputAvi};
+}
+
+QStringList IntroAviArguments(const FrameItem& item, const QString& scratchRoot, std::int64_t introFrames)
+{
+    return JpgToAviArguments(ScratchPath(scratchRoot, QStringLiteral("Head/")), introFrames, item.widthText,
+                             item.heightText, ScratchPath(scratchRoot, QStringLiteral("Head.avi")));
+}
+
+QStringList DirectAssemblyCommand(const FrameItem& item, const QString& scratchRoot, const QStringList& compression,
+                                  const QString& bitRateText)
+{
+    return QStringList{QStringLiteral("-i"), ScratchPath(scratchRoot, QStringLiteral("Tmp.mp3")),
+                       QStringLiteral("-f"), QStringLiteral("image2"), QStringLiteral("-i"),
+                       ScratchPath(scratchRoot, QStringLiteral("Images/%06d.jpg"))}
+           + compression
+           + QStringList{QStringLiteral("-q:v"), QStringLiteral("0"), QStringLiteral("-q:a"), QStringLiteral("0"),
+                         QStringLiteral("-acodec"), QStringLiteral("copy"), QStringLiteral("-y"),
+                         QStringLiteral("-r"), QStringLiteral("25"), QStringLiteral("-b:v"),
+                         DoubleText(LeadingNumber(bitRateText) * 1.5) + QLatin1Char('k'), item.assemblyTarget};
 }
 
 } // namespace vantrel

@@ -3,6 +3,7 @@
 // run, the values of the current item, and the context every stage receives.
 
 #include "runs/edit_options.h"
+#include "runs/frame/frame_geometry.h"
 #include "runs/run_host.h"
 #include "services/imaging.h"
 
@@ -44,19 +45,15 @@ struct FrameItem {
     QString sourcePath;      // folder/name.extension
     QString outputPath;      // LOutDir + name + ".mp4" (moved aside from sources and earlier outputs)
 
-    // Random crop and time trim.
-    QString widthText;       // grid columns 3 and 4 as they are
+    // The picture's size, random crop and time trim.
+    QString widthText;       // grid columns 3 and 4 as they are (positive whole numbers)
     QString heightText;
-    std::int64_t cropCap = 0;
-    std::int64_t horizontalCrop = 0; // pixels off the left and off the right
-    std::int64_t verticalCrop = 0;   // pixels off the top and off the bottom
-    std::int64_t croppedWidth = 0;
-    std::int64_t croppedHeight = 0;
+    int videoWidth = 0;      // their numbers: the canvas size
+    int videoHeight = 0;
+    CropGeometry crop;       // the random crop (ChSizeCut)
     QStringList trimFragment; // "-ss START -t LENGTH", or empty
 
     // Geometry of the canvas, the foreground and the picture watermark.
-    int videoWidth = 0;      // the canvas size
-    int videoHeight = 0;
     int foregroundWidth = 0; // the size at which frames are extracted and drawn
     int foregroundHeight = 0;
     QStringList foregroundScale; // "-s W:H" with a background, else empty
@@ -82,6 +79,15 @@ struct FrameItem {
     double finalSizeMegabytes = 0; // measured after the final wait
     bool retried = false;          // a retried item skips the speed pass
 };
+
+// The frame run extracts, composes and assembles at 25 frames per second, whatever the source's rate.
+inline constexpr int kFramesPerSecond = 25;
+
+// Whole seconds since the item's start time, for the elapsed-time texts.
+inline std::int64_t ItemElapsedSeconds(const FrameItem& item)
+{
+    return item.startTime.secsTo(QDateTime::currentDateTime());
+}
 
 // What every stage receives.
 struct FrameContext {

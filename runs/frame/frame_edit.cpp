@@ -20,7 +20,6 @@ namespace vantrel {
 
 namespace {
 
-constexpr int kFramesPerSecond = 25;
 constexpr int kRowsAboveSelection = 10;
 
 QString ExtensionOf(const QString& path)
@@ -44,7 +43,7 @@ void NoteRowRange(FrameContext& context)
     run.itemNumber = 1;
 }
 
-void PrepareWatermarkCopy(FrameContext& context)
+void CopyWatermark(FrameContext& context)
 {
     const EditOptions& options = context.options;
     if (!IsTicked(options.ChAddTokens))
@@ -54,7 +53,8 @@ void PrepareWatermarkCopy(FrameContext& context)
         run.watermarkWidth = facts->width;
         run.watermarkHeight = facts->height;
     }
-    run.watermarkExtension = ExtensionOf(options.LSYPic);
+    // The tool's overlay names "png.png" exactly, whatever the letter case of the picture's name.
+    run.watermarkExtension = ExtensionOf(options.LSYPic).toLower();
     CopyReplacing(options.LSYPic, WatermarkCopyPath(context));
 }
 
@@ -101,18 +101,19 @@ void StartRun(FrameContext& context)
     NoteRowRange(context);
     context.run.compression = CompressionFragment(context.options);
     PlaceMediaTool(context.host.ProgramDir(), context.host.AppDataDir());
-    PrepareWatermarkCopy(context);
+    CopyWatermark(context);
     if (IsTicked(context.options.ChAddBack))
         context.run.backgroundExtension = ExtensionOf(context.options.LBack);
     ResetScratch(context);
     PrepareIntro(context);
 }
 
-bool IsPositiveWholeNumber(const QString& text)
+// A positive whole number of pixels, or 0.
+int PixelCount(const QString& text)
 {
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
-    return ok && value > 0;
+    return ok && value > 0 ? value : 0;
 }
 
 // Returns false when the item cannot be processed: without a readable picture size there is no
@@ -139,7 +140,11 @@ bool StartItem(FrameContext& context, int row)
     item.sourcePath = host.Cell(row, kColumnFolder) + QLatin1Char('/') + host.Cell(row, kColumnName)
                       + QLatin1Char('.') + host.Cell(row, kColumnExtension);
     item.outputPath = PlainOutputPath(context.options.LOutDir, host.Cell(row, kColumnName), host.SourcePaths());
-    if (IsPositiveWholeNumber(host.Cell(row, kColumnWidth)) && IsPositiveWholeNumber(host.Cell(row, kColumnHeight)))
+    item.widthText = host.Cell(row, kColumnWidth);
+    item.heightText = host.Cell(row, kColumnHeight);
+    item.videoWidth = PixelCount(item.widthText);
+    item.videoHeight = PixelCount(item.heightText);
+    if (item.videoWidth > 0 && item.videoHeight > 0)
         return true;
     host.SetRowStatus(row, kBadSizeText);
     return false;
@@ -169,7 +174,13 @@ StageOutcome RestartItemClockStage(FrameContext& context)
 
 void RunFrameEdit(RunHost& host, EditOptions& options)
 {
-    FrameContext context{host, options, {}, {}};
+    // Subtitle mode prepares no intro and draws no crop: the later stages then use neither.
+    EditOptions runOptions = options;
+    if (!runOptions.OptEdit) {
+        runOptions.ChHead = kUnticked;
+        runOptions.ChSizeCut = kUnticked;
+    }
+    FrameContext context{host, runOptions, {}, {}};
     StartRun(context);
     for (int row = context.run.firstRow; row <= context.run.lastRow; ++row) {
         if (host.StopRequested())
@@ -177,6 +188,8 @@ void RunFrameEdit(RunHost& host, EditOptions& options)
         RunItem(context, row);
     }
     EndFrameRun(context);
+    options.TCutNum = runOptions.TCutNum;
+    options.TCutPercent = runOptions.TCutPercent;
 }
 
 } // namespace vantrel

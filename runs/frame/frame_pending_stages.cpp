@@ -8,14 +8,6 @@
 
 namespace vantrel {
 
-StageOutcome RandomCropStage(FrameContext&) { return StageOutcome::Continue; }
-StageOutcome TimeTrimStage(FrameContext&) { return StageOutcome::Continue; }
-StageOutcome ForegroundStage(FrameContext&) { return StageOutcome::Continue; }
-StageOutcome CropFilterStage(FrameContext&) { return StageOutcome::Continue; }
-StageOutcome PictureWatermarkStage(FrameContext&) { return StageOutcome::Continue; }
-StageOutcome ExtractionStage(FrameContext&) { return StageOutcome::Continue; }
-StageOutcome TextWatermarkStage(FrameContext&) { return StageOutcome::Continue; }
-StageOutcome AssemblyPreparationStage(FrameContext&) { return StageOutcome::Continue; }
 StageOutcome ComposeFramesStage(FrameContext&) { return StageOutcome::Continue; }
 StageOutcome AssemblyStage(FrameContext&) { return StageOutcome::Continue; }
 

@@ -1,0 +1,73 @@
+// The first two stages of an item: the random crop (with the crop-only job) and the time trim.
+
+#include "platform/numbers.h"
+#include "platform/random_draws.h"
+#include "runs/direct/media_tool.h"
+#include "runs/direct/plain_commands.h"
+#include "runs/frame/frame_commands.h"
+#include "runs/frame/frame_stages.h"
+#include "runs/frame/frame_texts.h"
+#include "services/tool_jobs.h"
+#include "services/waits.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace vantrel {
+
+namespace {
+
+// The crop-only job is the whole processing of the item.
+void RunCropOnlyJob(FrameContext& context)
+{
+    RunHost& host = context.host;
+    const FrameItem& item = context.item;
+    const int dataRows = host.GridRows() - 1;
+    // A result left from an earlier run must not pass for this one's when the job fails.
+    QFile::remove(item.outputPath);
+    StartToolJob(kMediaTool, CropOnlyCommand(item, context.run.compression), host.AppDataDir());
+    WaitForToolJobs(kMediaTool, [&] {
+        const std::int64_t elapsed = ItemElapsedSeconds(item);
+        const QString size = SizeText(QFileInfo(item.outputPath).size(), true);
+        host.SetStatusText(CropOnlyPanelText(size, item.row, dataRows, elapsed));
+        host.SetRowStatus(item.row, CropOnlyCellText(size, elapsed));
+        host.PumpMessages();
+        return true;
+    });
+    const std::int64_t bytes = QFileInfo(item.outputPath).size();
+    host.SetRowStatus(item.row, CropOnlyDoneText(SizeText(bytes, true), ItemElapsedSeconds(item), bytes > 0));
+}
+
+} // namespace
+
+StageOutcome RandomCropStage(FrameContext& context)
+{
+    EditOptions& options = context.options;
+    if (!options.OptEdit || !IsTicked(options.ChSizeCut))
+        return StageOutcome::Continue;
+    FrameItem& item = context.item;
+    SeedRandomDraws(SecondsSinceMidnight());
+    item.crop = DrawCrop(context.item.videoWidth, context.item.videoHeight, options.OptCutPexil, RandomDraw());
+    (options.OptCutPexil ? options.TCutNum : options.TCutPercent) = item.crop.drawnText;
+    if (!IsTicked(options.ChCutOnly))
+        return StageOutcome::Continue;
+    RunCropOnlyJob(context);
+    return StageOutcome::ItemEndedEarly;
+}
+
+StageOutcome TimeTrimStage(FrameContext& context)
+{
+    if (!IsTicked(context.options.ChCutTime))
+        return StageOutcome::Continue;
+    FrameItem& item = context.item;
+    const TimeCut trim = ComputeTimeCut(context.options, item.duration);
+    if (trim.negativeLength) {
+        context.host.SetRowStatus(item.row, kBadTrimText);
+        return StageOutcome::ItemEndedEarly;
+    }
+    item.trimFragment = CutFragment(trim);
+    item.frameCount = RoundToWhole(LeadingNumber(trim.lengthText) * kFramesPerSecond);
+    return StageOutcome::Continue;
+}
+
+} // namespace vantrel

@@ -1,0 +1,87 @@
+// The last stages before the frames are composed: the audio and frame jobs, the canvas, the
+// text watermark's size and place, and what the assembly will write.
+
+#include "runs/direct/media_tool.h"
+#include "runs/frame/frame_commands.h"
+#include "runs/frame/frame_stages.h"
+#include "runs/scratch_folder.h"
+#include "services/tool_jobs.h"
+
+#include <QFile>
+#include <QLabel>
+#include <cmath>
+
+namespace vantrel {
+
+namespace {
+
+constexpr double kFirstFontSize = 20;
+
+QSize MeasureLabel(QLabel& label, double points)
+{
+    QFont font = label.font();
+    font.setPointSizeF(points);
+    label.setFont(font);
+    label.adjustSize();
+    return label.size();
+}
+
+} // namespace
+
+StageOutcome ExtractionStage(FrameContext& context)
+{
+    RunHost& host = context.host;
+    FrameItem& item = context.item;
+    const QString root = host.ScratchDriveRoot();
+    // An item without a sound track must not be assembled with an earlier item's audio.
+    QFile::remove(ScratchPath(root, QStringLiteral("Tmp.mp3")));
+    StartToolJob(kMediaTool, AudioExtractionCommand(item, root), host.AppDataDir());
+    const QStringList frameJob = FrameExtractionCommand(item, root, context.options);
+    host.SetCanvasSize(item.videoWidth, item.videoHeight);
+    item.foregroundOffset = ForegroundOffset({item.videoWidth, item.videoHeight},
+                                             {item.foregroundWidth, item.foregroundHeight}, context.options);
+    item.frameNumber = 1;
+    StartToolJob(kMediaTool, frameJob, host.AppDataDir());
+    return StageOutcome::Continue;
+}
+
+StageOutcome TextWatermarkStage(FrameContext& context)
+{
+    const EditOptions& options = context.options;
+    if (!IsTicked(options.ChAddTxt))
+        return StageOutcome::Continue;
+    RunHost& host = context.host;
+    FrameItem& item = context.item;
+    QLabel& label = host.MeasuringLabel();
+    MeasureLabel(label, kFirstFontSize);
+    const FittedText fitted = FitTextSize({item.videoWidth, item.videoHeight},
+                                          [&label](double points) { return MeasureLabel(label, points); });
+    QFont canvasFont = host.CanvasFont();
+    canvasFont.setPointSizeF(fitted.points);
+    host.SetCanvasFont(canvasFont);
+    item.textFontSize = fitted.points;
+    item.textWidth = fitted.size.width();
+    item.textHeight = fitted.size.height();
+    item.textPosition = TextPosition(options.CmbPosSY, {item.foregroundWidth, item.foregroundHeight},
+                                     fitted.size, item.videoHeight, fitted.size.height());
+    return StageOutcome::Continue;
+}
+
+StageOutcome AssemblyPreparationStage(FrameContext& context)
+{
+    const EditOptions& options = context.options;
+    RunHost& host = context.host;
+    FrameItem& item = context.item;
+    const QString root = host.ScratchDriveRoot();
+    item.assemblyTarget = AssemblyTarget(options, root, item.outputPath);
+    const bool alternative = IsTicked(options.ChBackup);
+    const bool intro = IsTicked(options.ChHead);
+    if (alternative && intro)
+        StartToolJob(kJpgToAviTool, IntroAviArguments(item, root, context.run.introFramesExtracted), host.ProgramDir());
+    if (!alternative && !intro)
+        item.directAssemblyCommand = DirectAssemblyCommand(item, root, context.run.compression,
+                                                           host.Cell(item.row, kColumnBitRate));
+    return StageOutcome::Continue;
+}
+
+} // namespace vantrel
