@@ -78,6 +78,30 @@ bool MakeTone(const QString& path, double seconds)
     return RunTool(QStringLiteral("ffmpeg"), arguments) && QFileInfo(path).size() > 0;
 }
 
+bool MakeJpegFrames(const QString& folder, int count, int width, int height)
+{
+    QStringList arguments = CommonStart();
+    arguments << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i")
+              << QStringLiteral("testsrc2=size=%1x%2:rate=25").arg(WholeText(width), WholeText(height))
+              << QStringLiteral("-frames:v") << WholeText(count) << QStringLiteral("-q:v") << QStringLiteral("2")
+              << folder + QStringLiteral("/%06d.jpg");
+    return RunTool(QStringLiteral("ffmpeg"), arguments);
+}
+
+int CountVideoFrames(const QString& path)
+{
+    QByteArray output;
+    if (!RunTool(QStringLiteral("ffprobe"),
+                 {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-count_packets"),
+                  QStringLiteral("-select_streams"), QStringLiteral("v:0"), QStringLiteral("-show_entries"),
+                  QStringLiteral("stream=nb_read_packets"), QStringLiteral("-of"), QStringLiteral("csv=p=0"), path},
+                 &output))
+        return -1;
+    bool ok = false;
+    const int frames = QString::fromUtf8(output).trimmed().toInt(&ok);
+    return ok ? frames : -1;
+}
+
 ProbedMedia ProbeMedia(const QString& path)
 {
     QByteArray json;

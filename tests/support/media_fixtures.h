@@ -26,6 +26,12 @@ bool MakeClip(const QString& path, const ClipSpec& spec = {});
 // Makes an audio-only file with a sine tone.
 bool MakeTone(const QString& path, double seconds = 1);
 
+// Writes `count` distinct JPEG frames of the size into the folder as 000001.jpg, 000002.jpg ...
+bool MakeJpegFrames(const QString& folder, int count, int width, int height);
+
+// The number of video packets (frames) in the file's first video stream; -1 when unreadable.
+int CountVideoFrames(const QString& path);
+
 struct ProbedMedia {
     bool ok = false;          // ffprobe could read the file
     double duration = 0;      // seconds, from the container
