@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -96,6 +97,17 @@ TEST_F(JpgToAviTest, TakesTheFirstFramesByNumberNotByName)
     EXPECT_EQ(CountVideoFrames(avi), 3);
 }
 
+TEST_F(JpgToAviTest, StretchesFramesOfAnotherSizeToTheOutputSize)
+{
+    const QString avi = Path("intro.avi");
+    ASSERT_EQ(RunJpgToAvi({Frames(), "10", "250", "322", "182", avi}).exitCode, 0);
+    const ProbedMedia probed = ProbeMedia(avi);
+    EXPECT_EQ(probed.width, 322);
+    EXPECT_EQ(probed.height, 182);
+    ASSERT_TRUE(CopyFramesOut(avi, Path("back")));
+    EXPECT_EQ(QImage(Path("back/000010.jpg")).size(), QSize(322, 182));
+}
+
 TEST_F(JpgToAviTest, FailsCleanlyOnWhatItCannotUse)
 {
     QFile notJpeg(Path("bad/000001.jpg"));
@@ -109,7 +121,6 @@ TEST_F(JpgToAviTest, FailsCleanlyOnWhatItCannotUse)
     const Case cases[] = {
         {"missing folder", {Path("nowhere/"), "100", "250", "160", "120", avi}, "does not exist"},
         {"too few frames", {Frames(), "101", "250", "160", "120", avi}, "100 numbered frames, 101"},
-        {"other size", {Frames(), "100", "250", "320", "240", avi}, "is 160x120, not 320x240"},
         {"not a JPEG", {Path("bad"), "1", "250", "160", "120", avi}, "is not a JPEG picture"},
         {"output folder missing", {Frames(), "100", "250", "160", "120", Path("nowhere/out.avi")}, "cannot be written"},
         {"count not a number", {Frames(), "many", "250", "160", "120", avi}, "positive whole number"},

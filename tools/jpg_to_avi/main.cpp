@@ -1,11 +1,12 @@
 // JpgToAvi FRAME_FOLDER FRAME_COUNT RATE WIDTH HEIGHT OUTPUT_AVI
 //
 // Copies the numbered JPEG frames of a folder (000001.jpg, 000002.jpg ... any number of digits)
-// in the order of their numbers into an MJPEG AVI file, without decoding or encoding them. The
-// first FRAME_COUNT frames are taken. RATE is the frame rate in tenths of a frame per second
-// (the editor always passes 250: 25 frames per second). Every frame must be a JPEG picture of
-// WIDTH x HEIGHT pixels. Files over 1 GB are written as OpenDML AVI (libavformat switches to
-// its extended RIFF chunks by itself).
+// in the order of their numbers into an MJPEG AVI file of WIDTH x HEIGHT pixels. The first
+// FRAME_COUNT frames are taken. RATE is the frame rate in tenths of a frame per second (the
+// editor always passes 250: 25 frames per second). A frame of that size is copied as it is,
+// without decoding or encoding it; a frame of another size (an intro clip's frames for a video
+// of another size) is stretched to it and encoded again. Files over 1 GB are written as OpenDML
+// AVI (libavformat switches to its extended RIFF chunks by itself).
 //
 // The AVI is written beside the output under a temporary name and renamed into place when it is
 // complete, so a failure never leaves a half-written output. On any failure the tool says why on
@@ -14,6 +15,10 @@
 extern "C" {
 #include <libavformat/avformat.h>
 }
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QImage>
 
 #include <algorithm>
 #include <cctype>
@@ -223,18 +228,34 @@ private:
     AVPacket* packet_ = nullptr;
 };
 
+constexpr int kScaledFrameQuality = 95;
+
+std::vector<std::uint8_t> Stretched(const std::vector<std::uint8_t>& data, const Arguments& arguments,
+                                    const fs::path& frame)
+{
+    QImage picture;
+    if (!picture.loadFromData(data.data(), static_cast<int>(data.size()), "JPEG"))
+        throw Failure("the frame " + frame.string() + " cannot be decoded");
+    const QImage scaled = picture.scaled(arguments.width, arguments.height, Qt::IgnoreAspectRatio,
+                                         Qt::SmoothTransformation);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    if (!scaled.save(&buffer, "JPEG", kScaledFrameQuality))
+        throw Failure("the frame " + frame.string() + " cannot be encoded at the output's size");
+    const QByteArray& encoded = buffer.data();
+    return {encoded.begin(), encoded.end()};
+}
+
 void CopyFrames(const Arguments& arguments, const std::vector<fs::path>& frames, const fs::path& file)
 {
     AviWriter writer(file, arguments);
     for (std::size_t i = 0; i < frames.size(); ++i) {
-        const std::vector<std::uint8_t> data = ReadFile(frames[i]);
+        std::vector<std::uint8_t> data = ReadFile(frames[i]);
         const auto size = JpegSize(data);
         if (!size)
             throw Failure("the frame " + frames[i].string() + " is not a JPEG picture");
         if (size->first != arguments.width || size->second != arguments.height)
-            throw Failure("the frame " + frames[i].string() + " is " + std::to_string(size->first) + "x"
-                          + std::to_string(size->second) + ", not " + std::to_string(arguments.width) + "x"
-                          + std::to_string(arguments.height));
+            data = Stretched(data, arguments, frames[i]);
         writer.Write(data, static_cast<std::int64_t>(i));
     }
     writer.Finish();
@@ -264,6 +285,8 @@ void Convert(const Arguments& arguments)
 
 int main(int argc, char** argv)
 {
+    // The picture plugins that decode and encode stretched frames are found through the application.
+    const QCoreApplication application(argc, argv);
     av_log_set_level(AV_LOG_ERROR);
     try {
         Convert(ReadArguments(argc, argv));
