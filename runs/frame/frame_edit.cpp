@@ -96,7 +96,32 @@ void PrepareIntro(FrameContext& context)
     context.run.introFramesExtracted = CountFiles(ScratchPath(root, QStringLiteral("Head")));
 }
 
-void StartRun(FrameContext& context)
+// A positive whole number of pixels, or 0.
+int PixelCount(const QString& text)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok && value > 0 ? value : 0;
+}
+
+// Every item ends early or goes through all stages; the item end raises the item number itself.
+void RunItem(FrameContext& context, int row)
+{
+    if (!StartFrameItem(context, row)) {
+        ++context.run.itemNumber;
+        return;
+    }
+    for (const FrameStage stage : kFrameStages) {
+        if (stage(context) == StageOutcome::ItemEndedEarly) {
+            ++context.run.itemNumber;
+            return;
+        }
+    }
+}
+
+} // namespace
+
+void StartFrameRun(FrameContext& context)
 {
     NoteRowRange(context);
     context.run.compression = CompressionFragment(context.options);
@@ -108,17 +133,8 @@ void StartRun(FrameContext& context)
     PrepareIntro(context);
 }
 
-// A positive whole number of pixels, or 0.
-int PixelCount(const QString& text)
-{
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    return ok && value > 0 ? value : 0;
-}
-
-// Returns false when the item cannot be processed: without a readable picture size there is no
-// canvas to compose on.
-bool StartItem(FrameContext& context, int row)
+// Without a readable picture size there is no canvas to compose on.
+bool StartFrameItem(FrameContext& context, int row)
 {
     RunHost& host = context.host;
     const QString root = host.ScratchDriveRoot();
@@ -150,22 +166,6 @@ bool StartItem(FrameContext& context, int row)
     return false;
 }
 
-void RunItem(FrameContext& context, int row)
-{
-    if (!StartItem(context, row)) {
-        ++context.run.itemNumber;
-        return;
-    }
-    for (const FrameStage stage : kFrameStages) {
-        if (stage(context) == StageOutcome::ItemEndedEarly) {
-            ++context.run.itemNumber;
-            return;
-        }
-    }
-}
-
-} // namespace
-
 StageOutcome RestartItemClockStage(FrameContext& context)
 {
     context.item.startTime = QDateTime::currentDateTime();
@@ -181,7 +181,7 @@ void RunFrameEdit(RunHost& host, EditOptions& options)
         runOptions.ChSizeCut = kUnticked;
     }
     FrameContext context{host, runOptions, {}, {}};
-    StartRun(context);
+    StartFrameRun(context);
     for (int row = context.run.firstRow; row <= context.run.lastRow; ++row) {
         if (host.StopRequested())
             break;

@@ -15,6 +15,14 @@ enum class StageOutcome {
 
 using FrameStage = StageOutcome (*)(FrameContext&);
 
+// Run start: the row range, the compression fragment, the copies of the media tool and the
+// picture watermark, the scratch reset and, in edit mode with ChHead, the intro's frames and audio.
+void StartFrameRun(FrameContext& context);
+
+// Item start: a fresh frame folder, the row selected, duration, frame count, paths and the
+// picture's size. False, with the reason in the row's status cell, when the item cannot be made.
+bool StartFrameItem(FrameContext& context, int row);
+
 // Random crop; with ChCutOnly the crop-only job is the whole item (frame_crop_trim.cpp).
 StageOutcome RandomCropStage(FrameContext& context);
 // Time trim: the input-seek fragment and the frame count (frame_crop_trim.cpp).

@@ -1,0 +1,255 @@
+// The frame edit run's start, row loop and first stages against a recording host and the
+// recording stand-in of the media tool: exact argument lists, status texts, the crop value
+// written back, items that cannot be made, and the stop.
+
+#include "platform/random_draws.h"
+#include "runs/direct/media_tool.h"
+#include "runs/frame/frame_edit.h"
+#include "runs/frame/frame_stages.h"
+#include "support/joined_arguments.h"
+#include "support/media_fixtures.h"
+#include "support/qt_printers.h"
+#include "support/recording_run_host.h"
+#include "support/recording_tool.h"
+#include "services/tool_jobs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace vantrel {
+namespace {
+
+using test::Joined;
+
+class FrameEditRunTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        for (const char* folder : {"program", "data", "scratch", "in", "out"})
+            ASSERT_TRUE(QDir(dir_.path()).mkpath(QString::fromUtf8(folder)));
+        options.OptEdit = true;
+        options.ChFrames = kTicked;
+        options.LOutDir = Path("out/");
+    }
+
+    void TearDown() override { SetRandomDrawSource({}); }
+
+    QString Path(const QString& relative) const { return dir_.path() + QLatin1Char('/') + relative; }
+
+    void Install(const QString& outputBytes, int delayMs = 0)
+    {
+        ASSERT_TRUE(InstallRecordingTool(Path("program"), Path("calls.jsonl"), outputBytes, delayMs));
+    }
+
+    void AddRow(const QString& name, const QString& width = "1280", const QString& height = "720",
+                const QString& duration = "10")
+    {
+        host.AddRow(name, "mp4", Path("in"), width, height, duration, "1000");
+    }
+
+    QStringList Calls() const
+    {
+        QStringList joined;
+        for (const QStringList& call : RecordedCalls(Path("calls.jsonl")))
+            joined << Joined(call);
+        return joined;
+    }
+
+    QString CropOnly(const QString& name, const QString& crop, const QString& size = "1280:720",
+                     const QString& bitRate = "1280k") const
+    {
+        return Joined(QStringList{"-i", Path("in/") + name + ".mp4", "-vf", crop, "-b:v", bitRate, "-y", "-q:v", "0",
+                                  "-q:a", "0", "-s", size, Path("out/") + name + ".mp4"});
+    }
+
+    QTemporaryDir dir_;
+    RecordingRunHost host{Path("program"), Path("data"), Path("scratch")};
+    EditOptions options;
+};
+
+TEST_F(FrameEditRunTest, IntroIsPreparedOnceAtRunStartAndCounted)
+{
+    Install(QString(), 300);
+    ClipSpec intro;
+    intro.width = 64;
+    intro.height = 48;
+    intro.seconds = 2.5;
+    intro.frameRate = "50";
+    intro.audio = false;
+    ASSERT_TRUE(MakeClip(Path("in/intro 片头.mp4"), intro));
+    AddRow("one");
+    AddRow("two");
+    host.currentRow = 2;
+    options.ChHead = kTicked;
+    options.LHeadV = Path("in/intro 片头.mp4");
+    options.ChCutTime = kTicked;
+    options.THead = "9"; // 10 - 9 - 1.5 < 0: the item ends after its trim, nothing else runs
+    options.TEnd = "1.5";
+    RunFrameEdit(host, options);
+
+    EXPECT_EQ(Calls(), (QStringList{
+        Joined({"-i", Path("in/intro 片头.mp4"), "-y", "-f", "image2", "-q:v", "0", "-sn", "-an", "-r", "25",
+                Path("scratch/Merg/Head/%06d.jpg")}),
+        Joined({"-i", Path("in/intro 片头.mp4"), "-y", "-f", "mp3", "-q:a", "0", "-vn", "-f", "mp3", "-b:a", "192k",
+                "-ar", "44100", "-ac", "2", Path("scratch/Merg/HeadA.mp3")}),
+    }));
+    // Without ChBat the run-start texts go to the one row processed; 2.5 s make 62 frames.
+    const QStringList history = host.RowStatusHistory(2);
+    ASSERT_GE(history.size(), 5);
+    EXPECT_EQ(history.first(), "临时文件清理中...");
+    EXPECT_EQ(history[1], "状态：片头预处理中...0/62");
+    EXPECT_TRUE(history.contains("状态：片头预处理Ok"));
+    EXPECT_EQ(history.last(), "时间裁剪参数异常，忽略处理！");
+    EXPECT_TRUE(host.RowStatusHistory(1).isEmpty());
+    EXPECT_TRUE(host.statusHistory.contains("状态：片头预处理中..."));
+}
+
+TEST_F(FrameEditRunTest, SubtitleModePreparesNoIntro)
+{
+    Install(QString());
+    AddRow("one", "1280", "720", "1.5");
+    options.OptEdit = false;
+    options.OptZimu = true;
+    options.ChHead = kTicked;
+    options.LHeadV = Path("in/intro.mp4");
+    options.ChCutTime = kTicked; // 1.5 - 1 - 1 < 0
+    RunFrameEdit(host, options);
+    EXPECT_TRUE(Calls().isEmpty());
+    EXPECT_FALSE(host.statusHistory.contains("状态：片头预处理中..."));
+}
+
+TEST_F(FrameEditRunTest, CropOnlyJobsDrawAndWriteBackTheirCrop)
+{
+    struct Case { bool pixels; const char* width; const char* height; double r; const char* crop; const char* drawn; };
+    const Case cases[] = {
+        {true, "1280", "720", 0.1, "crop=1234:694:23:13", "23"},
+        {false, "1920", "1080", 2.5 / 9, "crop=1786:1004:67:38", "3.5"},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(Path("calls.jsonl"));
+        host = RecordingRunHost{Path("program"), Path("data"), Path("scratch")};
+        Install("3145728", 150);
+        const double r = c.r;
+        SetRandomDrawSource([r] { return r; });
+        AddRow("a", c.width, c.height);
+        AddRow("b 二", c.width, c.height);
+        options.ChBat = kTicked;
+        options.ChSizeCut = kTicked;
+        options.ChCutOnly = kTicked;
+        options.OptCutPexil = c.pixels;
+        RunFrameEdit(host, options);
+
+        const QString size = QString::fromUtf8(c.width) + ":" + c.height;
+        const QString bitRate = QString::fromUtf8(c.width) + "k";
+        EXPECT_EQ(Calls(), (QStringList{CropOnly("a", c.crop, size, bitRate), CropOnly("b 二", c.crop, size, bitRate)}));
+        EXPECT_EQ(c.pixels ? options.TCutNum : options.TCutPercent, QString::fromUtf8(c.drawn));
+        // While the job runs its output may not exist yet: 0mb or 3mb.
+        const QRegularExpression waitingCell("^仅视频画面裁剪中\\.\\.\\.(0|3)mb；耗时：0:00:00$");
+        for (int row = 1; row <= 2; ++row) {
+            EXPECT_EQ(host.Cell(row, kColumnStatus), "仅视频画面裁剪Ok！3mb；耗时：0:00:00") << row;
+            EXPECT_TRUE(host.RowStatusHistory(row).indexOf(waitingCell) >= 0) << row;
+        }
+        EXPECT_TRUE(host.statusHistory.indexOf(QRegularExpression("^状态：仅视频画面裁剪中\\.\\.\\.(0|3)mb；2/2；耗时：0:00:00$")) >= 0);
+        // Items that end with their crop-only job move no progress.
+        EXPECT_EQ(host.progressHistory, QList<float>{0});
+    }
+}
+
+TEST_F(FrameEditRunTest, CropOnlyJobWithoutResultSaysSo)
+{
+    Install(QString()); // the tool writes nothing
+    AddRow("a");
+    QFile stale(Path("out/a.mp4"));
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write("an earlier run's result");
+    stale.close();
+    options.ChSizeCut = kTicked;
+    options.ChCutOnly = kTicked;
+    RunFrameEdit(host, options);
+    EXPECT_EQ(host.Cell(1, kColumnStatus), "仅视频画面裁剪失败！0mb；耗时：0:00:00");
+    EXPECT_FALSE(QFile::exists(Path("out/a.mp4")));
+}
+
+TEST_F(FrameEditRunTest, ItemsThatCannotBeMadeAreSkippedAndTheRunGoesOn)
+{
+    Install("3145728");
+    SetRandomDrawSource([] { return 0.1; });
+    AddRow("unreadable", "", "", "0"); // the probes could not read it
+    AddRow("no number", "1280", "wide");
+    AddRow("fine");
+    options.ChBat = kTicked;
+    options.ChSizeCut = kTicked;
+    options.ChCutOnly = kTicked;
+    RunFrameEdit(host, options);
+
+    EXPECT_EQ(Calls(), QStringList{CropOnly("fine", "crop=1234:694:23:13")});
+    EXPECT_EQ(host.Cell(1, kColumnStatus), "视频尺寸异常，忽略处理！");
+    EXPECT_EQ(host.Cell(2, kColumnStatus), "视频尺寸异常，忽略处理！");
+    EXPECT_TRUE(host.Cell(3, kColumnStatus).startsWith("仅视频画面裁剪Ok！"));
+}
+
+TEST_F(FrameEditRunTest, StopSkipsTheRowsAfterTheCurrentOne)
+{
+    Install("3145728", 300);
+    for (const char* name : {"a", "b", "c"})
+        AddRow(QString::fromUtf8(name));
+    options.ChBat = kTicked;
+    options.ChSizeCut = kTicked;
+    options.ChCutOnly = kTicked;
+    host.onPump = [](RecordingRunHost& h) { h.stopRequested = true; };
+    RunFrameEdit(host, options);
+
+    EXPECT_EQ(Calls().size(), 1);
+    EXPECT_TRUE(host.RowStatusHistory(2).isEmpty());
+    EXPECT_TRUE(host.RowStatusHistory(3).isEmpty());
+}
+
+TEST_F(FrameEditRunTest, ExtractionJobsCarryTheItemsFragments)
+{
+    Install(QString());
+    SetRandomDrawSource([] { return 0.1; });
+    AddRow("a", "1280", "720", "8.5");
+    options.ChCutTime = kTicked; // 1 s off each end: 6.5 s, 162 frames (162.5 to even)
+    options.ChSizeCut = kTicked;
+    options.ChAddBack = kTicked;
+    options.LBack = Path("in/missing background.png");
+    options.ChComp = kTicked;
+    FrameContext context{host, options, {}, {}};
+    StartFrameRun(context);
+    ASSERT_TRUE(StartFrameItem(context, 1));
+    for (const FrameStage stage : kFrameStages) {
+        ASSERT_EQ(stage(context), StageOutcome::Continue);
+        if (stage == AssemblyPreparationStage)
+            break;
+    }
+
+    WaitForToolJobs(kMediaTool);
+    EXPECT_EQ(context.item.frameCount, 162);
+    // The two jobs run side by side: either may record first.
+    QStringList calls = Calls();
+    calls.sort();
+    EXPECT_EQ(calls, (QStringList{
+        Joined({"-ss", "1", "-t", "6.5", "-i", Path("in/a.mp4"), "-q:a", "0", "-vn", "-f", "mp3", "-y", "-b:a", "192k",
+                "-ar", "44100", "-ac", "2", Path("scratch/Merg/Tmp.mp3")}),
+        Joined({"-ss", "1", "-t", "6.5", "-i", Path("in/a.mp4"), "-vf", "crop=1234:694:23:13", "-s", "1024:576", "-s",
+                "1024:576", "-q:v", "0", "-an", "-f", "image2", "-y", "-r", "25",
+                Path("scratch/Merg/Images/%06d.jpg")}),
+    }));
+    EXPECT_EQ(host.canvas.size(), QSize(1280, 720));
+    EXPECT_EQ(context.item.foregroundOffset, QPoint(128, 72));
+    EXPECT_EQ(context.item.assemblyTarget, Path("out/a.mp4"));
+    EXPECT_EQ(Joined(context.item.directAssemblyCommand),
+              Joined({"-i", Path("scratch/Merg/Tmp.mp3"), "-f", "image2", "-i", Path("scratch/Merg/Images/%06d.jpg"),
+                      "-preset", "fast", "-crf:v", "16", "-q:v", "0", "-q:a", "0", "-acodec", "copy", "-y", "-r", "25",
+                      "-b:v", "1500k", Path("out/a.mp4")}));
+    // A background that cannot be read leaves no picture of an earlier run behind.
+    EXPECT_FALSE(QFile::exists(Path("data/Back.bmp")));
+}
+
+} // namespace
+} // namespace vantrel
