@@ -75,10 +75,10 @@ QStringList CropFilterFragment(const FrameItem& item, QSize foreground, const Ed
     return CropFilter(item.crop) + QStringList{QStringLiteral("-s"), DimensionsText(foreground.width(), foreground.height())};
 }
 
-QStringList OverlayFragment(const EditOptions& options)
+QStringList OverlayFragment(const EditOptions& options, const QString& workingCopyName)
 {
-    return {QStringLiteral("-vf"),
-            QStringLiteral("movie=png.png[watermark];[in][watermark] overlay=") + options.OverlayPosition};
+    return {QStringLiteral("-vf"), QStringLiteral("movie=") + workingCopyName
+                                       + QStringLiteral("[watermark];[in][watermark] overlay=") + options.OverlayPosition};
 }
 
 QStringList AudioExtractionCommand(const FrameItem& item, const QString& scratchRoot)

@@ -32,9 +32,9 @@ QStringList ForegroundScaleFragment(QSize foreground, const EditOptions& options
 // With ChSizeCut the crop of the frame extraction, followed by the foreground's size (with a
 // background) or the video's size; else empty.
 QStringList CropFilterFragment(const FrameItem& item, QSize foreground, const EditOptions& options);
-// The media tool's picture overlay of the watermark's working copy "png.png" (in the tool's
-// working folder) at the place OverlayPosition names.
-QStringList OverlayFragment(const EditOptions& options);
+// The media tool's picture overlay of the watermark's working copy ("png.png", "png.jpg" ...,
+// a plain file name in the tool's working folder) at the place OverlayPosition names.
+QStringList OverlayFragment(const EditOptions& options, const QString& workingCopyName);
 
 // The item's audio into Merg/Tmp.mp3 and its frames into Merg/Images at 25 per second.
 QStringList AudioExtractionCommand(const FrameItem& item, const QString& scratchRoot);

@@ -14,6 +14,7 @@
 #include "services/media_probes.h"
 #include "services/tool_jobs.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace vantrel {
@@ -26,6 +27,16 @@ QString ExtensionOf(const QString& path)
 {
     const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
     return dot < 0 ? QString() : path.mid(dot);
+}
+
+// The working copy's name goes into the media tool's filter graph as it is: its extension is
+// lower case (the overlay of a ".PNG" picture names "png.png") and holds no character that the
+// graph reads as syntax. The picture's format is found from its content either way.
+QString WorkingCopyExtension(const QString& picturePath)
+{
+    static const QRegularExpression kPlainExtension(QStringLiteral("^\\.[a-z0-9]{1,8}$"));
+    const QString extension = ExtensionOf(picturePath).toLower();
+    return kPlainExtension.match(extension).hasMatch() ? extension : QStringLiteral(".png");
 }
 
 void NoteRowRange(FrameContext& context)
@@ -53,8 +64,7 @@ void CopyWatermark(FrameContext& context)
         run.watermarkWidth = facts->width;
         run.watermarkHeight = facts->height;
     }
-    // The tool's overlay names "png.png" exactly, whatever the letter case of the picture's name.
-    run.watermarkExtension = ExtensionOf(options.LSYPic).toLower();
+    run.watermarkExtension = WorkingCopyExtension(options.LSYPic);
     CopyReplacing(options.LSYPic, WatermarkCopyPath(context));
 }
 

@@ -10,6 +10,7 @@
 #include "services/imaging_scale.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace vantrel {
 
@@ -101,7 +102,7 @@ StageOutcome PictureWatermarkStage(FrameContext& context)
     item.watermarkHeight = size.scaled ? DoubleText(size.height) : context.run.watermarkHeight;
     PrepareWatermarkCopy(context, size);
     item.watermarkPosition = WatermarkPosition(options.CmbSYPic, Foreground(item), size.width, size.height);
-    item.overlay = OverlayFragment(options);
+    item.overlay = OverlayFragment(options, QFileInfo(WatermarkCopyPath(context)).fileName());
     return StageOutcome::Continue;
 }
 

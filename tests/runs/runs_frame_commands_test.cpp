@@ -167,7 +167,8 @@ TEST(FrameCommands, ExtractionFragments)
     }
     EditOptions options;
     options.OverlayPosition = QStringLiteral("10:main_h-overlay_h-10");
-    EXPECT_EQ(Joined(OverlayFragment(options)), "-vf|movie=png.png[watermark];[in][watermark] overlay=10:main_h-overlay_h-10");
+    EXPECT_EQ(Joined(OverlayFragment(options, "png.png")), "-vf|movie=png.png[watermark];[in][watermark] overlay=10:main_h-overlay_h-10");
+    EXPECT_EQ(Joined(OverlayFragment(options, "png.jpg")), "-vf|movie=png.jpg[watermark];[in][watermark] overlay=10:main_h-overlay_h-10");
 }
 
 TEST(FrameCommands, ExtractionJobs)
