@@ -3,7 +3,6 @@
 #include "platform/executable_names.h"
 #include "platform/make_path.h"
 #include "runs/direct/media_tool.h"
-#include "runs/direct/plain_output_paths.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -21,9 +20,9 @@ void PlaceMediaTool(const QString& programDir, const QString& appDataDir)
 
 bool CopyReplacing(const QString& source, const QString& target)
 {
-    if (SameFile(source, target))
-        return true;
     const QFileInfo targetInfo(target);
+    if (targetInfo.exists() && targetInfo.canonicalFilePath() == QFileInfo(source).canonicalFilePath())
+        return true;
     const QString staged = targetInfo.path() + QStringLiteral("/.") + targetInfo.fileName() + QStringLiteral(".new");
     QFile::remove(staged);
     if (!QFile::copy(source, staged))

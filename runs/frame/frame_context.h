@@ -4,6 +4,7 @@
 
 #include "runs/edit_options.h"
 #include "runs/frame/frame_geometry.h"
+#include "runs/output_names.h"
 #include "runs/run_host.h"
 #include "services/imaging.h"
 
@@ -23,6 +24,8 @@ struct FrameRunValues {
     int itemCount = 0;
     int itemNumber = 1; // 1-based; raised at every item end and for every item that ends early
     QStringList compression; // "-preset fast -crf:v N", or empty
+    // Hands out the items' output paths: none lands on a source or on an earlier item's result.
+    RunOutputNames outputNames{QStringList()};
     // The picture watermark as probed at run start (ChAddTokens): size texts in pixels and its
     // extension with the dot (".png"). Its working copy is AppDataDir + "png" + extension.
     QString watermarkWidth;

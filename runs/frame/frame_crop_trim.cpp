@@ -10,7 +10,6 @@
 #include "services/tool_jobs.h"
 #include "services/waits.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace vantrel {
@@ -23,8 +22,6 @@ void RunCropOnlyJob(FrameContext& context)
     RunHost& host = context.host;
     const FrameItem& item = context.item;
     const int dataRows = host.GridRows() - 1;
-    // A result left from an earlier run must not pass for this one's when the job fails.
-    QFile::remove(item.outputPath);
     StartToolJob(kMediaTool, CropOnlyCommand(item, context.run.compression), host.AppDataDir());
     WaitForToolJobs(kMediaTool, [&] {
         const std::int64_t elapsed = ItemElapsedSeconds(item);

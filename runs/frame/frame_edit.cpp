@@ -1,5 +1,6 @@
 #include "runs/frame/frame_edit.h"
 
+#include "platform/executable_names.h"
 #include "platform/make_path.h"
 #include "platform/numbers.h"
 #include "runs/direct/media_tool.h"
@@ -14,6 +15,7 @@
 #include "services/media_probes.h"
 #include "services/tool_jobs.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -131,16 +133,26 @@ void RunItem(FrameContext& context, int row)
 
 } // namespace
 
-void StartFrameRun(FrameContext& context)
+bool StartFrameRun(FrameContext& context)
 {
+    RunHost& host = context.host;
     NoteRowRange(context);
+    context.run.outputNames = RunOutputNames(host.SourcePaths());
     context.run.compression = CompressionFragment(context.options);
-    PlaceMediaTool(context.host.ProgramDir(), context.host.AppDataDir());
+    PlaceMediaTool(host.ProgramDir(), host.AppDataDir());
+    // A data folder that cannot be written keeps an older copy at best; without any, every job
+    // of the run would fail.
+    if (!QFileInfo(host.AppDataDir() + ExecutableFileName(kMediaTool)).isExecutable()) {
+        host.SetStatusText(kNoToolPanelText);
+        host.SetRowStatus(context.run.firstRow, kNoToolCellText);
+        return false;
+    }
     CopyWatermark(context);
     if (IsTicked(context.options.ChAddBack))
         context.run.backgroundExtension = ExtensionOf(context.options.LBack);
     ResetScratch(context);
     PrepareIntro(context);
+    return true;
 }
 
 // Without a readable picture size there is no canvas to compose on.
@@ -165,7 +177,7 @@ bool StartFrameItem(FrameContext& context, int row)
     item.frameCount = RoundToWhole(item.duration * kFramesPerSecond);
     item.sourcePath = host.Cell(row, kColumnFolder) + QLatin1Char('/') + host.Cell(row, kColumnName)
                       + QLatin1Char('.') + host.Cell(row, kColumnExtension);
-    item.outputPath = PlainOutputPath(context.options.LOutDir, host.Cell(row, kColumnName), host.SourcePaths());
+    item.outputPath = PlainOutputPath(context.run.outputNames, context.options.LOutDir, host.Cell(row, kColumnName));
     item.widthText = host.Cell(row, kColumnWidth);
     item.heightText = host.Cell(row, kColumnHeight);
     item.videoWidth = PixelCount(item.widthText);
@@ -191,7 +203,8 @@ void RunFrameEdit(RunHost& host, EditOptions& options)
         runOptions.ChSizeCut = kUnticked;
     }
     FrameContext context{host, runOptions, {}, {}};
-    StartFrameRun(context);
+    if (!StartFrameRun(context))
+        return;
     for (int row = context.run.firstRow; row <= context.run.lastRow; ++row) {
         if (host.StopRequested())
             break;

@@ -17,7 +17,9 @@ using FrameStage = StageOutcome (*)(FrameContext&);
 
 // Run start: the row range, the compression fragment, the copies of the media tool and the
 // picture watermark, the scratch reset and, in edit mode with ChHead, the intro's frames and audio.
-void StartFrameRun(FrameContext& context);
+// False, with the reason in the status texts, when the data folder holds no media tool to run:
+// then no row can be made and the run ends at once.
+bool StartFrameRun(FrameContext& context);
 
 // Item start: a fresh frame folder, the row selected, duration, frame count, paths and the
 // picture's size. False, with the reason in the row's status cell, when the item cannot be made.

@@ -193,6 +193,22 @@ TEST_F(FrameEditRunTest, ItemsThatCannotBeMadeAreSkippedAndTheRunGoesOn)
     EXPECT_TRUE(host.Cell(3, kColumnStatus).startsWith("仅视频画面裁剪Ok！"));
 }
 
+TEST_F(FrameEditRunTest, DataFolderThatCannotHoldTheToolEndsTheRunAtOnce)
+{
+    Install("3145728");
+    QFile blocker(Path("blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the data folder's parent should be
+    blocker.close();
+    host = RecordingRunHost{Path("program"), Path("blocker/data"), Path("scratch")};
+    AddRow("a");
+    options.ChSizeCut = kTicked;
+    options.ChCutOnly = kTicked;
+    RunFrameEdit(host, options);
+    EXPECT_TRUE(Calls().isEmpty());
+    EXPECT_EQ(host.statusText, "状态：媒体工具无法放入数据文件夹，未做任何处理！");
+    EXPECT_EQ(host.Cell(1, kColumnStatus), "媒体工具无法放入数据文件夹，未做任何处理！");
+}
+
 TEST_F(FrameEditRunTest, StopSkipsTheRowsAfterTheCurrentOne)
 {
     Install("3145728", 300);
@@ -220,7 +236,7 @@ TEST_F(FrameEditRunTest, ExtractionJobsCarryTheItemsFragments)
     options.LBack = Path("in/missing background.png");
     options.ChComp = kTicked;
     FrameContext context{host, options, {}, {}};
-    StartFrameRun(context);
+    ASSERT_TRUE(StartFrameRun(context));
     ASSERT_TRUE(StartFrameItem(context, 1));
     for (const FrameStage stage : kFrameStages) {
         ASSERT_EQ(stage(context), StageOutcome::Continue);

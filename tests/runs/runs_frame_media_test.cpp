@@ -67,7 +67,7 @@ protected:
     FrameContext& PrepareItem(int row)
     {
         context_ = std::make_unique<FrameContext>(FrameContext{host, options, {}, {}});
-        StartFrameRun(*context_);
+        EXPECT_TRUE(StartFrameRun(*context_));
         EXPECT_TRUE(StartFrameItem(*context_, row));
         for (const FrameStage stage : kFrameStages) {
             EXPECT_EQ(stage(*context_), StageOutcome::Continue);
