@@ -68,7 +68,7 @@ struct FrameItem {
     QPoint foregroundOffset;     // the foreground's top-left corner on the canvas
 
     // Text watermark and assembly.
-    double textFontSize = 0;     // points
+    int textFontSize = 0;        // points
     int textWidth = 0;
     int textHeight = 0;
     QPoint textPosition;

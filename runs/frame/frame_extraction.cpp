@@ -5,26 +5,16 @@
 #include "runs/frame/frame_commands.h"
 #include "runs/frame/frame_stages.h"
 #include "runs/scratch_folder.h"
+#include "runs/text_fitting.h"
 #include "services/tool_jobs.h"
 
 #include <QFile>
-#include <QLabel>
-#include <cmath>
 
 namespace vantrel {
 
 namespace {
 
-constexpr double kFirstFontSize = 20;
-
-QSize MeasureLabel(QLabel& label, double points)
-{
-    QFont font = label.font();
-    font.setPointSizeF(points);
-    label.setFont(font);
-    label.adjustSize();
-    return label.size();
-}
+constexpr int kFirstFontSize = 20;
 
 } // namespace
 
@@ -52,18 +42,15 @@ StageOutcome TextWatermarkStage(FrameContext& context)
         return StageOutcome::Continue;
     RunHost& host = context.host;
     FrameItem& item = context.item;
-    QLabel& label = host.MeasuringLabel();
-    MeasureLabel(label, kFirstFontSize);
-    const FittedText fitted = FitTextSize({item.videoWidth, item.videoHeight},
-                                          [&label](double points) { return MeasureLabel(label, points); });
+    const FittedText fitted = FitTextSize(host.MeasuringLabel(), item.videoWidth, item.videoHeight, kFirstFontSize);
     QFont canvasFont = host.CanvasFont();
-    canvasFont.setPointSizeF(fitted.points);
+    canvasFont.setPointSize(fitted.fontSize);
     host.SetCanvasFont(canvasFont);
-    item.textFontSize = fitted.points;
-    item.textWidth = fitted.size.width();
-    item.textHeight = fitted.size.height();
+    item.textFontSize = fitted.fontSize;
+    item.textWidth = fitted.width;
+    item.textHeight = fitted.height;
     item.textPosition = TextPosition(options.CmbPosSY, {item.foregroundWidth, item.foregroundHeight},
-                                     fitted.size, item.videoHeight, fitted.size.height());
+                                     {fitted.width, fitted.height}, item.videoHeight, fitted.height);
     return StageOutcome::Continue;
 }
 

@@ -17,11 +17,6 @@ constexpr double kPadShare = 0.04;
 constexpr double kLargeWatermarkShare = 0.3;
 constexpr double kSmallWatermarkShare = 0.1;
 constexpr double kWatermarkMargin = 10;
-constexpr double kFirstFontSize = 20;
-// A label that never grows (a font without the text's glyphs) must still end the fitting.
-constexpr double kLargestFontSize = 1638;
-constexpr double kTextHeightShare = 0.2;
-constexpr double kTextWidthShare = 0.8;
 
 std::int64_t MakeEven(std::int64_t side)
 {
@@ -132,17 +127,6 @@ QPoint WatermarkPosition(int place, QSize foreground, double width, double heigh
     default:
         return {Whole(right), Whole(kWatermarkMargin)};
     }
-}
-
-FittedText FitTextSize(QSize video, const std::function<QSize(double points)>& measure)
-{
-    FittedText fitted{kFirstFontSize, {}};
-    do {
-        fitted.points += 1;
-        fitted.size = measure(fitted.points);
-    } while (fitted.size.height() < kTextHeightShare * video.height()
-             && !(fitted.size.width() > kTextWidthShare * video.width()) && fitted.points < kLargestFontSize);
-    return fitted;
 }
 
 QPoint TextPosition(int place, QSize foreground, QSize text, int videoHeight, double labelHeight)

@@ -1,7 +1,6 @@
 #pragma once
 // The geometry of one frame-run item as pure functions: the random crop, the foreground on its
-// background, the picture watermark's size and place, and the text watermark's fitted size and
-// place. Every rounding goes to the nearest whole number, halves to even.
+// background, the picture watermark's size and place, and the text watermark's place. Every rounding goes to the nearest whole number, halves to even.
 
 #include "runs/edit_options.h"
 
@@ -9,9 +8,10 @@
 #include <QSize>
 #include <QString>
 #include <cstdint>
-#include <functional>
 
 namespace vantrel {
+
+// The text watermark's font size is fitted by runs/text_fitting.h.
 
 // One crop draw of an item.
 struct CropGeometry {
@@ -47,14 +47,6 @@ WatermarkSize FitWatermark(double probedWidth, double probedHeight, QSize foregr
 
 // The watermark's top-left corner inside the foreground by CmbSYPic, 10 pixels from the edges.
 QPoint WatermarkPosition(int place, QSize foreground, double width, double height);
-
-// The text watermark's font size: from 21 points up, the first size at which the measured text
-// is at least 0.2 of the video height high or more than 0.8 of the video width wide.
-struct FittedText {
-    double points = 0;
-    QSize size; // the text's size in pixels at that font size
-};
-FittedText FitTextSize(QSize video, const std::function<QSize(double points)>& measure);
 
 // The text's top-left corner by CmbPosSY inside the foreground, never negative, and never so
 // low that the label reaches below the video.

@@ -90,24 +90,6 @@ TEST(FrameGeometry, WatermarkSizeAndPlace)
         EXPECT_EQ(WatermarkPosition(place, {1024, 576}, 307.2, 307.2), places[place]) << place;
 }
 
-TEST(FrameGeometry, TextFitting)
-{
-    // A label that grows 10 pixels wide and 1.2 high per point stops at the first size wider
-    // than 0.8 x 1280 = 1024.
-    const FittedText wide = FitTextSize({1280, 720}, [](double points) {
-        return QSize(static_cast<int>(points * 10), static_cast<int>(points * 1.2));
-    });
-    EXPECT_EQ(wide.points, 103);
-    EXPECT_EQ(wide.size, QSize(1030, 123));
-
-    // Already too wide at 21 points: 21 is the size.
-    EXPECT_EQ(FitTextSize({1280, 720}, [](double) { return QSize(2000, 30); }).points, 21);
-    // Tall enough first: 0.2 x 720 = 144.
-    EXPECT_EQ(FitTextSize({1280, 720}, [](double points) { return QSize(100, static_cast<int>(points * 2)); }).points, 72);
-    // A label that never grows still ends.
-    EXPECT_EQ(FitTextSize({1280, 720}, [](double) { return QSize(0, 0); }).points, 1638);
-}
-
 TEST(FrameGeometry, TextPlaces)
 {
     struct Case { int place; QSize foreground; QSize text; double labelHeight; QPoint expected; };

@@ -36,6 +36,15 @@ int FramesIn(const QString& folder)
     return static_cast<int>(QDir(folder).entryList({"*.jpg"}, QDir::Files).size());
 }
 
+ClipSpec Clip(int width, int height, double seconds)
+{
+    ClipSpec spec;
+    spec.width = width;
+    spec.height = height;
+    spec.seconds = seconds;
+    return spec;
+}
+
 class FrameMediaTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -87,7 +96,7 @@ protected:
 
 TEST_F(FrameMediaTest, ExtractsTrimmedCroppedFramesOnABackgroundWithWatermarks)
 {
-    AddClip("clip 一", {320, 240, 2});
+    AddClip("clip 一", Clip(320, 240, 2));
     MakePicture("back.png", 100, 50, Qt::blue);
     MakePicture("mark.PNG", 50, 40, Qt::red);
     const QByteArray sourceHash = Hash(Path("in/clip 一.mp4"));
@@ -136,7 +145,7 @@ TEST_F(FrameMediaTest, ExtractsTrimmedCroppedFramesOnABackgroundWithWatermarks)
 
 TEST_F(FrameMediaTest, SilentSourceWithBlurredBackgroundAndJpegWatermark)
 {
-    ClipSpec silent{160, 120, 1};
+    ClipSpec silent = Clip(160, 120, 1);
     silent.audio = false;
     AddClip("silent", silent);
     MakePicture("back.jpg", 640, 480, Qt::green);
@@ -165,10 +174,10 @@ TEST_F(FrameMediaTest, SilentSourceWithBlurredBackgroundAndJpegWatermark)
 
 TEST_F(FrameMediaTest, IntroFramesAndTheirAviAtTheItemsSize)
 {
-    ClipSpec intro{96, 64, 2.5};
+    ClipSpec intro = Clip(96, 64, 2.5);
     intro.frameRate = "50";
     ASSERT_TRUE(MakeClip(Path("in/intro.mp4"), intro));
-    AddClip("clip", {160, 120, 1});
+    AddClip("clip", Clip(160, 120, 1));
     options.ChHead = kTicked;
     options.LHeadV = Path("in/intro.mp4");
     options.ChBackup = kTicked;
@@ -187,7 +196,7 @@ TEST_F(FrameMediaTest, IntroFramesAndTheirAviAtTheItemsSize)
 
 TEST_F(FrameMediaTest, CropOnlyResultKeepsTheSourceSize)
 {
-    AddClip("phone", {360, 640, 1}); // portrait
+    AddClip("phone", Clip(360, 640, 1)); // portrait
     options.ChSizeCut = kTicked;
     options.ChCutOnly = kTicked;
     const QByteArray sourceHash = Hash(Path("in/phone.mp4"));
