@@ -15,6 +15,7 @@
 #include "services/media_probes.h"
 #include "services/tool_jobs.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
@@ -62,11 +63,15 @@ void CopyWatermark(FrameContext& context)
     if (!IsTicked(options.ChAddTokens))
         return;
     FrameRunValues& run = context.run;
-    if (const auto facts = GetVideoInfo(options.LSYPic)) {
-        run.watermarkWidth = facts->width;
-        run.watermarkHeight = facts->height;
-    }
     run.watermarkExtension = WorkingCopyExtension(options.LSYPic);
+    const auto facts = GetVideoInfo(options.LSYPic);
+    if (!facts || facts->width.isEmpty() || facts->height.isEmpty()) {
+        // No size, no watermark: an earlier run's copy must not be drawn in its place.
+        QFile::remove(WatermarkCopyPath(context));
+        return;
+    }
+    run.watermarkWidth = facts->width;
+    run.watermarkHeight = facts->height;
     CopyReplacing(options.LSYPic, WatermarkCopyPath(context));
 }
 

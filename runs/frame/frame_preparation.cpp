@@ -92,7 +92,9 @@ StageOutcome CropFilterStage(FrameContext& context)
 StageOutcome PictureWatermarkStage(FrameContext& context)
 {
     const EditOptions& options = context.options;
-    if (!IsTicked(options.ChAddTokens))
+    // A picture that could not be read is left out: the media tool's overlay of a missing or
+    // broken picture would make the whole frame extraction fail.
+    if (!IsTicked(options.ChAddTokens) || context.run.watermarkWidth.isEmpty())
         return StageOutcome::Continue;
     FrameItem& item = context.item;
     const WatermarkSize size = FitWatermark(LeadingNumber(context.run.watermarkWidth),

@@ -109,6 +109,23 @@ TEST_F(FrameEditRunTest, IntroIsPreparedOnceAtRunStartAndCounted)
     EXPECT_TRUE(host.statusHistory.contains("状态：片头预处理中..."));
 }
 
+TEST_F(FrameEditRunTest, IntroWithoutReadableDurationIsStillExtractedAndCounted)
+{
+    Install(QString(), 300);
+    QFile notMedia(Path("in/intro.mp4"));
+    ASSERT_TRUE(notMedia.open(QIODevice::WriteOnly));
+    notMedia.write("no media here");
+    notMedia.close();
+    AddRow("one", "1280", "720", "1.5");
+    options.ChHead = kTicked;
+    options.LHeadV = Path("in/intro.mp4");
+    options.ChCutTime = kTicked; // 1.5 - 1 - 1 < 0: the item ends after its trim
+    RunFrameEdit(host, options);
+    EXPECT_EQ(Calls().size(), 2);
+    EXPECT_TRUE(host.RowStatusHistory(1).contains("状态：片头预处理中...0/0"));
+    EXPECT_TRUE(host.RowStatusHistory(1).contains("状态：片头预处理Ok"));
+}
+
 TEST_F(FrameEditRunTest, SubtitleModePreparesNoIntro)
 {
     Install(QString());
@@ -265,6 +282,33 @@ TEST_F(FrameEditRunTest, ExtractionJobsCarryTheItemsFragments)
                       "-b:v", "1500k", Path("out/a.mp4")}));
     // A background that cannot be read leaves no picture of an earlier run behind.
     EXPECT_FALSE(QFile::exists(Path("data/Back.bmp")));
+}
+
+TEST_F(FrameEditRunTest, UnreadableWatermarkPictureIsLeftOutOfTheExtraction)
+{
+    Install(QString());
+    AddRow("a");
+    QFile broken(Path("in/mark.png"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a picture");
+    broken.close();
+    QFile stale(Path("data/png.png"));
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write("an earlier run's watermark");
+    stale.close();
+    options.ChAddTokens = kTicked;
+    options.LSYPic = Path("in/mark.png");
+    FrameContext context{host, options, {}, {}};
+    ASSERT_TRUE(StartFrameRun(context));
+    ASSERT_TRUE(StartFrameItem(context, 1));
+    for (const FrameStage stage : {ForegroundStage, CropFilterStage, PictureWatermarkStage, ExtractionStage})
+        stage(context);
+    WaitForToolJobs(kMediaTool);
+
+    EXPECT_TRUE(context.item.overlay.isEmpty());
+    for (const QString& call : Calls())
+        EXPECT_FALSE(call.contains("movie=")) << call.toStdString();
+    EXPECT_FALSE(QFile::exists(Path("data/png.png")));
 }
 
 } // namespace
