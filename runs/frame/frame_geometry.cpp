@@ -11,6 +11,7 @@ namespace {
 
 constexpr double kCropShare = 25.0 / 100;
 constexpr std::int64_t kSmallestPixelCrop = 5;
+constexpr int kSmallestKeptSide = 2;
 constexpr double kPercentRange = 9;
 constexpr double kBackgroundShare = 0.8;
 constexpr double kPadShare = 0.04;
@@ -46,6 +47,9 @@ CropGeometry DrawCrop(int width, int height, bool pixelMode, double r)
     }
     const double aspect = static_cast<double>(width) / height;
     crop.vertical = RoundToWhole(static_cast<double>(crop.horizontal) / aspect);
+    // A draw of at least 5 pixels a side can take a tiny picture whole: keep 2 pixels of each side.
+    crop.horizontal = std::clamp<std::int64_t>(crop.horizontal, 0, std::max(width - kSmallestKeptSide, 0) / 2);
+    crop.vertical = std::clamp<std::int64_t>(crop.vertical, 0, std::max(height - kSmallestKeptSide, 0) / 2);
     crop.croppedWidth = width - 2 * crop.horizontal;
     crop.croppedHeight = height - 2 * crop.vertical;
     return crop;

@@ -25,7 +25,7 @@ struct CropGeometry {
 
 // r is a uniform draw in [0, 1). Pixel mode draws floor(r x cap) + 5 pixels, the cap being a
 // quarter of the smaller side; percent mode draws r x 9 + 1 percent of the width. The vertical
-// crop keeps the aspect ratio.
+// crop keeps the aspect ratio. At least 2 pixels of each side stay (a 16 x 16 picture drawn 8).
 CropGeometry DrawCrop(int width, int height, bool pixelMode, double r);
 
 // The foreground's size: the video size, or with a background 0.8 of it (or the video width
