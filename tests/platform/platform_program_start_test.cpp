@@ -89,8 +89,9 @@ TEST(PlatformProgramStart, HiddenProgramIsListedUnderItsLogicalNameAndEnds)
     const QString marker = QStringLiteral("5.%1").arg(getpid()); // "sleep 5.<pid>" sleeps 5 s
     ASSERT_EQ(StartProgramHidden("/bin/sleep", {marker}, dir.path()), StartResult::Started);
 
-    const pid_t pid = FindStartedSleep(marker);
-    ASSERT_NE(pid, 0);
+    // On a busy machine the new process may show its program's name a moment after the start.
+    pid_t pid = 0;
+    ASSERT_TRUE(WaitUntil([&] { return (pid = FindStartedSleep(marker)) != 0; }));
     const QList<ProcessInfo> processes = RunningProcesses();
     const ProcessInfo* process = FindProcess(processes, pid);
     ASSERT_NE(process, nullptr);
