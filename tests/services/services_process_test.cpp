@@ -28,6 +28,8 @@ protected:
             if (process.arguments.value(0).startsWith(dir.path()))
                 EndProcess(process.pid);
         }
+        // The next test's tool has the same name: an ended one still dying would count twice.
+        WaitForCount(0);
     }
     void StartSleeping()
     {
