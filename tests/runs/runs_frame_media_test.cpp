@@ -38,11 +38,11 @@ int FramesIn(const QString& folder)
 
 ClipSpec Clip(int width, int height, double seconds)
 {
-    ClipSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.seconds = seconds;
-    return spec;
+    ClipSpec clip;
+    clip.width = width;
+    clip.height = height;
+    clip.seconds = seconds;
+    return clip;
 }
 
 class FrameMediaTest : public ::testing::Test {
@@ -58,11 +58,11 @@ protected:
 
     QString Path(const QString& relative) const { return dir_.path() + QLatin1Char('/') + relative; }
 
-    void AddClip(const QString& name, const ClipSpec& spec)
+    void AddClip(const QString& name, const ClipSpec& clip)
     {
-        ASSERT_TRUE(MakeClip(Path("in/") + name + ".mp4", spec));
-        host.AddRow(name, "mp4", Path("in"), QString::number(spec.width), QString::number(spec.height),
-                    QString::number(spec.seconds), "400");
+        ASSERT_TRUE(MakeClip(Path("in/") + name + ".mp4", clip));
+        host.AddRow(name, "mp4", Path("in"), QString::number(clip.width), QString::number(clip.height),
+                    QString::number(clip.seconds), "400");
     }
 
     void MakePicture(const QString& name, int width, int height, Qt::GlobalColor colour)
