@@ -25,4 +25,9 @@ std::optional<MediaFacts> GetFrameRateAndBitRate(const QString& path)
     return FrameRateAndBitRateInReport(MediaInfoReport(path, ReportDetail::Normal));
 }
 
+bool HasAudioStream(const QString& path)
+{
+    return AudioStreamInReport(MediaInfoReport(path, ReportDetail::Normal));
+}
+
 } // namespace vantrel

@@ -25,4 +25,7 @@ std::optional<MediaFacts> GetVideoInfo(const QString& path);
 // The frame rate rounded to a whole number and the video bit rate in kbit/s.
 std::optional<MediaFacts> GetFrameRateAndBitRate(const QString& path);
 
+// Whether the file has a sound track (false also for a file the library cannot read).
+bool HasAudioStream(const QString& path);
+
 } // namespace vantrel

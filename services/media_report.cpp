@@ -6,6 +6,8 @@
 
 #include "platform/numbers.h"
 
+#include <algorithm>
+
 namespace vantrel {
 
 namespace {
@@ -164,6 +166,14 @@ std::optional<MediaFacts> FrameRateAndBitRateInReport(QStringView report)
     facts.frameRate = FrameRate(*video);
     facts.bitRate = BitRateInKbps(BitRateText(*video));
     return facts;
+}
+
+bool AudioStreamInReport(QStringView report)
+{
+    const QList<ReportSection> sections = SplitIntoSections(report);
+    return std::any_of(sections.cbegin(), sections.cend(), [](const ReportSection& section) {
+        return section.heading.startsWith(u"audio", Qt::CaseInsensitive);
+    });
 }
 
 std::optional<double> DurationInReport(QStringView completeReport)

@@ -33,6 +33,9 @@ std::optional<std::int32_t> VideoBitRateInReport(QStringView report);
 // kbit/s as above. Fails like VideoBitRateInReport.
 std::optional<MediaFacts> FrameRateAndBitRateInReport(QStringView report);
 
+// Whether the report has an audio stream section ("Audio", "Audio #1", ...).
+bool AudioStreamInReport(QStringView report);
+
 // The duration in seconds from a complete report: the first HH:MM:SS.mmm "Duration" line of the
 // stream sections (the first stream's, normally the video). Fails when there is none.
 std::optional<double> DurationInReport(QStringView completeReport);

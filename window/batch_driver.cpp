@@ -5,19 +5,23 @@
 #include "platform/numbers.h"
 #include "runs/direct/merge_run.h"
 #include "runs/direct/plain_edit.h"
+#include "runs/direct/plain_row_texts.h"
 #include "runs/direct/random_series_run.h"
 #include "window/batch_dispatch.h"
 #include "window/capture_edit_options.h"
 #include "window/form1.h"
 #include "window/run_host_impl.h"
 
-#include <QDateTime>
 
 namespace vantrel {
 
 namespace {
 
 constexpr std::int64_t kSecondsPerDay = 86400;
+constexpr std::int64_t kMillisecondsPerSecond = 1000;
+// Each tick comes this long after a whole second has passed, so that the second it shows has
+// really passed even when the timer fires a little early or the event loop is a little late.
+constexpr std::int64_t kTickMarginMs = 20;
 
 // Only the update gate, the merge list and the subtitle list keep a start from going on;
 // the missing edit option only warns.
@@ -59,13 +63,18 @@ void RunSeries(Form1& form, WindowRunHost& host, const EditOptions& options)
     host.SelectRow(1);
     const QString sourcePath = host.Cell(1, kColumnFolder) + QLatin1Char('/') + host.Cell(1, kColumnName)
                                + QLatin1Char('.') + host.Cell(1, kColumnExtension);
-    const int made = RunRandomSeries(host, options, sourcePath, form.ui.LOutDir->Caption(),
+    const SeriesOutcome outcome = RunRandomSeries(host, options, sourcePath, form.ui.LOutDir->Caption(),
                                      host.Cell(1, kColumnName),
                                      static_cast<std::int32_t>(RoundToWhole(LeadingNumber(options.TNewMax))),
                                      LeadingNumber(host.Cell(1, kColumnDuration)));
+    // A refused source made nothing: its row keeps the refusal the run wrote.
+    if (outcome.refused) {
+        host.SetStatusText(kRunFinishedText);
+        return;
+    }
     host.SetStatusText(QStringLiteral("状态：系列视频生成完毕！"));
-    host.SetRowStatus(host.CurrentRow(), QStringLiteral("状态：Ok！") + WholeText(made) + QLatin1Char('/')
-                                             + options.TNewMax);
+    host.SetRowStatus(host.CurrentRow(), QStringLiteral("状态：Ok！") + WholeText(outcome.copiesMade)
+                                             + QLatin1Char('/') + options.TNewMax);
 }
 
 void RunChosen(Form1& form, RunKind kind, const EditOptions& options)
@@ -115,10 +124,10 @@ void CmdDo_Click(Form1& form)
         AppDialogs().Message(refusal, MessageIcon::Information, MessageButtons::Ok);
         return;
     }
-    form.state.StartTime = QDateTime::currentDateTime();
+    form.state.StartTime.start();
     form.state.StopRequested = false;
     SetLocked(form, true);
-    form.ui.Timer1->start();
+    form.ui.Timer1->start(kMillisecondsPerSecond + kTickMarginMs);
     ApplyFrameModeRule(form);
     const EditOptions options = CaptureEditOptions(form);
     RunChosen(form, kind, options);
@@ -141,7 +150,10 @@ void CmdStop_Click(Form1& form)
 
 void Timer1_Timer(Form1& form)
 {
-    form.ui.LTime->SetCaption(ElapsedCaption(form.state.StartTime.secsTo(QDateTime::currentDateTime())));
+    const std::int64_t elapsedMs = form.state.StartTime.elapsed();
+    form.ui.LTime->SetCaption(ElapsedCaption(elapsedMs / kMillisecondsPerSecond));
+    // The next tick just after the next whole second, whenever this one came.
+    form.ui.Timer1->start(kMillisecondsPerSecond - elapsedMs % kMillisecondsPerSecond + kTickMarginMs);
 }
 
 QString ElapsedCaption(std::int64_t elapsedSeconds)

@@ -2,7 +2,7 @@
 
 #include "window/form1_controls.h"
 
-#include <QDateTime>
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
@@ -25,7 +25,8 @@ struct FormState {
     QString VideoCodecArgs = QStringLiteral(" -vcodec libx264 ");
     QStringList SpeedFilterArgs; // one element per argument
     bool StopRequested = false;
-    QDateTime StartTime;
+    QElapsedTimer StartTime; // restarted at every start; a steady clock that cannot fall short
+
 
     QString ProgramDir;
     QString AppDataDir;

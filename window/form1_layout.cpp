@@ -560,6 +560,7 @@ void Form1Builder::BuildHiddenObjects(QWidget* central)
     ui_.Timer1 = new QTimer(&form_);
     ui_.Timer1->setObjectName(QStringLiteral("Timer1"));
     ui_.Timer1->setInterval(1000);
+    ui_.Timer1->setTimerType(Qt::PreciseTimer);
 }
 
 void Form1Builder::BuildStatusBar()

@@ -5,6 +5,8 @@
 #include "platform/executable_names.h"
 #include "platform/numbers.h"
 #include "runs/direct/media_tool.h"
+#include "runs/speed_filter_args.h"
+#include "services/media_probes.h"
 #include "services/tool_jobs.h"
 #include "window/form1.h"
 
@@ -118,8 +120,9 @@ void CmdPreRate_Click(Form1& form)
     const QString preview = form.state.AppDataDir + QString::fromLatin1(kSpeedPreviewFile);
     // A failed preview must not show the previous one as if it were new.
     QFile::remove(preview);
-    StartToolJob(kMediaTool, SpeedPreviewArgs(source, form.state.SpeedFilterArgs, form.state.AppDataDir),
-                 MediaToolFolder(form));
+    const QStringList filters = HasAudioStream(source) ? form.state.SpeedFilterArgs
+                                                       : SpeedFilterWithoutSound(form.state.SpeedFilterArgs);
+    StartToolJob(kMediaTool, SpeedPreviewArgs(source, filters, form.state.AppDataDir), MediaToolFolder(form));
     WaitForToolJobs(kMediaTool);
     if (QFileInfo(preview).isFile())
         OpenWithDesktop(preview);

@@ -42,7 +42,7 @@ QStringList MergePartArguments(const EditOptions& options, bool fast, const QStr
         arguments << QStringLiteral("-c") << QStringLiteral("copy");
     } else {
         arguments << QStringLiteral("-b:v") << options.TBit + QLatin1Char('k')
-                  << QStringLiteral("-b:a") << QStringLiteral("192")
+                  << QStringLiteral("-b:a") << QStringLiteral("192k")
                   << QStringLiteral("-ar") << QStringLiteral("44100")
                   << QStringLiteral("-ac") << QStringLiteral("2")
                   << QStringLiteral("-r") << QStringLiteral("25");

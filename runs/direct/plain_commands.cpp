@@ -1,6 +1,7 @@
 #include "runs/direct/plain_commands.h"
 
 #include "platform/numbers.h"
+#include "runs/even_size.h"
 
 namespace vantrel {
 
@@ -22,6 +23,20 @@ QStringList BitRate(const MainCommandInput& input)
 QStringList FrameRate(const MainCommandInput& input)
 {
     return {QStringLiteral("-r"), WholeText(input.frameRate)};
+}
+
+// The video filter of a form that re-encodes: the even-size crop for a source with an odd side,
+// then the rotation when the form carries it; one -vf, as a second one would replace the first.
+QStringList VideoFilter(const MainCommandInput& input, bool withRotation)
+{
+    QStringList filters;
+    if (HasOddSide(input.width, input.height))
+        filters << kEvenSizeCrop;
+    if (withRotation && !input.rotation.isEmpty())
+        filters << input.rotation.last();
+    if (filters.isEmpty())
+        return {};
+    return {QStringLiteral("-vf"), filters.join(QLatin1Char(','))};
 }
 
 bool StreamCopyPossible(const EditOptions& options, const MainCommandInput& input)
@@ -84,7 +99,7 @@ TimeCut ComputeTimeCut(const EditOptions& options, double duration)
         if (head < 1)
             cut.startText.prepend(QLatin1Char('0'));
     }
-    cut.negativeLength = length < 0;
+    cut.lengthNotPositive = length <= 0;
     cut.lengthText = DoubleText(length);
     return cut;
 }
@@ -135,7 +150,10 @@ MainCommand BuildMainCommand(const EditOptions& options, const MainCommandInput&
         return command;
     case MainForm::Precise:
     case MainForm::PreciseRotated:
-        args = Input(input) + kQuality + BitRate(input) + FrameRate(input);
+        // The rotation and compression that the user ticked belong in the result too: no later
+        // pass applies them to these forms.
+        args = Input(input) + VideoFilter(input, true) + kQuality + BitRate(input) + FrameRate(input)
+               + compression;
         break;
     case MainForm::ScaleForBackground:
         command.outputFile = input.newSizePath;
@@ -146,14 +164,14 @@ MainCommand BuildMainCommand(const EditOptions& options, const MainCommandInput&
         break;
     case MainForm::Reencode:
         args = Input(input) + kQuality + QStringList{QStringLiteral("-acodec"), QStringLiteral("copy")}
-               + BitRate(input) + compression;
+               + BitRate(input) + VideoFilter(input, false) + compression;
         break;
     case MainForm::PreciseRotatedPair:
-        args = Input(input) + input.rotation + kQuality + BitRate(input) + FrameRate(input);
+        args = Input(input) + VideoFilter(input, true) + kQuality + BitRate(input) + FrameRate(input);
         break;
     case MainForm::Rotated:
         args = Input(input) + kQuality + QStringList{QStringLiteral("-acodec"), QStringLiteral("copy")}
-               + BitRate(input) + input.rotation + compression;
+               + BitRate(input) + VideoFilter(input, true) + compression;
         break;
     }
     args.append(command.outputFile);

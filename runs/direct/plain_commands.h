@@ -19,7 +19,9 @@ QStringList RotationFragment(const EditOptions& options);
 
 // The time cut of one row.
 struct TimeCut {
-    bool negativeLength = false; // the row is skipped with "裁剪参数异常，忽略处理！"
+    // A length of 0 or below: the row is skipped with "裁剪参数异常，忽略处理！". A length of 0
+    // would make the tool write the whole rest of the file ("-t 0" sets no limit).
+    bool lengthNotPositive = false;
     QString startText;
     QString lengthText;
 };
@@ -54,6 +56,7 @@ struct MainCommandInput {
     QString sourceExtension;  // grid column 1
     QString sourcePath;
     QString outputPath;
+    QString width, height;    // grid columns 3 and 4: an odd side is cropped to even
     QString bitRate;          // grid column 6, kbit/s
     int frameRate = 0;        // probed for the precise cut
     QString newSizePath;      // Merg/NewSize.mp4

@@ -6,7 +6,9 @@
 #include "runs/direct/plain_output_paths.h"
 #include "runs/direct/plain_row_texts.h"
 #include "runs/direct/plain_tool.h"
+#include "runs/even_size.h"
 #include "runs/scratch_folder.h"
+#include "runs/speed_filter_args.h"
 #include "services/media_probes.h"
 #include "services/tool_jobs.h"
 #include "services/waits.h"
@@ -85,8 +87,8 @@ private:
         QStringList cut;
         if (!subtitleMode_ && IsTicked(options_.ChCutTime)) {
             const TimeCut timeCut = ComputeTimeCut(options_, duration_);
-            if (timeCut.negativeLength) {
-                host_.SetRowStatus(row, kNegativeCutText);
+            if (timeCut.lengthNotPositive) {
+                host_.SetRowStatus(row, kBadCutText);
                 return false;
             }
             if (IsTicked(options_.ChPrecise))
@@ -113,6 +115,8 @@ private:
         input.sourceExtension = host_.Cell(row_, kColumnExtension);
         input.sourcePath = sourcePath_;
         input.outputPath = outputPath_;
+        input.width = host_.Cell(row_, kColumnWidth);
+        input.height = host_.Cell(row_, kColumnHeight);
         input.bitRate = host_.Cell(row_, kColumnBitRate);
         input.frameRate = frameRate_;
         input.newSizePath = ScratchPath(host_.ScratchDriveRoot(), QStringLiteral("NewSize.mp4"));
@@ -149,23 +153,41 @@ private:
             host_.SetRowStatus(row_, AcceptedText(bytes, ElapsedSeconds(), false));
             return;
         }
-        ChangeSpeed();
+        if (!ChangeSpeed()) {
+            // The row asked for a new speed and did not get it: its old-speed file is no result.
+            host_.SetRowStatus(row_, FailedText(0, ElapsedSeconds()));
+            QFile::remove(outputPath_);
+            return;
+        }
         host_.SetRowStatus(row_, AcceptedText(QFileInfo(outputPath_).size(), ElapsedSeconds(), true));
     }
 
-    void ChangeSpeed()
+    // Returns whether the output now has its new speed.
+    bool ChangeSpeed()
     {
         const QString workFile = SpeedWorkFile(outputNames_, outputPath_);
         // A work file left from an earlier run must never pass for this row's result.
         QFile::remove(workFile);
-        StartToolJob(kMediaTool, SpeedCommand(outputPath_, options_.SpeedFilterArgs, workFile),
+        StartToolJob(kMediaTool, SpeedCommand(outputPath_, SpeedFiltersFor(outputPath_), workFile),
                      host_.AppDataDir());
         WaitWithFileProgress(workFile, SpeedChangeTexts());
         WaitSeconds(0.5F);
-        // A speed job that failed leaves no file or an empty one: the output then stays as it was.
-        if (QFileInfo(workFile).size() > 0)
-            ReplaceFile(workFile, outputPath_);
+        // A speed job that failed leaves no file or an empty one.
+        const bool changed = QFileInfo(workFile).size() > 0 && ReplaceFile(workFile, outputPath_);
         QFile::remove(workFile);
+        return changed;
+    }
+
+    // The speed filters fitted to the file they read: a stream-copied result keeps the source's
+    // sound track (or its lack) and its size.
+    QStringList SpeedFiltersFor(const QString& file) const
+    {
+        QStringList filters = options_.SpeedFilterArgs;
+        if (!HasAudioStream(file))
+            filters = SpeedFilterWithoutSound(filters);
+        if (const auto info = GetVideoInfo(file); info && HasOddSide(info->width, info->height))
+            filters = SpeedFilterCroppedToEven(filters);
+        return filters;
     }
 
     // Returns true when the run is to end (a stop was requested).

@@ -24,7 +24,7 @@ QString ProgressPanelText(const ProgressTexts& texts, std::int64_t fileBytes, in
 QString FailedText(std::int64_t resultBytes, std::int64_t elapsedSeconds);
 QString AcceptedText(std::int64_t resultBytes, std::int64_t elapsedSeconds, bool afterSpeedPass);
 
-inline const QString kNegativeCutText = QStringLiteral("裁剪参数异常，忽略处理！");
+inline const QString kBadCutText = QStringLiteral("裁剪参数异常，忽略处理！");
 inline const QString kRunFinishedText = QStringLiteral("状态：处理完毕！");
 
 } // namespace vantrel

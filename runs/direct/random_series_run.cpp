@@ -30,16 +30,15 @@ public:
     {
     }
 
-    int Run(const QString& outputFolder, const QString& baseName, int count)
+    SeriesOutcome Run(const QString& outputFolder, const QString& baseName, int count)
     {
-        if (!Prepare())
-            return copiesMade_;
-        for (int copy = 1; copy <= count; ++copy) {
-            output_ = outputNames_.Claim(SeriesOutputPath(outputFolder, baseName, copy));
-            if (!MakeCopy(copy))
-                break;
-        }
-        return copiesMade_;
+        if (Prepare())
+            for (int copy = 1; copy <= count; ++copy) {
+                output_ = outputNames_.Claim(SeriesOutputPath(outputFolder, baseName, copy));
+                if (!MakeCopy(copy))
+                    break;
+            }
+        return {copiesMade_, refused_};
     }
 
 private:
@@ -63,7 +62,7 @@ private:
         if (!finished)
             return false;
         if (duration_ == 0 || QFileInfo(Work("Src.mp4")).size() == 0) {
-            Tell(kSeriesBadSourceText);
+            Refuse(kSeriesBadSourceText);
             return false;
         }
         return true;
@@ -76,7 +75,7 @@ private:
             if (host_.StopRequested())
                 return false;
             if (draw == kSeriesDrawsPerCopy) {
-                Tell(kSeriesShortSourceText);
+                Refuse(kSeriesShortSourceText);
                 return false;
             }
             switch (TryCopy(copy)) {
@@ -174,8 +173,10 @@ private:
         return !stopped && !host_.StopRequested();
     }
 
-    void Tell(const QString& text)
+    void Refuse(const QString& text)
     {
+        refused_ = true;
+        host_.SetRowStatus(row_, text);
         host_.MessageBoxes().Message(text, MessageIcon::Critical, MessageButtons::Ok);
     }
 
@@ -194,11 +195,12 @@ private:
     QStringList listed_;
     QString output_;
     int copiesMade_ = 0;
+    bool refused_ = false;
 };
 
 } // namespace
 
-int RunRandomSeries(RunHost& host, const EditOptions& options, const QString& sourcePath,
+SeriesOutcome RunRandomSeries(RunHost& host, const EditOptions& options, const QString& sourcePath,
                     const QString& outputFolder, const QString& baseName, std::int32_t count,
                     double durationSeconds)
 {

@@ -21,10 +21,15 @@ inline const QString kSeriesShortSourceText =
 // source as too short.
 inline constexpr int kSeriesDrawsPerCopy = 100;
 
+struct SeriesOutcome {
+    int copiesMade = 0;   // copies whose output file was made
+    bool refused = false; // the source cannot make copies; the run told the user so
+};
+
 // Makes copies 1 to count as outputFolder + baseName + "_" + i + ".mp4" from the source of the
 // host's current row (its width and height serve the crop; its status cell shows progress).
-// Returns the number of copies whose output file was made.
-int RunRandomSeries(RunHost& host, const EditOptions& options, const QString& sourcePath,
+// A refused source leaves the refusal in the row's status cell.
+SeriesOutcome RunRandomSeries(RunHost& host, const EditOptions& options, const QString& sourcePath,
                     const QString& outputFolder, const QString& baseName, std::int32_t count,
                     double durationSeconds);
 

@@ -61,11 +61,11 @@ TEST(MergeCommands, PartAndJoinArgumentsFollowTheTemplates)
          "-i|" + src + "|-y|-q:v|0|-q:a|0|-c|copy|" + part,
          "-f|concat|-safe|0|-i|" + list + "|-y|-c|copy|-q:v|0|-q:a|0|" + out},
         {"re-encode", MergeOptions(kUnticked, "16"), false,
-         "-i|" + src + "|-s|640:360|-y|-q:v|0|-q:a|0|-b:v|900k|-b:a|192|-ar|44100|-ac|2|-r|25|"
+         "-i|" + src + "|-s|640:360|-y|-q:v|0|-q:a|0|-b:v|900k|-b:a|192k|-ar|44100|-ac|2|-r|25|"
              + part,
          "-f|concat|-safe|0|-i|" + list + "|-y|-c|copy|-q:v|0|-q:a|0|" + out},
         {"re-encode, compressed", MergeOptions(kTicked, "018"), false,
-         "-i|" + src + "|-s|640:360|-y|-q:v|0|-q:a|0|-b:v|900k|-b:a|192|-ar|44100|-ac|2|-r|25|"
+         "-i|" + src + "|-s|640:360|-y|-q:v|0|-q:a|0|-b:v|900k|-b:a|192k|-ar|44100|-ac|2|-r|25|"
              + part,
          "-f|concat|-safe|0|-i|" + list + "|-y|-q:v|0|-q:a|0|-preset|fast|-crf:v|18|" + out},
     };

@@ -91,7 +91,7 @@ TEST_F(MergeRunRecordedTest, BatchOfTwoGroupsMakesPartsSideBySideThenJoinsEach)
     ASSERT_EQ(calls.size(), 7);
     const auto part = [&](const QString& source, int j) {
         return QStringList{"-i", source, "-s", "640:360", "-y", "-q:v", "0", "-q:a", "0", "-b:v",
-                           "900k", "-b:a", "192", "-ar", "44100", "-ac", "2", "-r", "25", Part(j)};
+                           "900k", "-b:a", "192k", "-ar", "44100", "-ac", "2", "-r", "25", Part(j)};
     };
     const auto join = [&](const QString& output) {
         return QStringList{"-f", "concat", "-safe", "0", "-i", List(), "-y", "-q:v", "0", "-q:a", "0",

@@ -2,6 +2,7 @@
 
 #include "runs/direct/plain_commands.h"
 #include "runs/direct/plain_row_texts.h"
+#include "runs/speed_filter_args.h"
 
 #include "support/qt_printers.h"
 
@@ -59,16 +60,17 @@ TEST(PlainCommands, RotationFragment)
 TEST(PlainCommands, TimeCut)
 {
     struct Case { CheckState percent; const char* head; const char* tail; double duration;
-                  bool negative; const char* start; const char* length; };
+                  bool refused; const char* start; const char* length; };
     const Case cases[] = {
         {kUnticked, ".5", "1", 10, false, "0.5", "8.5"},
         {kUnticked, "0.5", "1", 10, false, "00.5", "8.5"}, // the tool reads 00.5 as 0.5
         {kUnticked, "2", "1", 10.04, false, "2", "7.04"},
         {kUnticked, "8", "5", 10, true, "8", "-3"},
-        {kUnticked, "5", "5", 10, false, "5", "0"},        // a length of 0 is not caught
+        {kUnticked, "5", "5", 10, true, "5", "0"},         // "-t 0" would keep the whole rest
         {kTicked, "5", "5", 60, false, "3", "54"},
         {kTicked, "1", "1", 10.0125, false, "0.1", "9.812"}, // halves to even: 9.8120 / 0.100125
         {kTicked, "60", "50", 10, true, "6", "-1"},
+        {kTicked, "50", "50", 6, true, "3", "0"},
     };
     for (const Case& c : cases) {
         EditOptions options;
@@ -77,7 +79,7 @@ TEST(PlainCommands, TimeCut)
         options.THead = QString::fromUtf8(c.head);
         options.TEnd = QString::fromUtf8(c.tail);
         const TimeCut cut = ComputeTimeCut(options, c.duration);
-        EXPECT_EQ(cut.negativeLength, c.negative) << c.head << " " << c.tail;
+        EXPECT_EQ(cut.lengthNotPositive, c.refused) << c.head << " " << c.tail;
         EXPECT_EQ(cut.startText, QString::fromUtf8(c.start)) << c.head;
         EXPECT_EQ(cut.lengthText, QString::fromUtf8(c.length)) << c.head << " " << c.tail;
         EXPECT_EQ(CutFragment(cut), (QStringList{"-ss", cut.startText, "-t", cut.lengthText}));
@@ -108,7 +110,7 @@ TEST(PlainCommands, MainCommandDecisionTable)
         {"precise with text watermark", 2, true, false, false, "mp4", 0, 0, 0, 1, false, false,
          MainForm::TextPassCarriesCut, ""},
         {"precise with compression", 2, true, false, true, "mp4", 0, 0, 0, 0, false, false,
-         MainForm::Precise, "-ss 1 -t 8 -i SRC -y -q:v 0 -q:a 0 -b:v 800k -r 25 OUT"},
+         MainForm::Precise, "-ss 1 -t 8 -i SRC -y -q:v 0 -q:a 0 -b:v 800k -r 25 -preset fast -crf:v 16 OUT"},
         {"background alone, scaled first", 1, false, false, false, "mp4", 0, 1, 0, 0, false, true,
          MainForm::ScaleForBackground, "-i SRC -y -q:v 0 -q:a 0 -s 640x360 NEWSIZE"},
         {"fast cut of an MP4 in capitals", 1, false, false, false, "MP4", 0, 0, 0, 0, false, false,
@@ -125,8 +127,10 @@ TEST(PlainCommands, MainCommandDecisionTable)
          MainForm::Reencode, "-ss 1 -t 8 -i SRC -y -q:v 0 -q:a 0 -acodec copy -b:v 800k TMP"},
         {"precise rotation pair", 2, true, true, false, "mp4", 0, 0, 0, 0, false, false,
          MainForm::PreciseRotatedPair, "-ss 1 -t 8 -i SRC -vf vflip -y -q:v 0 -q:a 0 -b:v 800k -r 25 OUT"},
-        {"precise rotation with more: no rotation", 3, true, true, true, "mp4", 0, 0, 0, 0, false, false,
-         MainForm::PreciseRotated, "-ss 1 -t 8 -i SRC -y -q:v 0 -q:a 0 -b:v 800k -r 25 OUT"},
+        // The flip and the compression that were ticked are in the result.
+        {"precise rotation with more", 3, true, true, true, "mp4", 0, 0, 0, 0, false, false,
+         MainForm::PreciseRotated,
+         "-ss 1 -t 8 -i SRC -vf vflip -y -q:v 0 -q:a 0 -b:v 800k -r 25 -preset fast -crf:v 16 OUT"},
         {"rotation with compression", 2, false, true, true, "mp4", 0, 0, 0, 0, false, false, MainForm::Rotated,
          "-ss 1 -t 8 -i SRC -y -q:v 0 -q:a 0 -acodec copy -b:v 800k -vf vflip -preset fast -crf:v 16 OUT"},
     };
@@ -170,6 +174,44 @@ TEST(PlainCommands, MainCommandDecisionTable)
     }
 }
 
+TEST(PlainCommands, OddSidesAreCroppedToEvenInEveryReencodingForm)
+{
+    const QString crop = QStringLiteral("crop=trunc(iw/2)*2:trunc(ih/2)*2");
+    const struct {
+        const char* name;
+        bool precise, rotation;
+        const char* extension;
+        const char* width;
+        const char* height;
+        QStringList filter; // the -vf value, empty when there is none
+    } cases[] = {
+        {"odd width, precise", true, false, "mp4", "853", "480", {"-vf", crop}},
+        {"odd height, re-encoded", false, false, "avi", "854", "481", {"-vf", crop}},
+        {"odd, rotated: one filter", false, true, "mp4", "853", "481", {"-vf", crop + ",vflip"}},
+        {"odd, precise rotation pair", true, true, "mp4", "853", "481", {"-vf", crop + ",vflip"}},
+        {"even, re-encoded", false, false, "avi", "854", "480", {}},
+        {"odd, stream copy: nothing to encode", false, false, "mp4", "853", "481", {}},
+    };
+    for (const auto& c : cases) {
+        EditOptions options;
+        options.EditOptionCount = 2;
+        options.ChPrecise = c.precise ? kTicked : kUnticked;
+        MainCommandInput input;
+        input.cut = L("-ss 1 -t 8");
+        input.rotation = c.rotation ? L("-vf vflip") : QStringList();
+        input.sourceExtension = QString::fromUtf8(c.extension);
+        input.sourcePath = "/in/a.mp4";
+        input.outputPath = "/out/a.mp4";
+        input.width = QString::fromUtf8(c.width);
+        input.height = QString::fromUtf8(c.height);
+        input.bitRate = "800";
+        const QStringList args = BuildMainCommand(options, input).arguments;
+        const qsizetype vf = args.indexOf("-vf");
+        EXPECT_EQ(vf < 0 ? QStringList() : args.mid(vf, 2), c.filter) << c.name;
+        EXPECT_EQ(args.count("-vf"), c.filter.isEmpty() ? 0 : 1) << c.name;
+    }
+}
+
 TEST(PlainCommands, SpeedCommand)
 {
     const QStringList filters = {"-filter_complex", "[0:v]setpts=0.5*PTS[v];[0:a]atempo=2.0[a]",
@@ -177,6 +219,30 @@ TEST(PlainCommands, SpeedCommand)
     EXPECT_EQ(SpeedCommand("/out/a b.mp4", filters, "/out/Tmp.mp4"),
               QStringList({"-i", "/out/a b.mp4", "-y"}) + filters
                   + QStringList({"-q:v", "0", "-q:a", "0", "/out/Tmp.mp4"}));
+}
+
+TEST(SpeedFilterArgs, WithoutSoundKeepsOnlyThePictureChain)
+{
+    const struct { QStringList withSound, withoutSound; } cases[] = {
+        {{"-filter_complex", "[0:v]setpts=0.5*PTS[v];[0:a]atempo=2.0[a]", "-map", "[v]", "-map", "[a]"},
+         {"-filter_complex", "[0:v]setpts=0.5*PTS[v]", "-map", "[v]"}},
+        {{"-filter_complex", "[0:v]setpts=0.25*PTS[v];[0:a]atempo=2.0,atempo=2.0[a]", "-map", "[v]",
+          "-map", "[a]"},
+         {"-filter_complex", "[0:v]setpts=0.25*PTS[v]", "-map", "[v]"}},
+        {{"-filter:v", "setpts=0.5*PTS"}, {"-filter:v", "setpts=0.5*PTS"}},
+        {{}, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SpeedFilterWithoutSound(c.withSound), c.withoutSound);
+}
+
+TEST(SpeedFilterArgs, CroppedToEvenCropsThePictureChainFirst)
+{
+    EXPECT_EQ(SpeedFilterCroppedToEven({"-filter_complex", "[0:v]setpts=0.5*PTS[v];[0:a]atempo=2.0[a]",
+                                        "-map", "[v]", "-map", "[a]"}),
+              QStringList({"-filter_complex",
+                           "[0:v]crop=trunc(iw/2)*2:trunc(ih/2)*2,setpts=0.5*PTS[v];[0:a]atempo=2.0[a]",
+                           "-map", "[v]", "-map", "[a]"}));
 }
 
 TEST(PlainRowTexts, VerdictAndProgressTexts)

@@ -169,15 +169,17 @@ TEST_F(PlainEditRunTest, SpeedPassReplacesTheOutput)
     stale.close();
     Run();
     ASSERT_EQ(Calls().size(), 2);
-    EXPECT_EQ(Calls()[1], QStringList({"-i", Path("out/clip.mp4"), "-y"}) + options.SpeedFilterArgs
-                              + QStringList({"-q:v", "0", "-q:a", "0", Path("out/Tmp.mp4")}));
+    // The stand-in's output has no sound track, so only the picture changes its speed.
+    EXPECT_EQ(Calls()[1], QStringList({"-i", Path("out/clip.mp4"), "-y", "-filter_complex",
+                                       "[0:v]setpts=0.5*PTS[v]", "-map", "[v]", "-q:v", "0", "-q:a",
+                                       "0", Path("out/Tmp.mp4")}));
     EXPECT_FALSE(host.RowStatusHistory(1).filter(QStringLiteral("视频变速中...")).isEmpty());
     EXPECT_TRUE(host.Cell(1, kColumnStatus).startsWith(QStringLiteral("Ok!3Mb；")));
     EXPECT_FALSE(QFile::exists(Path("out/Tmp.mp4")));
     EXPECT_EQ(QFileInfo(Path("out/clip.mp4")).size(), 3145728);
 }
 
-TEST_F(PlainEditRunTest, FailedSpeedPassKeepsTheOutput)
+TEST_F(PlainEditRunTest, FailedSpeedPassFailsTheRow)
 {
     Install("3145728,0");
     AddSource("clip");
@@ -186,9 +188,10 @@ TEST_F(PlainEditRunTest, FailedSpeedPassKeepsTheOutput)
     options.ChSpeed = kTicked;
     options.SpeedFilterArgs = {"-filter:v", "setpts=0.5*PTS"};
     Run();
-    EXPECT_EQ(QFileInfo(Path("out/clip.mp4")).size(), 3145728);
+    // The file at its old speed is not what the row asked for.
+    EXPECT_FALSE(QFile::exists(Path("out/clip.mp4")));
     EXPECT_FALSE(QFile::exists(Path("out/Tmp.mp4")));
-    EXPECT_TRUE(host.Cell(1, kColumnStatus).startsWith(QStringLiteral("Ok!3Mb；")));
+    EXPECT_TRUE(host.Cell(1, kColumnStatus).startsWith(QStringLiteral("失败!0；")));
 }
 
 TEST_F(PlainEditRunTest, OutputFolderOfTheSourcesNeverTouchesThem)

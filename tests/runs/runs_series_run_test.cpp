@@ -68,11 +68,17 @@ protected:
         return options;
     }
 
-    int Run(RecordingRunHost& host, const EditOptions& options, const QString& source,
-            double duration)
+    SeriesOutcome Outcome(RecordingRunHost& host, const EditOptions& options, const QString& source,
+                          double duration)
     {
         return RunRandomSeries(host, options, source, options.LOutDir, "clip",
                                static_cast<std::int32_t>(LeadingNumber(options.TNewMax)), duration);
+    }
+
+    int Run(RecordingRunHost& host, const EditOptions& options, const QString& source,
+            double duration)
+    {
+        return Outcome(host, options, source, duration).copiesMade;
     }
 
     QTemporaryDir dir;
@@ -178,7 +184,10 @@ TEST_F(SeriesRunRecordedTest, SourcesThatCannotMakeACopyAreReportedOnce)
         scripted.dialogs.messages.clear();
         EditOptions options = Options(kUnticked);
         options.TL = c.tl;
-        EXPECT_EQ(Run(host, options, "/in/clip.mp4", c.duration), 0) << c.name;
+        const SeriesOutcome outcome = Outcome(host, options, "/in/clip.mp4", c.duration);
+        EXPECT_EQ(outcome.copiesMade, 0) << c.name;
+        EXPECT_TRUE(outcome.refused) << c.name;
+        EXPECT_EQ(host.Cell(host.CurrentRow(), kColumnStatus), c.message) << c.name;
         ASSERT_EQ(scripted.dialogs.messages.size(), 1) << c.name;
         EXPECT_EQ(scripted.dialogs.messages[0].text, c.message) << c.name;
         EXPECT_EQ(scripted.dialogs.messages[0].icon, MessageIcon::Critical) << c.name;

@@ -93,10 +93,10 @@ TEST_F(SpeedPreview, RunsTheFirstListedFileAtTheCurrentSpeed)
 
         const QList<QStringList> calls = RecordedCalls(Path("record.txt"));
         ASSERT_EQ(calls.size(), 1);
+        // The listed file cannot be read, so it has no sound track to change.
         const QStringList expected{"-ss", "0", "-t", "10", "-i", first, "-filter_complex",
-                                   "[0:v]setpts=0.45*PTS[v];[0:a]atempo=2.0,atempo=1.111[a]",
-                                   "-map", "[v]", "-map", "[a]", "-y", "-q:v", "0", "-q:a", "0",
-                                   Preview()};
+                                   "[0:v]setpts=0.45*PTS[v]", "-map", "[v]", "-y", "-q:v", "0",
+                                   "-q:a", "0", Preview()};
         EXPECT_EQ(calls.first(), expected);
         EXPECT_EQ(Opened(1), QStringList{Preview()});
         EXPECT_TRUE(window.isEnabled());
@@ -126,24 +126,30 @@ TEST_F(SpeedPreview, AFailedPreviewNeverShowsThePreviousOne)
     EXPECT_TRUE(window.isEnabled());
 }
 
-TEST_F(SpeedPreview, RealToolMakesAPreviewAtDoubleSpeed)
+TEST_F(SpeedPreview, RealToolMakesAPreviewAtDoubleSpeedWithOrWithoutSound)
 {
-    const QString source = Path("source clip 源.mp4");
-    ClipSpec spec;
-    spec.seconds = 3;
-    ASSERT_TRUE(MakeClip(source, spec));
+    for (const bool audio : {true, false}) {
+        SCOPED_TRACE(audio ? "with sound" : "without sound");
+        const QString source = Path(audio ? "source clip 源.mp4" : "silent.mp4");
+        ClipSpec spec;
+        spec.seconds = 3;
+        spec.audio = audio;
+        ASSERT_TRUE(MakeClip(source, spec));
+        QFile::remove(Preview());
+        opener->Forget();
 
-    Form1& window = MakeForm(QStringLiteral(VANTREL_TEST_PROGRAM_DIR) + "/");
-    window.ui.List2->AddItem(source);
-    window.ui.TRateV->SetText("200");
-    window.ui.CmdPreRate->Press();
+        Form1& window = MakeForm(QStringLiteral(VANTREL_TEST_PROGRAM_DIR) + "/");
+        window.ui.List2->AddItem(source);
+        window.ui.TRateV->SetText("200");
+        window.ui.CmdPreRate->Press();
 
-    const ProbedMedia preview = ProbeMedia(Preview());
-    ASSERT_TRUE(preview.ok);
-    EXPECT_NEAR(preview.duration, 1.5, 0.15);
-    EXPECT_TRUE(preview.hasVideo());
-    EXPECT_TRUE(preview.hasAudio());
-    EXPECT_EQ(Opened(1), QStringList{Preview()});
+        const ProbedMedia preview = ProbeMedia(Preview());
+        ASSERT_TRUE(preview.ok);
+        EXPECT_NEAR(preview.duration, 1.5, 0.15);
+        EXPECT_TRUE(preview.hasVideo());
+        EXPECT_EQ(preview.hasAudio(), audio);
+        EXPECT_EQ(Opened(1), QStringList{Preview()});
+    }
 }
 
 } // namespace

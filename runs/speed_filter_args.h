@@ -1,0 +1,19 @@
+#pragma once
+// The speed filter arguments as every run's speed pass hands them to the media tool, fitted to
+// the file that the pass reads. They are built for a file with sound and even sides ("-filter_complex [0:v]setpts=...[v];[0:a]atempo=...[a]
+// -map [v] -map [a]"); a file without a sound track has no [0:a], and with it the tool would
+// refuse the whole job, leaving the file at its old speed.
+
+#include <QStringList>
+
+namespace vantrel {
+
+// The same arguments without the chains that read the sound ([0:a...]) and without the -map of
+// what those chains made: the picture alone changes its speed.
+QStringList SpeedFilterWithoutSound(const QStringList& speedFilterArgs);
+
+// The same arguments with the even-size crop (runs/even_size.h) first in the picture's chain,
+// for a file with an odd side, which the encoder would refuse.
+QStringList SpeedFilterCroppedToEven(const QStringList& speedFilterArgs);
+
+} // namespace vantrel
