@@ -37,5 +37,30 @@ TEST(MergeScenario, AGroupOfThreeBecomesTheFirstNumberedOutput)
     EXPECT_NEAR(ProbeMedia(out + "0000.mp4").duration, 3.0, 0.2);
 }
 
+TEST(MergeScenario, AReencodingMergeKeepsItsSoundAt192Kilobits)
+{
+    QTemporaryDir work;
+    const QString out = work.filePath("out") + '/';
+    ASSERT_TRUE(QDir().mkpath(out));
+    QStringList files{"files"};
+    for (const char* name : {"a.mp4", "b.mp4"}) {
+        ClipSpec spec;
+        spec.seconds = 2;
+        ASSERT_TRUE(MakeClip(work.filePath(name), spec));
+        files << work.filePath(name);
+    }
+    const auto result = test::RunScenario(
+        {Cmd({"set", "OptMerger", "1"}), files.join('\t'), Cmd({"click", "CmdAdd"}),
+         Cmd({"select", "List2", "0", "1"}), Cmd({"click", "CmdAddTo"}), Cmd({"set", "ChFast", "0"}),
+         Cmd({"set", "TBit", "600"}), Cmd({"set", "LOutDir", out}), Cmd({"answer", "no"}),
+         Cmd({"click", "CmdDo"}), Cmd({"dump"})},
+        {QString(), work.filePath("data") + '/', work.path() + '/'});
+    ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
+    const ProbedMedia merged = ProbeMedia(out + "0000.mp4");
+    EXPECT_NEAR(merged.duration, 4.0, 0.2);
+    // "-b:a 192" would be 192 bit/s: the encoder then falls to about 30 kbit/s.
+    EXPECT_GT(merged.audioBitRate, 64'000);
+}
+
 } // namespace
 } // namespace vantrel

@@ -37,5 +37,29 @@ TEST(SeriesScenario, TwoCopiesOfTheFirstRowAreEachLongerByTheClip)
     EXPECT_FALSE(QFileInfo::exists(out + "it's 源_3.mp4"));
 }
 
+TEST(SeriesScenario, ASourceTooShortIsRefusedAndNeverReportedComplete)
+{
+    QTemporaryDir work;
+    const QString out = work.filePath("out") + '/';
+    ASSERT_TRUE(QDir().mkpath(out));
+    const QString source = work.filePath("short.mp4");
+    ClipSpec spec;
+    spec.seconds = 1.5;
+    ASSERT_TRUE(MakeClip(source, spec));
+    const auto result = test::RunScenario(
+        {Cmd({"set", "OptGen", "1"}), Cmd({"files", source}), Cmd({"click", "CmdAdd"}),
+         Cmd({"set", "TNewMax", "2"}), Cmd({"set", "ChFix", "1"}), Cmd({"set", "TL", "1500"}),
+         Cmd({"set", "LOutDir", out}), Cmd({"answer", "ok"}), Cmd({"answer", "no"}),
+         Cmd({"click", "CmdDo"}), Cmd({"dump"})},
+        {QString(), work.filePath("data") + '/', work.path() + '/'});
+    ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
+    const QString refusal = QStringLiteral("源视频时长过短，无法插入随机视频片段！请更换源视频！");
+    EXPECT_TRUE(test::LinesOf(result, "message").filter(refusal).size() == 1);
+    EXPECT_EQ(test::LinesOf(result, "status"), QStringList{"status\t状态：处理完毕！"});
+    EXPECT_TRUE(test::LinesOf(result, "grid").filter(QStringLiteral("Ok！")).isEmpty());
+    EXPECT_EQ(test::LinesOf(result, "grid").value(1).section('\t', 9, 9), refusal);
+    EXPECT_TRUE(QDir(out).isEmpty());
+}
+
 } // namespace
 } // namespace vantrel

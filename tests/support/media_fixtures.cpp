@@ -56,17 +56,19 @@ bool MakeClip(const QString& path, const ClipSpec& spec)
 {
     QStringList arguments = CommonStart();
     arguments << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i")
-              << QStringLiteral("testsrc2=size=%1x%2:rate=%3:duration=%4")
-                     .arg(WholeText(spec.width), WholeText(spec.height), spec.frameRate,
+              << QStringLiteral("%1=size=%2x%3:rate=%4:duration=%5")
+                     .arg(spec.pattern, WholeText(spec.width), WholeText(spec.height), spec.frameRate,
                           DoubleText(spec.seconds));
     if (spec.audio)
         arguments << ToneInput(spec.seconds);
+    if (!spec.videoFilter.isEmpty())
+        arguments << QStringLiteral("-vf") << spec.videoFilter;
     arguments << QStringLiteral("-c:v") << spec.codec << QStringLiteral("-pix_fmt")
               << spec.pixelFormat;
     if (!spec.videoBitRate.isEmpty())
         arguments << QStringLiteral("-b:v") << spec.videoBitRate;
     if (spec.audio)
-        arguments << QStringLiteral("-c:a") << QStringLiteral("aac");
+        arguments << QStringLiteral("-c:a") << spec.audioCodec;
     arguments << path;
     return RunTool(QStringLiteral("ffmpeg"), arguments) && QFileInfo(path).size() > 0;
 }
@@ -119,6 +121,8 @@ ProbedMedia ProbeMedia(const QString& path)
     for (const QJsonValue& value : root.value(u"streams").toArray()) {
         const QJsonObject stream = value.toObject();
         const QString kind = stream.value(u"codec_type").toString();
+        if (kind == u"audio" && !result.hasAudio())
+            result.audioBitRate = stream.value(u"bit_rate").toString().toLongLong();
         result.streamKinds << kind;
         if (kind != u"video" || videoSeen)
             continue;

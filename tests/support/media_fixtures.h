@@ -16,7 +16,10 @@ struct ClipSpec {
     bool audio = true;
     QString videoBitRate;                        // e.g. "800k"; empty: the encoder's default
     QString codec = QStringLiteral("libx264");
+    QString audioCodec = QStringLiteral("aac");    // "libopus" for WebM
     QString pixelFormat = QStringLiteral("yuv420p");
+    QString pattern = QStringLiteral("testsrc2"); // "testsrc" keeps odd sides (853x481)
+    QString videoFilter;                          // e.g. "noise=alls=40:allf=t"; empty: none
 };
 
 // Makes a test-pattern clip (with a sine tone when spec.audio); the container follows the
@@ -39,6 +42,7 @@ struct ProbedMedia {
     int height = 0;
     double frameRate = 0;     // of the first video stream (r_frame_rate)
     qint64 videoBitRate = 0;  // bit/s of the first video stream, 0 when not reported
+    qint64 audioBitRate = 0;  // bit/s of the first audio stream, 0 when not reported
     QStringList streamKinds;  // codec_type of every stream in order: "video", "audio", ...
 
     bool hasVideo() const { return streamKinds.contains(QStringLiteral("video")); }

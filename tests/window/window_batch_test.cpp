@@ -11,6 +11,7 @@
 #include "window/form1.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -172,6 +173,27 @@ TEST_F(BatchWindowTest, StopDuringTheSecondOfThreeRows)
     EXPECT_TRUE(form.ui.CmdDo->isEnabled());
     EXPECT_FALSE(form.ui.Timer1->isActive());
     EXPECT_EQ(form.ui.MSF->Row(), 1);
+}
+
+// The label shows the whole seconds that really passed: a tick that came a little early, or a
+// count rounded down, would leave a run of 1.6 s showing 00:00:00.
+TEST_F(BatchWindowTest, ElapsedLabelShowsTheWholeSecondsThatPassed)
+{
+    ASSERT_TRUE(InstallRecordingTool(Path("program"), Path("calls.jsonl"), "3145728", 1600));
+    AddRow("one");
+    form.ui.ChBat->SetValue(1);
+    TickCut();
+    Dialogs().messageAnswers << MessageAnswer::No;
+    QElapsedTimer clock;
+    clock.start();
+    CmdDo_Click(form);
+    const qint64 runSeconds = clock.elapsed() / 1000;
+    ASSERT_TRUE(Status(1).startsWith(QStringLiteral("Ok!"))) << Status(1).toStdString();
+    const QString caption = form.ui.LTime->Caption();
+    ASSERT_TRUE(caption.startsWith(QStringLiteral("已耗时：00:00:"))) << caption.toStdString();
+    const int shown = caption.right(2).toInt();
+    EXPECT_GE(shown, 1) << caption.toStdString();
+    EXPECT_LE(shown, runSeconds) << caption.toStdString();
 }
 
 TEST_F(BatchWindowTest, AnsweringYesOpensTheOutputFolder)
