@@ -14,21 +14,40 @@ namespace {
 
 using test::Cmd;
 
-TEST(SeriesScenario, TwoCopiesOfTheFirstRowAreEachLongerByTheClip)
-{
+class SeriesScenario : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(work.isValid());
+        out = work.filePath("out 输出") + '/';
+        ASSERT_TRUE(QDir().mkpath(out));
+    }
+
+    // Collects the source, asks for two copies with the options and presses the start button;
+    // answers are queued for the messages that come after the collection.
+    test::ScenarioResult Series(const QString& source, const QStringList& options, const QStringList& answers)
+    {
+        QStringList commands{Cmd({"set", "OptGen", "1"}), Cmd({"files", source}), Cmd({"click", "CmdAdd"}),
+                             Cmd({"set", "TNewMax", "2"}), Cmd({"set", "LOutDir", out})};
+        commands << options;
+        for (const QString& answer : answers)
+            commands << Cmd({"answer", answer});
+        commands << Cmd({"click", "CmdDo"}) << Cmd({"dump"});
+        return test::RunScenario(commands, {QString(), work.filePath("data") + '/', work.path() + '/'});
+    }
+
     QTemporaryDir work;
-    const QString out = work.filePath("out 输出") + '/';
-    ASSERT_TRUE(QDir().mkpath(out));
+    QString out;
+};
+
+TEST_F(SeriesScenario, TwoCopiesOfTheFirstRowAreEachLongerByTheClip)
+{
     const QString source = work.filePath("it's 源.mp4");
     ClipSpec spec;
     spec.seconds = 3;
     spec.frameRate = "50";
     ASSERT_TRUE(MakeClip(source, spec));
-    const auto result = test::RunScenario(
-        {Cmd({"set", "OptGen", "1"}), Cmd({"files", source}), Cmd({"click", "CmdAdd"}),
-         Cmd({"set", "TNewMax", "2"}), Cmd({"set", "LOutDir", out}), Cmd({"answer", "no"}),
-         Cmd({"click", "CmdDo"}), Cmd({"dump"})},
-        {QString(), work.filePath("data") + '/', work.path() + '/'});
+    const auto result = Series(source, {}, {"no"});
     ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
     EXPECT_TRUE(test::LinesOf(result, "status").contains("status\t状态：系列视频生成完毕！"));
     const double expected = ProbeMedia(source).duration + 0.5;
@@ -37,24 +56,16 @@ TEST(SeriesScenario, TwoCopiesOfTheFirstRowAreEachLongerByTheClip)
     EXPECT_FALSE(QFileInfo::exists(out + "it's 源_3.mp4"));
 }
 
-TEST(SeriesScenario, ASourceTooShortIsRefusedAndNeverReportedComplete)
+TEST_F(SeriesScenario, ASourceTooShortIsRefusedAndNeverReportedComplete)
 {
-    QTemporaryDir work;
-    const QString out = work.filePath("out") + '/';
-    ASSERT_TRUE(QDir().mkpath(out));
     const QString source = work.filePath("short.mp4");
     ClipSpec spec;
     spec.seconds = 1.5;
     ASSERT_TRUE(MakeClip(source, spec));
-    const auto result = test::RunScenario(
-        {Cmd({"set", "OptGen", "1"}), Cmd({"files", source}), Cmd({"click", "CmdAdd"}),
-         Cmd({"set", "TNewMax", "2"}), Cmd({"set", "ChFix", "1"}), Cmd({"set", "TL", "1500"}),
-         Cmd({"set", "LOutDir", out}), Cmd({"answer", "ok"}), Cmd({"answer", "no"}),
-         Cmd({"click", "CmdDo"}), Cmd({"dump"})},
-        {QString(), work.filePath("data") + '/', work.path() + '/'});
+    const auto result = Series(source, {Cmd({"set", "ChFix", "1"}), Cmd({"set", "TL", "1500"})}, {"ok", "no"});
     ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
     const QString refusal = QStringLiteral("源视频时长过短，无法插入随机视频片段！请更换源视频！");
-    EXPECT_TRUE(test::LinesOf(result, "message").filter(refusal).size() == 1);
+    EXPECT_EQ(test::LinesOf(result, "message").filter(refusal).size(), 1);
     EXPECT_EQ(test::LinesOf(result, "status"), QStringList{"status\t状态：处理完毕！"});
     EXPECT_TRUE(test::LinesOf(result, "grid").filter(QStringLiteral("Ok！")).isEmpty());
     EXPECT_EQ(test::LinesOf(result, "grid").value(1).section('\t', 9, 9), refusal);
