@@ -58,7 +58,7 @@ StageOutcome TimeTrimStage(FrameContext& context)
         return StageOutcome::Continue;
     FrameItem& item = context.item;
     const TimeCut trim = ComputeTimeCut(context.options, item.duration);
-    if (trim.negativeLength) {
+    if (trim.lengthNotPositive) {
         context.host.SetRowStatus(item.row, kBadTrimText);
         return StageOutcome::ItemEndedEarly;
     }
