@@ -11,7 +11,7 @@ packages=(
   libcurl4-gnutls-dev libicu-dev libssl-dev libarchive-dev
   libavformat-dev libavcodec-dev libavutil-dev
   libx11-dev libxtst-dev libfontconfig-dev
-  xdg-utils fonts-wqy-microhei
+  xdg-utils fonts-wqy-microhei fonts-dejavu-core
   xvfb xauth openbox
   python3
 )

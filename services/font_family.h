@@ -1,16 +1,16 @@
 #pragma once
 // Font files and the families they hold. The font list of the text watermark pairs every font
 // name with the file that the media tool's text filter receives.
-//
-// GetFontFamilyName reads the family through Qt's font loader for now; a reader of its own for
-// TrueType name tables is to replace it with the same contract.
 
 #include <QString>
 
 namespace vantrel {
 
-// The family name stored in a font file (the first face of a collection); "" when the file is
-// missing or holds no readable font.
+// The family name stored in a TrueType font file: the text of the first family-name record of its
+// "name" table that is not empty, whatever its platform (a Windows-only record gives its UTF-16
+// bytes with a zero character before each letter). "" for a missing or unreadable file, for
+// OpenType with CFF outlines and for font collections, and for a file shorter than its tables
+// claim. The file is only read.
 QString GetFontFamilyName(const QString& fontFilePath);
 
 // The file that fontconfig uses for the regular face of an installed family; "" when fontconfig

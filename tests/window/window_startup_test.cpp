@@ -163,16 +163,19 @@ TEST_F(Startup, FontListsPairEveryNameWithItsFile)
             installed << ui.CmbFont->List(i);
         }
     }
-    EXPECT_TRUE(installed.contains(QStringLiteral("WenQuanYi Micro Hei")));
+    EXPECT_TRUE(installed.contains(QStringLiteral("DejaVu Sans")));
+    // A font that comes only in a collection file is not offered.
+    EXPECT_FALSE(installed.contains(QStringLiteral("WenQuanYi Micro Hei")));
 }
 
 TEST(StartupFonts, InstalledFontsNeedAFileWithAFamily)
 {
     const QList<FontEntry> entries = InstalledFontEntries(
-        {u"@WenQuanYi Micro Hei"_qs, u"No Such Family Qz"_qs, u"WenQuanYi Micro Hei"_qs});
+        {u"@DejaVu Sans"_qs, u"No Such Family Qz"_qs, u"WenQuanYi Micro Hei"_qs,
+         u"DejaVu Sans"_qs});
     ASSERT_EQ(entries.size(), 1);
-    EXPECT_EQ(entries.at(0).name, QStringLiteral("WenQuanYi Micro Hei"));
-    EXPECT_EQ(GetFontFamilyName(entries.at(0).file), QStringLiteral("WenQuanYi Micro Hei"));
+    EXPECT_EQ(entries.at(0).name, QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(GetFontFamilyName(entries.at(0).file), QStringLiteral("DejaVu Sans"));
     EXPECT_EQ(GetFontFamilyName(QStringLiteral("/no/such/font.ttf")), QString());
 }
 
