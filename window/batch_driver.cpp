@@ -11,6 +11,7 @@
 #include "window/capture_edit_options.h"
 #include "window/form1.h"
 #include "window/run_host_impl.h"
+#include "window/version_test.h"
 
 
 namespace vantrel {
@@ -29,7 +30,7 @@ bool PassesStartTests(Form1& form)
 {
     Form1Controls& ui = form.ui;
     Dialogs& dialogs = AppDialogs();
-    if (ui.CmdUpdate->BackColor() == ColorFromValue(65280)) {
+    if (ui.CmdUpdate->BackColor() == ColorFromValue(kUpdateWaitingColor)) {
         dialogs.Message(QStringLiteral("请先更新到最新版方能使用！"), MessageIcon::Information, MessageButtons::Ok);
         ui.CmdUpdate->setFocus();
         return false;

@@ -13,6 +13,7 @@
 #include "window/form1.h"
 #include "window/form1_list_items.h"
 #include "window/position_lists.h"
+#include "window/version_test.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -96,6 +97,11 @@ void SetFolders(Form1& form)
     // Folders given to the window (tests, the scenario driver) come before the computed ones.
     if (state.AppDataDir.isEmpty())
         state.AppDataDir = DataFolderFor(state.ProgramDir, programData);
+}
+
+void SetScratchDriveRoot(Form1& form)
+{
+    FormState& state = form.state;
     if (state.ScratchDriveRoot.isEmpty())
         state.ScratchDriveRoot = LargestDriveRoot(ReadyDrives());
 }
@@ -145,6 +151,8 @@ void Form_Load(Form1& form)
         list->SetListIndex(0);
     form.state.VideoFilterPatterns = VideoFilterPatternText();
     SetFolders(form);
+    RunVersionTest(form);
+    SetScratchDriveRoot(form);
     ui.LOutDir->SetCaption(form.state.AppDataDir);
     TitleGrid(ui.MSF);
     ui.CmbSYPic->SetListIndex(0);

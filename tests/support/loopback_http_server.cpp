@@ -69,6 +69,7 @@ LoopbackHttpServer::~LoopbackHttpServer()
 
 void LoopbackHttpServer::Serve(const QByteArray& path, const Reply& reply)
 {
+    QMutexLocker lock(&mutex_);
     replies_.insert(path, reply);
 }
 
@@ -118,12 +119,13 @@ void LoopbackHttpServer::Answer(int connection)
         const qsizetype colon = line.indexOf(':');
         headerLines << line.left(colon).trimmed().toLower() + ": " + line.mid(colon + 1).trimmed();
     }
+    Reply reply;
     {
         QMutexLocker lock(&mutex_);
         ++counts_[path];
         headers_[path] = headerLines;
+        reply = replies_.value(path, Reply{404, "not found", {}, -1});
     }
-    const Reply reply = replies_.value(path, Reply{404, "not found", {}, -1});
     const qint64 length = qMax<qint64>(reply.announcedLength, reply.body.size());
     QByteArray response = "HTTP/1.1 " + QByteArray::number(reply.status) + " Reply\r\n"
                           + "Content-Length: " + QByteArray::number(length) + "\r\n"

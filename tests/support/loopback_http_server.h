@@ -27,7 +27,7 @@ public:
     LoopbackHttpServer(const LoopbackHttpServer&) = delete;
     LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
 
-    // Paths without a reply get 404.
+    // Paths without a reply get 404. Replies may change while the server runs.
     void Serve(const QByteArray& path, const Reply& reply);
     bool Start();
 

@@ -5,6 +5,7 @@
 #include "platform/scripted_dialogs.h"
 #include "services/font_family.h"
 #include "support/qt_printers.h"
+#include "support/recording_lifecycle.h"
 #include "support/scenario.h"
 #include "window/controls/own_state.h"
 #include "window/form1.h"
@@ -18,32 +19,7 @@
 namespace vantrel {
 namespace {
 
-class RecordingLifecycle : public EditorLifecycle {
-public:
-    pid_t OtherInstance() override
-    {
-        calls << QStringLiteral("find other instance");
-        return otherInstance;
-    }
-    void EndInstance(pid_t pid) override { calls << QStringLiteral("end instance %1").arg(pid); }
-    void KillProcessByName(const QString& name) override { calls << QStringLiteral("kill ") + name; }
-    void ImageLibraryStartUp() override { calls << QStringLiteral("image library up"); }
-    void ImageLibraryShutDown() override { calls << QStringLiteral("image library down"); }
-    void EndEditor() override { calls << QStringLiteral("end editor"); }
-
-    pid_t otherInstance = 0;
-    QStringList calls;
-};
-
-class ScopedLifecycle {
-public:
-    ScopedLifecycle() { SetAppLifecycle(&lifecycle); }
-    ~ScopedLifecycle() { SetAppLifecycle(nullptr); }
-    ScopedLifecycle(const ScopedLifecycle&) = delete;
-    ScopedLifecycle& operator=(const ScopedLifecycle&) = delete;
-
-    RecordingLifecycle lifecycle;
-};
+using test::ScopedLifecycle;
 
 // Points the program-data folder into the test's own folder for the test's lifetime.
 class ScopedProgramData {
