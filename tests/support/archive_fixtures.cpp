@@ -1,0 +1,66 @@
+#include "support/archive_fixtures.h"
+
+#include <QFile>
+
+#include <archive.h>
+#include <archive_entry.h>
+
+namespace vantrel::test {
+
+namespace {
+
+mode_t FileType(ArchiveEntry::Kind kind)
+{
+    switch (kind) {
+    case ArchiveEntry::Kind::Folder:
+        return AE_IFDIR;
+    case ArchiveEntry::Kind::Symlink:
+        return AE_IFLNK;
+    default:
+        return AE_IFREG;
+    }
+}
+
+bool WriteEntry(archive* writer, const ArchiveEntry& item)
+{
+    archive_entry* entry = archive_entry_new();
+    archive_entry_set_pathname(entry, QFile::encodeName(item.path).constData());
+    archive_entry_set_filetype(entry, FileType(item.kind));
+    archive_entry_set_perm(entry, static_cast<mode_t>(item.kind == ArchiveEntry::Kind::Folder
+                                                          ? 0755
+                                                          : item.mode));
+    archive_entry_set_mtime(entry, 1700000000, 0);
+    const QByteArray target = QFile::encodeName(item.linkTarget);
+    if (item.kind == ArchiveEntry::Kind::Symlink)
+        archive_entry_set_symlink(entry, target.constData());
+    if (item.kind == ArchiveEntry::Kind::Hardlink)
+        archive_entry_set_hardlink(entry, target.constData());
+    const bool hasData = item.kind == ArchiveEntry::Kind::File;
+    archive_entry_set_size(entry, hasData ? item.content.size() : 0);
+    bool ok = archive_write_header(writer, entry) == ARCHIVE_OK;
+    if (ok && hasData && !item.content.isEmpty())
+        ok = archive_write_data(writer, item.content.constData(),
+                                static_cast<size_t>(item.content.size()))
+            == item.content.size();
+    archive_entry_free(entry);
+    return ok;
+}
+
+} // namespace
+
+bool WriteArchive(const QString& archivePath, const char* format, const char* filter,
+                  const QList<ArchiveEntry>& entries)
+{
+    archive* writer = archive_write_new();
+    bool ok = archive_write_set_format_by_name(writer, format) == ARCHIVE_OK
+        && (!*filter || archive_write_add_filter_by_name(writer, filter) == ARCHIVE_OK)
+        && archive_write_open_filename(writer, QFile::encodeName(archivePath).constData())
+            == ARCHIVE_OK;
+    for (const ArchiveEntry& entry : entries)
+        ok = ok && WriteEntry(writer, entry);
+    ok = archive_write_close(writer) == ARCHIVE_OK && ok;
+    archive_write_free(writer);
+    return ok;
+}
+
+} // namespace vantrel::test
