@@ -10,6 +10,7 @@
 #include "window/position_lists.h"
 #include "window/speed_filter.h"
 #include "window/startup.h"
+#include "window/update_command.h"
 
 namespace vantrel {
 
@@ -25,6 +26,7 @@ void AttachHandlers(Form1& form)
     AttachSpeedFilterHandlers(form);
     AttachBatchDriver(form);
     AttachStartup(form);
+    AttachUpdateCommand(form);
 }
 
 } // namespace vantrel

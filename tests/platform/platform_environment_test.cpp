@@ -1,6 +1,7 @@
 #include "platform/drives.h"
 #include "platform/environment.h"
 #include "platform/make_path.h"
+#include "support/scoped_variable.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,30 +12,7 @@
 namespace vantrel {
 namespace {
 
-// Sets or clears an environment variable for one test and puts the old value back.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value)
-        : name_(name), wasSet_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name))
-    {
-        if (value)
-            qputenv(name, value);
-        else
-            qunsetenv(name);
-    }
-    ~ScopedVariable()
-    {
-        if (wasSet_)
-            qputenv(name_, old_);
-        else
-            qunsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    bool wasSet_;
-    QByteArray old_;
-};
+using test::ScopedVariable;
 
 TEST(PlatformEnvironment, VariablesWinOverThePlatformDefaults)
 {

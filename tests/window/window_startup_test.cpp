@@ -6,6 +6,7 @@
 #include "services/font_family.h"
 #include "support/qt_printers.h"
 #include "support/recording_lifecycle.h"
+#include "support/scoped_variable.h"
 #include "support/scenario.h"
 #include "window/controls/own_state.h"
 #include "window/form1.h"
@@ -21,35 +22,12 @@ namespace {
 
 using test::ScopedLifecycle;
 
-// Points the program-data folder into the test's own folder for the test's lifetime.
-class ScopedProgramData {
-public:
-    explicit ScopedProgramData(const QString& folder)
-        : wasSet_(qEnvironmentVariableIsSet("programdata")), old_(qgetenv("programdata"))
-    {
-        qputenv("programdata", folder.toLocal8Bit());
-    }
-    ~ScopedProgramData()
-    {
-        if (wasSet_)
-            qputenv("programdata", old_);
-        else
-            qunsetenv("programdata");
-    }
-    ScopedProgramData(const ScopedProgramData&) = delete;
-    ScopedProgramData& operator=(const ScopedProgramData&) = delete;
-
-private:
-    bool wasSet_;
-    QByteArray old_;
-};
-
 // A window installed in a folder named VidEd, with the program-data folder and scratch root in
 // the test's temporary folder; the data folder is left to start-up.
 class Startup : public ::testing::Test {
 protected:
     Startup()
-        : programData(dir.filePath(QStringLiteral("ProgramData"))),
+        : programData("programdata", dir.filePath(QStringLiteral("ProgramData")).toLocal8Bit()),
           form({dir.filePath(QStringLiteral("VidEd")) + u'/', QString(), ScratchRoot()})
     {
     }
@@ -58,7 +36,7 @@ protected:
     QString ExpectedDataDir() const { return dir.filePath(QStringLiteral("ProgramData/VidEd/")); }
 
     QTemporaryDir dir;
-    ScopedProgramData programData;
+    test::ScopedVariable programData;
     ScopedScriptedDialogs scripted;
     ScopedLifecycle recorded;
     Form1 form;

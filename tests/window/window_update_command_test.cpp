@@ -1,0 +1,279 @@
+// The update command against a loopback update server: the archiver check and its installer, the
+// signed archive, the package folder, the hand-over to the restarter and the editor's end; and
+// the status bar's web pages. The restarter, the archiver and the installer are recording
+// stand-ins; the editor's own end is recorded, not done.
+
+#include "platform/environment.h"
+#include "platform/scripted_dialogs.h"
+#include "platform/settings_store.h"
+#include "services/update_server.h"
+#include "support/loopback_http_server.h"
+#include "support/qt_printers.h"
+#include "support/recording_lifecycle.h"
+#include "support/recording_opener.h"
+#include "support/recording_program.h"
+#include "support/scoped_variable.h"
+#include "support/signing_key.h"
+#include "window/form1.h"
+#include "window/update_command.h"
+#include "window/version_test.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace vantrel {
+namespace {
+
+const QString kDownloaded = u"更新升级文件包下载完毕！即将自动解压覆盖原文件以完成更新升级！"_qs;
+const QString kDownloadFailed = u"更新升级文件包下载失败，请稍后重试！"_qs;
+const QString kInstallPlease = u"资源文件缺失，请先安装WinRAR解压缩应用程序！"_qs;
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void WriteFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+class UpdateCommand : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir().mkpath(programDir) && QDir().mkpath(dataDir));
+        SetProgramFolder(programDir);
+        ASSERT_TRUE(test::WriteRecordingProgram(Restarter()));
+        ASSERT_TRUE(test::WriteRecordingProgram(programDir + u"WinRAR"_qs));
+        key.Install();
+        ASSERT_TRUE(server.Start());
+        WriteSetting(QString::fromUtf16(kEditorSettings), QString::fromUtf16(kUpdateSection),
+                     u"UpdateBaseUrl"_qs, server.Url(u"/downs/"_qs));
+        Publish("/downs/Vantrel.txt", "0032\r\n", false);
+        Publish("/downs/Vantrel.rar", archive, true);
+    }
+
+    void TearDown() override
+    {
+        SetProgramFolder({});
+        SetInstallerWaitSeconds(60);
+        QFile::remove(SettingsFile(QString::fromUtf16(kEditorSettings)));
+        QFile::remove(QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath(u"AppPaths.ini"_qs));
+    }
+
+    void Publish(const QByteArray& path, const QByteArray& body, bool signedFile)
+    {
+        server.Serve(path, {200, body, {}, -1});
+        if (signedFile)
+            server.Serve(path + ".sig", {200, key.Sign(body), {}, -1});
+    }
+
+    // A started editor whose update button is green.
+    std::unique_ptr<Form1> StartedEditor()
+    {
+        auto form = std::make_unique<Form1>(FormFolders{programDir, dataDir, dir.filePath(u"s/"_qs)});
+        form->Start();
+        form->show();
+        EXPECT_EQ(form->ui.CmdUpdate->BackColor(), ColorFromValue(kUpdateWaitingColor));
+        return form;
+    }
+
+    QString Restarter() const { return programDir + u"Rolvane"_qs; }
+    QString Package() const { return programDir + u"Vantrel.rar"_qs; }
+    QStringList MessageTexts() const
+    {
+        QStringList texts;
+        for (const ShownMessage& message : scripted.dialogs.messages)
+            texts << message.text;
+        return texts;
+    }
+
+    QTemporaryDir dir;
+    const QString programDir = dir.filePath(u"Vantrel/"_qs);
+    const QString dataDir = dir.filePath(u"data/"_qs);
+    test::ScopedVariable programFiles{"programfiles", "/nonexistent-program-files"};
+    test::SigningKey key;
+    const QByteArray archive = "signed update archive";
+    LoopbackHttpServer server;
+    ScopedScriptedDialogs scripted;
+    test::ScopedLifecycle recorded;
+};
+
+TEST_F(UpdateCommand, HandsTheSignedArchiveToTheRestarterAndEnds)
+{
+    auto form = StartedEditor();
+    form->ui.CmdUpdate->Press();
+
+    EXPECT_EQ(MessageTexts(), QStringList{kDownloaded});
+    EXPECT_EQ(scripted.dialogs.messages.value(0).icon, MessageIcon::Information);
+    EXPECT_EQ(ReadAll(Package()), archive);
+    EXPECT_FALSE(QFile::exists(Package() + u".sig"_qs));
+    // One argument: the four fields separated by TABs.
+    EXPECT_EQ(test::RecordedCalls(Restarter(), 1),
+              QStringList{Package() + u"\t1\tVantrel\tQuorlin文件批量处理工厂"_qs});
+    EXPECT_EQ(recorded.lifecycle.calls.last(), u"end editor"_qs);
+    EXPECT_TRUE(form->isHidden());
+    EXPECT_EQ(server.RequestCount("/downs/wrar411sc.rar"), 0);
+}
+
+TEST_F(UpdateCommand, RefusedArchivesAreDeletedAndTheWindowComesBack)
+{
+    test::SigningKey otherKey;
+    struct Case {
+        const char* name;
+        LoopbackHttpServer::Reply archive;
+        LoopbackHttpServer::Reply signature;
+    };
+    const Case cases[] = {
+        {"no archive", {404, "", {}, -1}, {404, "", {}, -1}},
+        {"tampered archive", {200, archive + "x", {}, -1}, {200, key.Sign(archive), {}, -1}},
+        {"error page as archive", {200, "<html>busy</html>", {}, -1}, {200, key.Sign(archive), {}, -1}},
+        {"no signature", {200, archive, {}, -1}, {404, "", {}, -1}},
+        {"another publisher's signature", {200, archive, {}, -1}, {200, otherKey.Sign(archive), {}, -1}},
+        {"cut-off archive", {200, archive, {}, 100000}, {200, key.Sign(archive), {}, -1}},
+    };
+    auto form = StartedEditor();
+    for (const Case& c : cases) {
+        server.Serve("/downs/Vantrel.rar", c.archive);
+        server.Serve("/downs/Vantrel.rar.sig", c.signature);
+        WriteFile(Package(), "old archive from an earlier try");
+        scripted.dialogs.messages.clear();
+        form->ui.CmdUpdate->Press();
+        EXPECT_EQ(MessageTexts(), QStringList{kDownloadFailed}) << c.name;
+        EXPECT_EQ(scripted.dialogs.messages.value(0).icon, MessageIcon::Exclamation) << c.name;
+        EXPECT_FALSE(QFile::exists(Package())) << c.name;
+        EXPECT_TRUE(form->isVisible()) << c.name;
+    }
+    EXPECT_TRUE(test::RecordedCalls(Restarter(), 1, 300).isEmpty());
+    EXPECT_FALSE(recorded.lifecycle.calls.contains(u"end editor"_qs));
+    EXPECT_TRUE(form->ui.CmdUpdate->isEnabled());
+}
+
+TEST_F(UpdateCommand, WithoutTheRestarterTheEditorStays)
+{
+    QFile::remove(Restarter());
+    auto form = StartedEditor();
+    form->ui.CmdUpdate->Press();
+    EXPECT_EQ(MessageTexts(), QStringList{kDownloaded});
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(recorded.lifecycle.calls.contains(u"end editor"_qs));
+    EXPECT_EQ(ReadAll(Package()), archive); // left for another try
+}
+
+TEST_F(UpdateCommand, AnInstallerThatRegistersTheArchiverLetsTheUpdateGoOn)
+{
+    QFile::remove(programDir + u"WinRAR"_qs);
+    const QString archiver = dir.filePath(u"installed/WinRAR"_qs);
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(u"installed"_qs)));
+    ASSERT_TRUE(test::WriteRecordingProgram(archiver));
+    const QByteArray installer = "#!/bin/sh\nmkdir -p \"$XDG_CONFIG_HOME\"\n"
+                                 "printf '[AppPaths]\\nWinRAR.exe=%s\\n' '"
+        + QFile::encodeName(archiver) + "' > \"$XDG_CONFIG_HOME/AppPaths.ini\"\n";
+    Publish("/downs/wrar411sc.rar", installer, true);
+    // Should the installer not register the archiver, the command gives up instead of retrying.
+    SetInstallerWaitSeconds(10);
+    scripted.dialogs.messageAnswers << QList<MessageAnswer>{MessageAnswer::Ok, MessageAnswer::Cancel};
+
+    auto form = StartedEditor();
+    form->ui.CmdUpdate->Press();
+    ASSERT_EQ(MessageTexts().size(), 2);
+    EXPECT_TRUE(MessageTexts().at(0).startsWith(u"资源文件缺失，请先安装默认经典的WinRAR解压缩应用程序！\r\n"_qs));
+    EXPECT_TRUE(MessageTexts().at(0).endsWith(u"右键WinRAR.exe->属性->兼容性->兼容xp3且勾选始终以管理员权限运行"_qs));
+    EXPECT_EQ(MessageTexts().at(1), kDownloaded);
+    EXPECT_EQ(ReadAll(dataDir + u"WinRAR"_qs), installer);
+    EXPECT_EQ(test::RecordedCalls(Restarter(), 1).size(), 1);
+    EXPECT_EQ(recorded.lifecycle.calls.last(), u"end editor"_qs);
+}
+
+TEST_F(UpdateCommand, RetryStartsTheSameInstallerAgainAndCancelBringsTheWindowBack)
+{
+    QFile::remove(programDir + u"WinRAR"_qs);
+    SetInstallerWaitSeconds(1);
+    const QString recorder = dir.filePath(u"recorder"_qs);
+    ASSERT_TRUE(test::WriteRecordingProgram(recorder));
+    Publish("/downs/wrar411sc.rar", ReadAll(recorder), true);
+    scripted.dialogs.messageAnswers << QList<MessageAnswer>{MessageAnswer::Ok, MessageAnswer::Retry, MessageAnswer::Ok,
+                                       MessageAnswer::Retry, MessageAnswer::Ok,
+                                       MessageAnswer::Cancel};
+
+    auto form = StartedEditor();
+    form->ui.CmdUpdate->Press();
+    EXPECT_EQ(test::RecordedCalls(dataDir + u"WinRAR"_qs, 3).size(), 3);
+    EXPECT_EQ(server.RequestCount("/downs/wrar411sc.rar"), 1);
+    ASSERT_EQ(MessageTexts().size(), 6);
+    EXPECT_EQ(MessageTexts().at(5), kInstallPlease);
+    EXPECT_EQ(scripted.dialogs.messages.at(5).buttons, MessageButtons::RetryCancel);
+    EXPECT_EQ(server.RequestCount("/downs/Vantrel.rar"), 0);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(recorded.lifecycle.calls.contains(u"end editor"_qs));
+}
+
+TEST_F(UpdateCommand, AnUnsignedInstallerIsDeletedAndNeverStarted)
+{
+    QFile::remove(programDir + u"WinRAR"_qs);
+    SetInstallerWaitSeconds(1);
+    const QString recorder = dir.filePath(u"recorder"_qs);
+    ASSERT_TRUE(test::WriteRecordingProgram(recorder));
+    Publish("/downs/wrar411sc.rar", ReadAll(recorder), false);
+    scripted.dialogs.messageAnswers << QList<MessageAnswer>{MessageAnswer::Ok, MessageAnswer::Cancel};
+
+    auto form = StartedEditor();
+    form->ui.CmdUpdate->Press();
+    EXPECT_FALSE(QFile::exists(dataDir + u"WinRAR"_qs));
+    EXPECT_FALSE(QFile::exists(dataDir + u"WinRAR.calls"_qs));
+    EXPECT_EQ(MessageTexts().size(), 2);
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST(UpdatePackageFolder, DataFolderOnlyUnderProgramFilesWithProgramData)
+{
+    struct Case {
+        QString programDir;
+        QString programFiles;
+        bool hasProgramData;
+        QString expected;
+    };
+    const Case cases[] = {
+        {u"/opt/programs/Vantrel/"_qs, u"/opt/programs"_qs, true, u"/data/Vantrel/"_qs},
+        {u"/opt/programs/Vantrel/"_qs, u"/opt/programs"_qs, false, u"/opt/programs/Vantrel/"_qs},
+        {u"/home/u/Vantrel/"_qs, u"/opt/programs"_qs, true, u"/home/u/Vantrel/"_qs},
+        {u"/opt/Programs/Vantrel/"_qs, u"/opt/programs"_qs, true, u"/opt/Programs/Vantrel/"_qs},
+        {u"/home/u/Vantrel/"_qs, QString(), true, u"/data/Vantrel/"_qs},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PackageFolder(c.programDir, c.programFiles, c.hasProgramData, u"/data/Vantrel/"_qs),
+                  c.expected)
+            << c.programDir.toStdString() << " " << c.programFiles.toStdString();
+}
+
+TEST(UpdateWebPages, StatusBarPanelsOpenTheSitesPages)
+{
+    QTemporaryDir dir;
+    test::RecordingOpener opener(dir.path());
+    ASSERT_TRUE(opener.Installed());
+    WriteSetting(QString::fromUtf16(kEditorSettings), QString::fromUtf16(kUpdateSection),
+                 u"HomeSiteUrl"_qs, u"https://home.example"_qs);
+    WriteSetting(QString::fromUtf16(kEditorSettings), QString::fromUtf16(kUpdateSection),
+                 u"UpdateBaseUrl"_qs, u"https://home.example/downs/"_qs);
+    ScopedScriptedDialogs scripted;
+    scripted.dialogs.messageAnswers << QList<MessageAnswer>{MessageAnswer::Yes, MessageAnswer::No, MessageAnswer::Cancel};
+    Form1 form({dir.filePath(u"p/"_qs), dir.filePath(u"d/"_qs), dir.filePath(u"s/"_qs)});
+    for (int panel : {1, 1, 1, 2, 3, 4, 5})
+        emit form.ui.Stb->PanelDblClick(panel);
+    EXPECT_EQ(opener.Calls(3),
+              (QStringList{u"https://home.example"_qs, u"https://home.example/downs/Index.html"_qs,
+                           u"https://home.example/bbs"_qs}));
+    ASSERT_EQ(scripted.dialogs.messages.size(), 3);
+    EXPECT_EQ(scripted.dialogs.messages.at(0).text, u"是——访问官网1\r\n否——访问官网2"_qs);
+    EXPECT_EQ(scripted.dialogs.messages.at(0).buttons, MessageButtons::YesNoCancel);
+    QFile::remove(SettingsFile(QString::fromUtf16(kEditorSettings)));
+}
+
+} // namespace
+} // namespace vantrel
