@@ -1,6 +1,9 @@
 #include "support/archive_fixtures.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -61,6 +64,26 @@ bool WriteArchive(const QString& archivePath, const char* format, const char* fi
     ok = archive_write_close(writer) == ARCHIVE_OK && ok;
     archive_write_free(writer);
     return ok;
+}
+
+QMap<QString, QByteArray> FolderSnapshot(const QString& folder)
+{
+    QMap<QString, QByteArray> entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        const QString relative = QDir(folder).relativeFilePath(info.filePath());
+        if (info.isSymLink()) {
+            entries[relative] = "-> " + QFile::encodeName(info.symLinkTarget());
+        } else if (info.isDir()) {
+            entries[relative] = "<folder>";
+        } else {
+            QFile file(info.filePath());
+            entries[relative] = file.open(QIODevice::ReadOnly) ? file.readAll() : "<unreadable>";
+        }
+    }
+    return entries;
 }
 
 } // namespace vantrel::test

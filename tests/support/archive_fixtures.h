@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QString>
 
 namespace vantrel::test {
@@ -34,5 +35,9 @@ struct ArchiveEntry {
 // ("gzip"). True when the archive was written.
 bool WriteArchive(const QString& archivePath, const char* format, const char* filter,
                   const QList<ArchiveEntry>& entries);
+
+// Every entry below a folder by its relative path: a file's content, "-> target" for a link,
+// "<folder>" for a folder. Two snapshots are equal when nothing in the folder changed.
+QMap<QString, QByteArray> FolderSnapshot(const QString& folder);
 
 } // namespace vantrel::test

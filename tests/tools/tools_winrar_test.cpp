@@ -23,27 +23,6 @@ namespace {
 
 using test::ArchiveEntry;
 
-// Every entry below a folder: files with their content, links with their target, folders.
-QMap<QString, QByteArray> Snapshot(const QString& folder)
-{
-    QMap<QString, QByteArray> entries;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo info(it.next());
-        const QString relative = QDir(folder).relativeFilePath(info.filePath());
-        if (info.isSymLink()) {
-            entries[relative] = "-> " + QFile::encodeName(info.symLinkTarget());
-        } else if (info.isDir()) {
-            entries[relative] = "<folder>";
-        } else {
-            QFile file(info.filePath());
-            entries[relative] = file.open(QIODevice::ReadOnly) ? file.readAll() : "<unreadable>";
-        }
-    }
-    return entries;
-}
-
 void WriteFile(const QString& path, const QByteArray& content)
 {
     QDir().mkpath(QFileInfo(path).path());
@@ -97,7 +76,7 @@ TEST_F(Archiver, UnpacksEveryFormatWithItsFoldersOverExistingFiles)
         ASSERT_TRUE(test::WriteArchive(Archive(f.name), f.format, f.filter, kUpdate));
         const UnpackResult result = UnpackArchive(Archive(f.name), target);
         ASSERT_TRUE(result.ok) << result.error.toStdString();
-        const QMap<QString, QByteArray> after = Snapshot(target);
+        const QMap<QString, QByteArray> after = test::FolderSnapshot(target);
         EXPECT_EQ(after.keys(),
                   (QStringList{"Vantrel", "bin", "bin/tool", "docs", "docs/readme.txt", "empty",
                                "keep.txt", "lib", "lib/sub", "lib/sub/deep.bin"}));
@@ -121,7 +100,7 @@ TEST_F(Archiver, ReplacesARunningProgramByANewFile)
     EXPECT_EQ(::pread(old, content, sizeof content, 0), 10);
     EXPECT_STREQ(content, "old editor"); // the running copy is untouched
     ::close(old);
-    EXPECT_EQ(Snapshot(target).value("Vantrel"), "new editor");
+    EXPECT_EQ(test::FolderSnapshot(target).value("Vantrel"), "new editor");
 }
 
 TEST_F(Archiver, RefusedOrBrokenArchivesChangeNothing)
@@ -143,13 +122,13 @@ TEST_F(Archiver, RefusedOrBrokenArchivesChangeNothing)
         {"hard link out of the folder", {good, ArchiveEntry::Hardlink("hard", "../outside")}},
         {"zip climbing out", {good, ArchiveEntry::File("../escape", "x")}, "zip"},
     };
-    const QMap<QString, QByteArray> before = Snapshot(target);
+    const QMap<QString, QByteArray> before = test::FolderSnapshot(target);
     for (const Case& c : cases) {
         ASSERT_TRUE(test::WriteArchive(Archive("bad.tar"), c.format, "", c.entries)) << c.name;
         const QStringList besideBefore =
             QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
         EXPECT_FALSE(UnpackArchive(Archive("bad.tar"), target).ok) << c.name;
-        EXPECT_EQ(Snapshot(target), before) << c.name;
+        EXPECT_EQ(test::FolderSnapshot(target), before) << c.name;
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), besideBefore)
             << c.name;
         EXPECT_FALSE(QFileInfo::exists("/tmp/vantrel-absolute-escape")) << c.name;
@@ -171,11 +150,11 @@ TEST_F(Archiver, RefusedOrBrokenArchivesChangeNothing)
     for (const Broken& b : broken) {
         WriteFile(Archive("broken.rar"), b.content);
         EXPECT_FALSE(UnpackArchive(Archive("broken.rar"), target).ok) << b.name;
-        EXPECT_EQ(Snapshot(target), before) << b.name;
+        EXPECT_EQ(test::FolderSnapshot(target), before) << b.name;
     }
     EXPECT_FALSE(UnpackArchive(Archive("missing.rar"), target).ok);
     EXPECT_FALSE(UnpackArchive(Archive("whole.zip"), target + "/keep.txt").ok); // not a folder
-    EXPECT_EQ(Snapshot(target), before);
+    EXPECT_EQ(test::FolderSnapshot(target), before);
 }
 
 TEST_F(Archiver, ProgramTakesTheRestartersCommandAndReportsByExitStatus)
@@ -200,7 +179,7 @@ TEST_F(Archiver, ProgramTakesTheRestartersCommandAndReportsByExitStatus)
         ASSERT_TRUE(process.waitForFinished(20000));
         EXPECT_EQ(process.exitCode(), c.exitCode) << c.arguments.join(u' ').toStdString();
     }
-    EXPECT_EQ(Snapshot(target).value("Vantrel"), "new editor");
+    EXPECT_EQ(test::FolderSnapshot(target).value("Vantrel"), "new editor");
 }
 
 } // namespace

@@ -1,0 +1,32 @@
+#pragma once
+// Rolvane's three modes. Main reads its command line once and runs exactly one of them; every
+// mode ends the program when it returns.
+
+#include <QString>
+
+namespace vantrel {
+
+// Chooses the mode by field 0 and runs it.
+void RunRestarter(const QString& commandText);
+
+// Closes windows with the title (field 2) until the value "CloseExe" in section "Default" of
+// the settings of the application named in field 1 holds text.
+void RunCloseMode(const QString& commandText);
+
+// Ends the program named in field 1 (three times), waits a second and starts it again with the
+// parameter "DoFails"; then ends the restarter.
+void RunRestartMode(const QString& commandText);
+
+// Unpacks the update archive over the restarter's own folder with the archiver, starts the
+// program again and reports.
+void RunUpdateMode(const QString& commandText);
+
+// The texts of the update mode's messages.
+QString ProgramFilesMessage(const QString& programFiles, const QString& archive,
+                            const QString& ownFolder);
+QString ManualUnpackMessage(const QString& archive);
+QString UpdatedMessage(const QString& title);
+inline constexpr const char16_t* kNoArchiverMessage =
+    u"本机未安装默认的WinRAR解压缩程序，将立即自动安装！请您务必允许自动安装完毕！";
+
+} // namespace vantrel

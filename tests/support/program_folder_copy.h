@@ -1,0 +1,43 @@
+#pragma once
+// A copy of the program folder in a test's temporary folder, holding the real restarter and
+// archiver, so that the restarter unpacks over (and restarts from) the copy. Its messages go to
+// a log file instead of the screen.
+
+#include <QString>
+#include <QStringList>
+
+namespace vantrel::test {
+
+inline constexpr int kEndedBySignal = -1;
+inline constexpr int kDidNotEnd = -2;
+
+class ProgramFolderCopy {
+public:
+    // Copies Rolvane and WinRAR into `folder` (created) and sends the restarter's messages to
+    // folder/../rolvane.log for the object's lifetime.
+    explicit ProgramFolderCopy(const QString& folder);
+    ~ProgramFolderCopy();
+    ProgramFolderCopy(const ProgramFolderCopy&) = delete;
+    ProgramFolderCopy& operator=(const ProgramFolderCopy&) = delete;
+
+    bool Ready() const { return ready_; }
+    // The folder, without a final "/".
+    QString Path() const { return folder_; }
+    QString File(const QString& name) const { return folder_ + u'/' + name; }
+
+    // Runs the copy's restarter to its end: its exit code, kEndedBySignal, or kDidNotEnd (it is
+    // then ended).
+    int RunRestarter(const QStringList& arguments, int timeoutMs = 30000) const;
+
+    // The restarter's log lines so far ("beep", "message<TAB>icon<TAB>text").
+    QStringList Log() const;
+    // Waits up to timeoutMs for a log line that starts with `prefix`.
+    bool WaitForLog(const QString& prefix, int timeoutMs = 30000) const;
+
+private:
+    QString folder_;
+    QString log_;
+    bool ready_ = false;
+};
+
+} // namespace vantrel::test
