@@ -1,0 +1,57 @@
+// The restarter's close mode on the test display: a window whose title holds the given title is
+// seen twice, its program ended; the mode goes on until its stop signal holds text.
+
+#include "platform/settings_store.h"
+#include "support/x11_fixture.h"
+
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QThread>
+#include <QUuid>
+#include <gtest/gtest.h>
+
+namespace vantrel {
+namespace {
+
+TEST(CloseMode, ClosesTheWindowAndStopsOnTheSignal)
+{
+    const QString application = QStringLiteral("CloseModeTest");
+    const QString title = QStringLiteral("Report ") + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    WriteSetting(application, QStringLiteral("Default"), QStringLiteral("CloseExe"),
+                 QStringLiteral("left from before"));
+    X11Fixture fixture;
+    ASSERT_TRUE(fixture.start({QStringLiteral("--window"), title + QStringLiteral(" - viewer"),
+                               QStringLiteral("Viewer")}));
+
+    QProcess restarter;
+    restarter.setProcessChannelMode(QProcess::ForwardedChannels);
+    restarter.start(QStringLiteral(VANTREL_TEST_PROGRAM_DIR "/Rolvane"),
+                    {QStringLiteral("close\t") + application + u'\t' + title});
+    ASSERT_TRUE(restarter.waitForStarted());
+
+    // Found, found again after three seconds, ended.
+    EXPECT_TRUE(fixture.waitForEnd(15000));
+    EXPECT_EQ(ReadSetting(application, QStringLiteral("Default"), QStringLiteral("CloseExe")),
+              QString()); // emptied at the start
+    EXPECT_FALSE(restarter.waitForFinished(2000)); // goes on without a signal
+
+    WriteSetting(application, QStringLiteral("Default"), QStringLiteral("CloseExe"),
+                 QStringLiteral("stop"));
+    EXPECT_TRUE(restarter.waitForFinished(10000));
+    EXPECT_EQ(restarter.exitCode(), 0);
+    if (restarter.state() != QProcess::NotRunning)
+        restarter.kill();
+}
+
+TEST(CloseMode, MissingFieldsEndAtOnce)
+{
+    for (const QString& line : {QStringLiteral("close"), QStringLiteral("close\tApp"),
+                                QStringLiteral("close\tApp\t")}) {
+        QProcess restarter;
+        restarter.start(QStringLiteral(VANTREL_TEST_PROGRAM_DIR "/Rolvane"), {line});
+        EXPECT_TRUE(restarter.waitForFinished(5000)) << line.toStdString();
+    }
+}
+
+} // namespace
+} // namespace vantrel

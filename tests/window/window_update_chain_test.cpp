@@ -1,0 +1,145 @@
+// The whole update road on loopback: a copy of the program folder, a server that publishes
+// version 0032 with a signed archive, the editor's start-up and update command, the real
+// restarter and archiver unpacking over the copy, and the new editor started again. Then the
+// same with a tampered archive and with an archive that climbs out of the folder.
+
+#include "platform/environment.h"
+#include "platform/scripted_dialogs.h"
+#include "platform/settings_store.h"
+#include "restarter/modes.h"
+#include "restarter/unattended_dialogs.h"
+#include "services/update_server.h"
+#include "support/archive_fixtures.h"
+#include "support/loopback_http_server.h"
+#include "support/program_folder_copy.h"
+#include "support/qt_printers.h"
+#include "support/recording_lifecycle.h"
+#include "support/recording_opener.h"
+#include "support/recording_program.h"
+#include "support/scoped_variable.h"
+#include "support/signing_key.h"
+#include "window/form1.h"
+#include "window/version_test.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace vantrel {
+namespace {
+
+using test::ArchiveEntry;
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class UpdateChain : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(copy.Ready() && opener.Installed());
+        ASSERT_TRUE(QDir().mkpath(dataDir));
+        ASSERT_TRUE(test::WriteRecordingProgram(copy.File(u"Vantrel"_qs)));
+        QFile keep(copy.File(u"keep.txt"_qs));
+        ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
+        keep.write("user file");
+        keep.close();
+        SetProgramFolder(copy.Path());
+        key.Install();
+        ASSERT_TRUE(server.Start());
+        WriteSetting(QString::fromUtf16(kEditorSettings), QString::fromUtf16(kUpdateSection),
+                     u"UpdateBaseUrl"_qs, server.Url(u"/downs/"_qs));
+        server.Serve("/downs/Vantrel.txt", {200, "0032\r\n", {}, -1});
+    }
+
+    void TearDown() override
+    {
+        SetProgramFolder({});
+        QFile::remove(SettingsFile(QString::fromUtf16(kEditorSettings)));
+    }
+
+    // Serves an archive of the entries, signed, or with the signature of the untampered bytes.
+    void Publish(const QList<ArchiveEntry>& entries, bool tamper = false)
+    {
+        const QString file = dir.filePath(u"published.zip"_qs);
+        ASSERT_TRUE(test::WriteArchive(file, "zip", "", entries));
+        const QByteArray bytes = ReadAll(file);
+        server.Serve("/downs/Vantrel.rar", {200, tamper ? bytes + "tail" : bytes, {}, -1});
+        server.Serve("/downs/Vantrel.rar.sig", {200, key.Sign(bytes), {}, -1});
+    }
+
+    // Starts the editor, checks the update mark and presses the update button.
+    void RunUpdateCommand()
+    {
+        Form1 form({copy.Path() + u'/', dataDir, dir.filePath(u"scratch/"_qs)});
+        form.Start();
+        ASSERT_EQ(form.ui.CmdUpdate->BackColor(), ColorFromValue(kUpdateWaitingColor));
+        form.ui.CmdUpdate->Press();
+    }
+
+    bool EditorEnded() const { return recorded.lifecycle.calls.contains(u"end editor"_qs); }
+    QString Package() const { return copy.File(u"Vantrel.rar"_qs); }
+
+    QTemporaryDir dir;
+    const QString dataDir = dir.filePath(u"data/"_qs);
+    test::ProgramFolderCopy copy{dir.filePath(u"Vantrel"_qs)};
+    test::RecordingOpener opener{dir.path()};
+    test::ScopedVariable programFiles{"programfiles", "/nonexistent-program-files"};
+    test::SigningKey key;
+    LoopbackHttpServer server;
+    ScopedScriptedDialogs scripted;
+    test::ScopedLifecycle recorded;
+};
+
+TEST_F(UpdateChain, DownloadsHandsOverUnpacksOverTheInstallationAndRestarts)
+{
+    const QByteArray newRestarter = ReadAll(copy.File(u"Rolvane"_qs)) + "\nnew build";
+    Publish({ArchiveEntry::File("Vantrel", "#!/bin/sh\necho \"new editor\" >> \"$0.calls\"\n", 0755),
+             ArchiveEntry::File("Rolvane", newRestarter, 0755),
+             ArchiveEntry::File("docs/whatsnew.txt", "added")});
+    RunUpdateCommand();
+    ASSERT_TRUE(EditorEnded());
+
+    const QString success = UnattendedMessageLine(MessageIcon::Information,
+                                                  UpdatedMessage(u"Quorlin文件批量处理工厂"_qs));
+    ASSERT_TRUE(copy.WaitForLog(success)) << copy.Log().join(u'\n').toStdString();
+    EXPECT_EQ(copy.Log(), QStringList{success});
+    EXPECT_EQ(test::RecordedCalls(copy.File(u"Vantrel"_qs), 1), QStringList{u"new editor"_qs});
+    EXPECT_EQ(ReadAll(copy.File(u"Rolvane"_qs)), newRestarter); // replaced while it ran
+    EXPECT_EQ(ReadAll(copy.File(u"docs/whatsnew.txt"_qs)), "added");
+    EXPECT_EQ(ReadAll(copy.File(u"keep.txt"_qs)), "user file");
+}
+
+TEST_F(UpdateChain, ATamperedArchiveIsRefusedBeforeAnythingIsHandedOver)
+{
+    Publish({ArchiveEntry::File("Vantrel", "tampered", 0755)}, true);
+    const auto before = test::FolderSnapshot(copy.Path());
+    scripted.dialogs.messageAnswers << MessageAnswer::Ok;
+    RunUpdateCommand();
+    EXPECT_FALSE(EditorEnded());
+    ASSERT_EQ(scripted.dialogs.messages.size(), 1);
+    EXPECT_EQ(scripted.dialogs.messages.at(0).text, u"更新升级文件包下载失败，请稍后重试！"_qs);
+    EXPECT_EQ(test::FolderSnapshot(copy.Path()), before);
+    EXPECT_TRUE(copy.Log().isEmpty());
+}
+
+TEST_F(UpdateChain, AnArchiveThatClimbsOutIsRefusedByTheArchiverAndNothingIsWritten)
+{
+    Publish({ArchiveEntry::File("Vantrel", "#!/bin/sh\necho \"new editor\" >> \"$0.calls\"\n", 0755),
+             ArchiveEntry::File("../escape", "outside")});
+    RunUpdateCommand();
+    ASSERT_TRUE(EditorEnded());
+    const QString manual = UnattendedMessageLine(MessageIcon::Critical, ManualUnpackMessage(Package()));
+    ASSERT_TRUE(copy.WaitForLog(manual)) << copy.Log().join(u'\n').toStdString();
+    EXPECT_EQ(copy.Log(), QStringList{manual});
+    EXPECT_FALSE(QFile::exists(dir.filePath(u"escape"_qs)));
+    EXPECT_TRUE(test::RecordedCalls(copy.File(u"Vantrel"_qs), 1, 500).isEmpty()); // not restarted
+    EXPECT_EQ(opener.Calls(1), QStringList{copy.Path()}); // the archive is shown for manual unpacking
+}
+
+} // namespace
+} // namespace vantrel
