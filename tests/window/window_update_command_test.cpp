@@ -74,6 +74,17 @@ protected:
             server.Serve(path + ".sig", {200, key.Sign(body), {}, -1});
     }
 
+    // No archiver in the program folder, and an installer that only records its starts; each
+    // attempt waits one second for the registration that never comes.
+    void PublishInstallerThatNeverRegisters(bool signedFile)
+    {
+        QFile::remove(programDir + u"WinRAR"_qs);
+        SetInstallerWaitSeconds(1);
+        const QString recorder = dir.filePath(u"recorder"_qs);
+        ASSERT_TRUE(test::WriteRecordingProgram(recorder));
+        Publish("/downs/wrar411sc.rar", ReadAll(recorder), signedFile);
+    }
+
     // A started editor whose update button is green.
     std::unique_ptr<Form1> StartedEditor()
     {
@@ -193,11 +204,7 @@ TEST_F(UpdateCommand, AnInstallerThatRegistersTheArchiverLetsTheUpdateGoOn)
 
 TEST_F(UpdateCommand, RetryStartsTheSameInstallerAgainAndCancelBringsTheWindowBack)
 {
-    QFile::remove(programDir + u"WinRAR"_qs);
-    SetInstallerWaitSeconds(1);
-    const QString recorder = dir.filePath(u"recorder"_qs);
-    ASSERT_TRUE(test::WriteRecordingProgram(recorder));
-    Publish("/downs/wrar411sc.rar", ReadAll(recorder), true);
+    PublishInstallerThatNeverRegisters(true);
     scripted.dialogs.messageAnswers << QList<MessageAnswer>{MessageAnswer::Ok, MessageAnswer::Retry, MessageAnswer::Ok,
                                        MessageAnswer::Retry, MessageAnswer::Ok,
                                        MessageAnswer::Cancel};
@@ -216,11 +223,7 @@ TEST_F(UpdateCommand, RetryStartsTheSameInstallerAgainAndCancelBringsTheWindowBa
 
 TEST_F(UpdateCommand, AnUnsignedInstallerIsDeletedAndNeverStarted)
 {
-    QFile::remove(programDir + u"WinRAR"_qs);
-    SetInstallerWaitSeconds(1);
-    const QString recorder = dir.filePath(u"recorder"_qs);
-    ASSERT_TRUE(test::WriteRecordingProgram(recorder));
-    Publish("/downs/wrar411sc.rar", ReadAll(recorder), false);
+    PublishInstallerThatNeverRegisters(false);
     scripted.dialogs.messageAnswers << QList<MessageAnswer>{MessageAnswer::Ok, MessageAnswer::Cancel};
 
     auto form = StartedEditor();
