@@ -10,6 +10,7 @@
 #include "support/qt_printers.h"
 #include "support/recording_opener.h"
 #include "support/recording_program.h"
+#include "support/recording_tool.h"
 #include "support/scoped_variable.h"
 
 #include <QDeadlineTimer>
@@ -163,20 +164,23 @@ TEST(RestartMode, EndsEveryInstanceAndStartsOneAgain)
     QTemporaryDir dir;
     test::ProgramFolderCopy copy(dir.filePath(u"Vantrel"_qs));
     ASSERT_TRUE(copy.Ready());
+    // A program that records its arguments and then stays for half a minute, without forking.
     const QString victim = copy.File(u"victim"_qs);
-    ASSERT_TRUE(test::WriteRecordingProgram(victim, u"while :; do sleep 1; done\n"_qs));
+    ASSERT_TRUE(QFile::copy(RecordingToolPath(), victim));
+    const QString record = dir.filePath(u"victim.record"_qs);
+    test::ScopedVariable recordFile("VANTREL_RECORD_FILE", QFile::encodeName(record));
+    test::ScopedVariable delay("VANTREL_RECORD_DELAY_MS", "30000");
     QProcess first;
     QProcess second;
     first.start(victim, {u"first"_qs});
     second.start(victim, {u"second"_qs});
     ASSERT_TRUE(first.waitForStarted() && second.waitForStarted());
-    ASSERT_EQ(test::RecordedCalls(victim, 2).size(), 2);
 
     // The restarter ends itself by its own name.
     ASSERT_EQ(copy.RunRestarter({u"DoFails\tvictim.exe"_qs}, 10000), test::kEndedBySignal);
     EXPECT_TRUE(first.waitForFinished(3000));
     EXPECT_TRUE(second.waitForFinished(3000));
-    EXPECT_EQ(test::RecordedCalls(victim, 3).value(2), u"DoFails"_qs);
+    EXPECT_EQ(RecordedCalls(record).value(2), QStringList{u"DoFails"_qs});
     EXPECT_EQ(Running(u"victim.exe"_qs), 1);
     for (const ProcessInfo& process : RunningProcesses())
         if (process.logicalName == u"victim.exe"_qs)
