@@ -20,8 +20,6 @@ DispatchSettings SettingsForDispatch(const Form1& form)
     settings.chCutTime = IsTicked(ui.ChCutTime);
     settings.chRotate = IsTicked(ui.ChRotate);
     settings.chAddTokens = IsTicked(ui.ChAddTokens);
-    settings.chAddBack = IsTicked(ui.ChAddBack);
-    settings.chAddTxt = IsTicked(ui.ChAddTxt);
     settings.dataRows = ui.MSF->Rows() - 1;
     return settings;
 }
@@ -58,8 +56,6 @@ QString RefusalOf(RunKind kind, const DispatchSettings& settings)
     case RunKind::PlainEdit:
         if (settings.optZimu)
             return QStringLiteral("本版本尚不支持加字幕，未做任何处理。");
-        if (settings.chAddBack || settings.chAddTokens || settings.chAddTxt)
-            return QStringLiteral("本版本尚不支持背景图和水印处理，未做任何处理。");
         return QString();
     case RunKind::RandomSeries:
         return settings.dataRows < 1 ? QStringLiteral("文件列表为空，请先添加视频文件！") : QString();

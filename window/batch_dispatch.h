@@ -23,8 +23,6 @@ struct DispatchSettings {
     bool chCutTime = false;
     bool chRotate = false;
     bool chAddTokens = false;
-    bool chAddBack = false;
-    bool chAddTxt = false;
     int dataRows = 0;
 };
 

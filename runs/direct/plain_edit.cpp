@@ -4,6 +4,7 @@
 #include "runs/direct/media_tool.h"
 #include "runs/direct/plain_commands.h"
 #include "runs/direct/plain_output_paths.h"
+#include "runs/direct/plain_passes.h"
 #include "runs/direct/plain_row_texts.h"
 #include "runs/direct/plain_tool.h"
 #include "runs/even_size.h"
@@ -33,10 +34,18 @@ bool IsNumberText(const QString& text)
            && std::all_of(trimmed.cbegin(), trimmed.cend(), [](QChar c) { return kNumberCharacters.contains(c); });
 }
 
+// A grid cell that holds no number leaves the value as it was.
+void KeepNumber(const QString& text, double& value)
+{
+    if (IsNumberText(text))
+        value = LeadingNumber(text);
+}
+
 class PlainEditRun {
 public:
     PlainEditRun(RunHost& host, const EditOptions& options)
-        : host_(host), options_(options), outputNames_(host.SourcePaths())
+        : host_(host), options_(options), outputNames_(host.SourcePaths()),
+          passes_(host, options, outputNames_, compression_, PassHooks())
     {
     }
 
@@ -68,6 +77,8 @@ private:
         firstRow_ = std::max(firstRow_, 1);
         rowCount_ = lastRow_ - firstRow_ + 1;
         rotation_ = subtitleMode_ ? QStringList() : RotationFragment(options_);
+        if (!subtitleMode_)
+            passes_.StartRun();
         rowsBegun_ = 0;
     }
 
@@ -75,16 +86,20 @@ private:
     bool RunRow(int row)
     {
         row_ = row;
+        KeepNumber(host_.Cell(row, kColumnWidth), width_);
+        KeepNumber(host_.Cell(row, kColumnHeight), height_);
         rowStart_ = QDateTime::currentDateTime();
         RecreateScratchFolder(host_.ScratchDriveRoot(), QStringLiteral("Images"));
         sourcePath_ = host_.Cell(row, kColumnFolder) + QLatin1Char('/') + host_.Cell(row, kColumnName)
                       + QLatin1Char('.') + host_.Cell(row, kColumnExtension);
+        if (!subtitleMode_)
+            passes_.PrepareRow(static_cast<int>(width_), static_cast<int>(height_));
         host_.SelectRow(row);
         host_.SetTopRow(row - 10);
-        if (const QString durationText = host_.Cell(row, kColumnDuration); IsNumberText(durationText))
-            duration_ = LeadingNumber(durationText);
+        KeepNumber(host_.Cell(row, kColumnDuration), duration_);
 
         QStringList cut;
+        lengthText_ = DoubleText(duration_);
         if (!subtitleMode_ && IsTicked(options_.ChCutTime)) {
             const TimeCut timeCut = ComputeTimeCut(options_, duration_);
             if (timeCut.lengthNotPositive) {
@@ -95,6 +110,7 @@ private:
                 if (const auto facts = GetFrameRateAndBitRate(sourcePath_))
                     frameRate_ = facts->frameRate;
             cut = CutFragment(timeCut);
+            lengthText_ = timeCut.lengthText;
         }
         outputPath_ = PlainOutputPath(outputNames_, options_.LOutDir, host_.Cell(row, kColumnName));
         // The subtitle burn-in of a row takes over here in subtitle mode.
@@ -112,6 +128,8 @@ private:
         input.cut = cut;
         input.compression = compression_;
         input.rotation = rotation_;
+        input.watermark = passes_.Watermark();
+        input.size = passes_.Size();
         input.sourceExtension = host_.Cell(row_, kColumnExtension);
         input.sourcePath = sourcePath_;
         input.outputPath = outputPath_;
@@ -122,12 +140,29 @@ private:
         input.newSizePath = ScratchPath(host_.ScratchDriveRoot(), QStringLiteral("NewSize.mp4"));
         input.textPassInput = ScratchPath(host_.ScratchDriveRoot(), QStringLiteral("Tmp.mp4"));
         const MainCommand command = BuildMainCommand(options_, input);
-        if (command.arguments.isEmpty())
-            return;
-        ++rowsBegun_;
-        StartToolJob(kMediaTool, command.arguments, host_.AppDataDir());
-        WaitWithFileProgress(command.outputFile, EditingTexts());
-        // The background and watermark passes follow here, each reading the result so far.
+        const PlainRow row{static_cast<int>(width_), static_cast<int>(height_), sourcePath_, outputPath_,
+                           input.bitRate, lengthText_, cut};
+        if (!command.arguments.isEmpty()) {
+            ++rowsBegun_;
+            // A result of an earlier row must never pass for this row's.
+            QFile::remove(command.outputFile);
+            StartToolJob(kMediaTool, command.arguments, host_.AppDataDir());
+            passes_.StartBesideMainJob(row);
+            WaitWithFileProgress(command.outputFile, EditingTexts());
+        }
+        passes_.RunAfterMainJob(row, command.form, command.outputFile);
+    }
+
+    PlainRunHooks PassHooks()
+    {
+        return {[this](const QString& file) { WaitWithFileProgress(file, EditingTexts()); },
+                [this] {
+                    WaitForToolJobs(kMediaTool, [this] {
+                        host_.PumpMessages();
+                        return true;
+                    });
+                },
+                [this] { ++rowsBegun_; }};
     }
 
     void WaitWithFileProgress(const QString& file, const ProgressTexts& texts)
@@ -211,8 +246,9 @@ private:
     RunHost& host_;
     const EditOptions& options_;
     RunOutputNames outputNames_;
+    QStringList compression_; // set at run start; the passes read it from then on
+    PlainPasses passes_;
     bool subtitleMode_ = false;
-    QStringList compression_;
     QStringList rotation_;
     int firstRow_ = 0;
     int lastRow_ = -1;
@@ -224,6 +260,9 @@ private:
     QDateTime rowStart_;
     QString sourcePath_;
     QString outputPath_;
+    QString lengthText_;
+    double width_ = 0;
+    double height_ = 0;
     double duration_ = 0;
     int frameRate_ = 0;
 };

@@ -1,0 +1,121 @@
+#include "runs/direct/background_pass.h"
+
+#include "platform/numbers.h"
+#include "runs/direct/concat_list.h"
+#include "services/imaging.h"
+
+#include <QFile>
+
+namespace vantrel {
+
+namespace {
+
+constexpr int kBlurRadius = 30;
+constexpr int kBlurredJpegQuality = 94;
+
+int EvenForegroundSide(int side)
+{
+    const auto reduced = static_cast<int>(RoundToWhole(side * 0.8));
+    return reduced % 2 == 0 ? reduced : reduced + 1;
+}
+
+const QStringList kStreamCopy = {QStringLiteral("-y"), QStringLiteral("-q:v"), QStringLiteral("0"),
+                                  QStringLiteral("-c"), QStringLiteral("copy")};
+
+} // namespace
+
+BackgroundGeometry BackgroundGeometryFor(int width, int height)
+{
+    return {EvenForegroundSide(width), EvenForegroundSide(height), static_cast<int>(RoundToWhole(width * 0.1)),
+            static_cast<int>(RoundToWhole(height * 0.1))};
+}
+
+QStringList SizeFragment(const BackgroundGeometry& geometry)
+{
+    return {QStringLiteral("-s"),
+            WholeText(geometry.foregroundWidth) + QLatin1Char(':') + WholeText(geometry.foregroundHeight)};
+}
+
+int LoopCount(double length)
+{
+    return static_cast<int>(RoundToWhole(length / 5 + 0.5));
+}
+
+QString StillFileName(int number)
+{
+    return QStringLiteral("%1.jpg").arg(number, 6, 10, QLatin1Char('0'));
+}
+
+QStringList BackgroundAudioCommand(const QStringList& cut, const QString& sourcePath, const QString& mp3Path)
+{
+    // The bit rate is in bit/s; "-q:a 0" makes the encoder choose its best variable rate anyway.
+    return cut
+           + QStringList{QStringLiteral("-i"), sourcePath, QStringLiteral("-y"), QStringLiteral("-q:a"),
+                         QStringLiteral("0"), QStringLiteral("-vn"), QStringLiteral("-f"), QStringLiteral("mp3"),
+                         QStringLiteral("-b:a"), QStringLiteral("192k"), QStringLiteral("-ac"), QStringLiteral("2"),
+                         QStringLiteral("-ar"), QStringLiteral("44100"), mp3Path};
+}
+
+QStringList StillVideoCommand(const QString& stillsFolder, const QString& bitRate, const QString& videoPath)
+{
+    return {QStringLiteral("-f"),   QStringLiteral("image2"), QStringLiteral("-i"),
+            stillsFolder + QStringLiteral("%06d.jpg"), QStringLiteral("-y"), QStringLiteral("-q:v"),
+            QStringLiteral("0"),    QStringLiteral("-b:v"),   bitRate + QLatin1Char('k'),
+            QStringLiteral("-r"),   QStringLiteral("25"),     QStringLiteral("-vcodec"),
+            QStringLiteral("mpeg4"), videoPath};
+}
+
+QStringList LoopCommand(const QString& listPath, const QString& loopedPath)
+{
+    return ConcatInputArguments(listPath) + kStreamCopy + QStringList{loopedPath};
+}
+
+QStringList TrimCommand(const QString& lengthText, const QString& loopedPath, const QString& videoPath)
+{
+    return QStringList{QStringLiteral("-ss"), QStringLiteral("0"), QStringLiteral("-t"), lengthText,
+                       QStringLiteral("-i"), loopedPath}
+           + kStreamCopy + QStringList{videoPath};
+}
+
+QStringList OverlayCommand(const OverlayInput& input)
+{
+    QStringList args;
+    if (!input.mp3Path.isEmpty())
+        args << QStringLiteral("-i") << input.mp3Path;
+    args << QStringLiteral("-i") << input.backgroundPath << QStringLiteral("-i") << input.foregroundPath
+         << QStringLiteral("-filter_complex")
+         << QStringLiteral("overlay=x=") + WholeText(input.geometry.offsetX) + QStringLiteral(":y=")
+                + WholeText(input.geometry.offsetY)
+         << QStringLiteral("-y") << QStringLiteral("-q:v") << QStringLiteral("0") << QStringLiteral("-q:a")
+         << QStringLiteral("0") << QStringLiteral("-acodec") << QStringLiteral("copy") << QStringLiteral("-b:v")
+         << input.bitRate + QLatin1Char('k');
+    return args + input.compression + QStringList{input.outputPath};
+}
+
+bool MakeBackgroundPicture(const QString& picturePath, const QString& target, int width, int height, bool blur)
+{
+    QFile::remove(target);
+    if (!ZoomPic(picturePath, target, width, height))
+        return false;
+    if (blur) {
+        // A blur that fails leaves the unblurred picture.
+        ImageHandle image;
+        if (LoadImageFromFile(target, image) && FarBlur(image, kBlurRadius))
+            SaveImageToJpgFile(image, target, kBlurredJpegQuality);
+        DisposeImage(image);
+    }
+    return true;
+}
+
+bool CopyStills(const QString& picture, const QString& stillsFolder)
+{
+    bool all = true;
+    for (int n = 1; n <= kBackgroundStills; ++n) {
+        const QString still = stillsFolder + StillFileName(n);
+        QFile::remove(still);
+        all = QFile::copy(picture, still) && all;
+    }
+    return all;
+}
+
+} // namespace vantrel

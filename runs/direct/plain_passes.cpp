@@ -1,0 +1,231 @@
+#include "runs/direct/plain_passes.h"
+
+#include "platform/numbers.h"
+#include "runs/direct/concat_list.h"
+#include "runs/direct/media_tool.h"
+#include "runs/direct/plain_tool.h"
+#include "runs/output_names.h"
+#include "runs/scratch_folder.h"
+#include "runs/text_fitting.h"
+#include "services/font_family.h"
+#include "services/tool_jobs.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+
+namespace vantrel {
+
+namespace {
+
+// The measuring label starts one point below the first size tried.
+constexpr int kTextFittingStart = 10;
+
+bool HoldsResult(const QString& file)
+{
+    return QFileInfo(file).size() > 0;
+}
+
+} // namespace
+
+PlainPasses::PlainPasses(RunHost& host, const EditOptions& options, const RunOutputNames& outputNames,
+                         const QStringList& compression, PlainRunHooks hooks)
+    : host_(host), options_(options), outputNames_(outputNames), compression_(compression), hooks_(std::move(hooks))
+{
+}
+
+void PlainPasses::StartRun()
+{
+    if (IsTicked(options_.ChAddTokens))
+        picture_ = PrepareWatermarkPicture(options_.LSYPic, host_.AppDataDir());
+}
+
+void PlainPasses::PrepareRow(int width, int height)
+{
+    pictureWatermarkRan_ = false;
+    size_.clear();
+    watermark_.clear();
+    const bool background = IsTicked(options_.ChAddBack);
+    if (background) {
+        MakeBackgroundPicture(options_.LBack, host_.AppDataDir() + QStringLiteral("Back.jpg"), width, height,
+                              IsTicked(options_.ChBlur));
+        geometry_ = BackgroundGeometryFor(width, height);
+        size_ = SizeFragment(geometry_);
+    }
+    if (IsTicked(options_.ChAddTokens)) {
+        const int referenceWidth = background ? geometry_.foregroundWidth : width;
+        const int referenceHeight = background ? geometry_.foregroundHeight : height;
+        const auto newSize = NewWatermarkSize(picture_.width, picture_.height, referenceWidth, referenceHeight, width);
+        MakeWatermarkFile(picture_, newSize, IsTicked(options_.ChZoom), host_.AppDataDir());
+        watermark_ = WatermarkFragment(options_.OverlayPosition);
+    }
+}
+
+void PlainPasses::StartBesideMainJob(const PlainRow& row)
+{
+    row_ = row;
+    if (!IsTicked(options_.ChAddBack))
+        return;
+    const QString mp3 = Scratch(QStringLiteral("Tmp.mp3"));
+    const QString stillVideo = Scratch(QStringLiteral("Back.mp4"));
+    // Files of an earlier row must never stand in for this row's.
+    QFile::remove(mp3);
+    QFile::remove(stillVideo);
+    StartToolJob(kMediaTool, BackgroundAudioCommand(row_.cut, row_.sourcePath, mp3), host_.AppDataDir());
+    const QString stills = ScratchPath(host_.ScratchDriveRoot(), QStringLiteral("Images/"));
+    CopyStills(host_.AppDataDir() + QStringLiteral("Back.jpg"), stills);
+    StartToolJob(kMediaTool, StillVideoCommand(stills, row_.bitRate, stillVideo), host_.AppDataDir());
+}
+
+void PlainPasses::RunAfterMainJob(const PlainRow& row, MainForm form, const QString& mainResult)
+{
+    row_ = row;
+    current_ = mainResult;
+    if (form != MainForm::TextPassCarriesCut && !HoldsResult(current_)) {
+        Fail();
+        return;
+    }
+    const bool background = IsTicked(options_.ChAddBack);
+    if (background && !LoopAndTrimBackground())
+        return;
+    if (!watermark_.isEmpty() && form != MainForm::PreciseWithWatermark && !RunPictureWatermark())
+        return;
+    if (background && !OverlayBackground())
+        return;
+    if (IsTicked(options_.ChAddTxt))
+        DrawTextWatermark(form);
+}
+
+bool PlainPasses::LoopAndTrimBackground()
+{
+    const QString stillVideo = Scratch(QStringLiteral("Back.mp4"));
+    const QString list = Scratch(QStringLiteral("List.txt"));
+    const QString looped = Scratch(QStringLiteral("M.mp4"));
+    const int loops = LoopCount(LeadingNumber(row_.lengthText));
+    if (!HoldsResult(stillVideo) || !WriteConcatList(list, QStringList(loops, stillVideo))
+        || !RunJob(LoopCommand(list, looped), looped, false)
+        || !RunJob(TrimCommand(row_.lengthText, looped, stillVideo), stillVideo, false)) {
+        Fail();
+        return false;
+    }
+    return true;
+}
+
+bool PlainPasses::RunPictureWatermark()
+{
+    QString output = row_.outputPath;
+    QString copiedOver;
+    if (IsTicked(options_.ChAddBack)) {
+        output = Scratch(QStringLiteral("SY.mp4"));
+    } else if (!IsTicked(options_.ChAddTxt)) {
+        copiedOver = row_.outputPath;
+        output = outputNames_.Avoiding(host_.AppDataDir() + QStringLiteral("Tmp.mp4"));
+    }
+    if (!RunJob(PictureWatermarkCommand(current_, watermark_, row_.bitRate, size_, CompressionOfPass(), output),
+                output, true)
+        || (!copiedOver.isEmpty() && !CopyReplacing(output, copiedOver))) {
+        Fail();
+        return false;
+    }
+    current_ = copiedOver.isEmpty() ? output : copiedOver;
+    pictureWatermarkRan_ = true;
+    return true;
+}
+
+bool PlainPasses::OverlayBackground()
+{
+    OverlayInput input;
+    const QString mp3 = Scratch(QStringLiteral("Tmp.mp3"));
+    // A source without sound gives no MP3: the result then carries the foreground's streams.
+    if (HoldsResult(mp3))
+        input.mp3Path = mp3;
+    input.backgroundPath = Scratch(QStringLiteral("Back.mp4"));
+    input.geometry = geometry_;
+    input.bitRate = row_.bitRate;
+    input.compression = CompressionOfPass();
+    QString copyBackTo;
+    if (options_.EditOptionCount == 1) {
+        input.foregroundPath = Scratch(QStringLiteral("For.mp4"));
+        input.outputPath = row_.outputPath;
+        if (!CopyReplacing(current_, input.foregroundPath)) {
+            Fail();
+            return false;
+        }
+    } else if (pictureWatermarkRan_) {
+        input.foregroundPath = current_;
+        input.outputPath = row_.outputPath;
+    } else {
+        input.foregroundPath = current_;
+        input.outputPath = Scratch(QStringLiteral("SY.mp4"));
+        copyBackTo = current_;
+    }
+    if (!RunJob(OverlayCommand(input), input.outputPath, true)
+        || (!copyBackTo.isEmpty() && !CopyReplacing(input.outputPath, copyBackTo))) {
+        Fail();
+        return false;
+    }
+    current_ = copyBackTo.isEmpty() ? input.outputPath : copyBackTo;
+    return true;
+}
+
+bool PlainPasses::DrawTextWatermark(MainForm form)
+{
+    TextWatermarkInput input;
+    // With the time cut as the only other option the pass cuts the source itself; every other
+    // combination draws onto the result so far, which holds the other options' work.
+    if (options_.EditOptionCount == 2 && IsTicked(options_.ChCutTime)) {
+        input.cut = row_.cut;
+        input.inputPath = row_.sourcePath;
+    } else {
+        input.inputPath = Scratch(QStringLiteral("Zimu.mp4"));
+        if (!CopyReplacing(current_, input.inputPath)) {
+            Fail();
+            return false;
+        }
+    }
+    const FittedText fitted = FitTextSize(host_.MeasuringLabel(), row_.width, row_.height, kTextFittingStart);
+    input.position = TextPosition(options_.CmbPosSY, row_.width, row_.height, fitted.width, fitted.height);
+    input.fontSize = fitted.fontSize;
+    input.fontFile = ResolveFontFile(options_.CmbFontFile, options_.CmbFont, options_.TSY);
+    input.text = options_.TSY;
+    input.colourName = options_.CmbColorName;
+    input.bitRate = row_.bitRate;
+    input.outputPath = row_.outputPath;
+    if (form == MainForm::TextPassCarriesCut)
+        hooks_.beginRow();
+    if (!RunJob(TextWatermarkCommand(input), input.outputPath, true)) {
+        Fail();
+        return false;
+    }
+    current_ = input.outputPath;
+    return true;
+}
+
+bool PlainPasses::RunJob(const QStringList& arguments, const QString& output, bool withProgress)
+{
+    QFile::remove(output);
+    StartToolJob(kMediaTool, arguments, host_.AppDataDir());
+    if (withProgress)
+        hooks_.waitWithProgress(output);
+    else
+        hooks_.waitQuietly();
+    return HoldsResult(output);
+}
+
+void PlainPasses::Fail()
+{
+    QFile::remove(row_.outputPath);
+}
+
+QString PlainPasses::Scratch(const QString& name) const
+{
+    return ScratchPath(host_.ScratchDriveRoot(), name);
+}
+
+QStringList PlainPasses::CompressionOfPass() const
+{
+    // With a text watermark following, no pass compresses.
+    return IsTicked(options_.ChAddTxt) ? QStringList() : compression_;
+}
+
+} // namespace vantrel

@@ -1,0 +1,89 @@
+#pragma once
+// The passes that follow the main command of a plain edit row, in their fixed order:
+// background loop and trim, picture watermark, background overlay, text watermark. Each pass
+// reads the result of the pass before it and never writes the file it reads; the last pass
+// leaves the result at the output path. A pass whose job leaves no result ends the row's passes
+// and removes the output, so the row's verdict reports the failure instead of passing off a
+// result without the pass's work (see docs/plain_run.md for the files each pass uses).
+
+#include "runs/direct/background_pass.h"
+#include "runs/direct/plain_commands.h"
+#include "runs/direct/watermark_passes.h"
+#include "runs/edit_options.h"
+#include "runs/run_host.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace vantrel {
+
+class RunOutputNames;
+
+// The row's values that the passes read.
+struct PlainRow {
+    int width = 0;  // pixels
+    int height = 0;
+    QString sourcePath;
+    QString outputPath;
+    QString bitRate;    // kbit/s
+    QString lengthText; // the time cut's length, or the duration
+    QStringList cut;    // the time cut fragment, empty without one
+};
+
+// How the run waits for the passes' jobs and counts a row begun by a pass.
+struct PlainRunHooks {
+    std::function<void(const QString& file)> waitWithProgress; // file progress step on the file
+    std::function<void()> waitQuietly;                          // messages pumped only
+    std::function<void()> beginRow;                             // rows begun plus 1
+};
+
+class PlainPasses {
+public:
+    // The compression fragment is the run's, read when a pass runs (the run sets it at its start).
+    PlainPasses(RunHost& host, const EditOptions& options, const RunOutputNames& outputNames,
+                const QStringList& compression, PlainRunHooks hooks);
+
+    // Once per run: the picture watermark's copy and size.
+    void StartRun();
+    // At row start: the background picture and size fragment, the watermark file and fragment,
+    // for a video of width × height pixels.
+    void PrepareRow(int width, int height);
+    // The fragments the main command takes (empty when their option is not ticked).
+    const QStringList& Watermark() const { return watermark_; }
+    const QStringList& Size() const { return size_; }
+    // Right after the main command started: the background's sound and still video.
+    void StartBesideMainJob(const PlainRow& row);
+    // After the main job's wait (or in its place for the form that leaves the cut to the text
+    // pass): every pass that the options ask for.
+    void RunAfterMainJob(const PlainRow& row, MainForm form, const QString& mainResult);
+
+private:
+    bool LoopAndTrimBackground();
+    bool RunPictureWatermark();
+    bool OverlayBackground();
+    bool DrawTextWatermark(MainForm form);
+
+    // Runs one job that writes `output` (removed first) and tells whether it wrote a result.
+    bool RunJob(const QStringList& arguments, const QString& output, bool withProgress);
+    // Ends the row's passes: the output is removed, so the verdict marks the row failed.
+    void Fail();
+    QString Scratch(const QString& name) const;
+    QStringList CompressionOfPass() const;
+
+    RunHost& host_;
+    const EditOptions& options_;
+    const RunOutputNames& outputNames_;
+    const QStringList& compression_;
+    PlainRunHooks hooks_;
+    WatermarkPicture picture_;
+    PlainRow row_;
+    BackgroundGeometry geometry_;
+    QStringList watermark_;
+    QStringList size_;
+    QString current_; // the file that holds the row's result so far
+    bool pictureWatermarkRan_ = false;
+};
+
+} // namespace vantrel

@@ -1,0 +1,140 @@
+#include "runs/direct/watermark_passes.h"
+
+#include "platform/numbers.h"
+#include "runs/direct/filter_text.h"
+#include "services/imaging.h"
+#include "services/imaging_scale.h"
+#include "services/media_probes.h"
+
+#include <QFile>
+
+namespace vantrel {
+
+namespace {
+
+int WholePixels(double value)
+{
+    return static_cast<int>(RoundToWhole(value));
+}
+
+} // namespace
+
+WatermarkPicture PrepareWatermarkPicture(const QString& picturePath, const QString& appDataDir)
+{
+    WatermarkPicture picture;
+    picture.path = picturePath;
+    const qsizetype dot = picturePath.lastIndexOf(QLatin1Char('.'));
+    picture.extension = dot < 0 ? QString() : picturePath.mid(dot).toLower();
+    picture.workCopy = appDataDir + QStringLiteral("SYTmp") + picture.extension;
+    QFile::remove(picture.workCopy);
+    QFile::copy(picturePath, picture.workCopy);
+    if (const auto facts = GetVideoInfo(picturePath)) {
+        picture.width = static_cast<int>(LeadingNumber(facts->width));
+        picture.height = static_cast<int>(LeadingNumber(facts->height));
+    }
+    return picture;
+}
+
+std::optional<PictureSize> NewWatermarkSize(int pictureWidth, int pictureHeight, int referenceWidth,
+                                            int referenceHeight, int videoWidth)
+{
+    if (pictureWidth <= 0 || pictureHeight <= 0)
+        return std::nullopt;
+    const double area = static_cast<double>(pictureWidth) * pictureHeight;
+    const double referenceArea = static_cast<double>(referenceWidth) * referenceHeight;
+    double width = 0;
+    if (area < referenceArea * 0.1)
+        width = referenceWidth * 0.1;
+    else if (area > referenceArea * 0.3)
+        width = videoWidth * 0.3;
+    else
+        return std::nullopt;
+    const double ratio = static_cast<double>(pictureWidth) / pictureHeight;
+    return PictureSize{width, width / ratio};
+}
+
+bool MakeWatermarkFile(const WatermarkPicture& picture, const std::optional<PictureSize>& newSize, bool zoom,
+                       const QString& appDataDir)
+{
+    const QString target = appDataDir + QStringLiteral("png") + picture.extension;
+    QFile::remove(target);
+    if (newSize && zoom && newSize->width / picture.width != 1) {
+        const int width = WholePixels(newSize->width);
+        const int height = WholePixels(newSize->height);
+        if (picture.extension == QStringLiteral(".png"))
+            return ResizePicture(picture.workCopy, target, width, height);
+        return ZoomPic(picture.workCopy, target, width, height);
+    }
+    return QFile::copy(picture.path, target);
+}
+
+QStringList WatermarkFragment(const QString& overlayPosition)
+{
+    return {QStringLiteral("-vf"), QStringLiteral("movie=") + kWatermarkFilterFile
+                                       + QStringLiteral("[watermark];[in][watermark] overlay=") + overlayPosition};
+}
+
+QStringList PictureWatermarkCommand(const QString& inputPath, const QStringList& watermark, const QString& bitRate,
+                                    const QStringList& size, const QStringList& compression,
+                                    const QString& outputPath)
+{
+    return QStringList{QStringLiteral("-i"), inputPath, QStringLiteral("-y"), QStringLiteral("-q:v"),
+                       QStringLiteral("0"), QStringLiteral("-q:a"), QStringLiteral("0"), QStringLiteral("-acodec"),
+                       QStringLiteral("copy")}
+           + watermark + QStringList{QStringLiteral("-b:v"), bitRate + QLatin1Char('k')} + size + compression
+           + QStringList{outputPath};
+}
+
+TextPoint TextPosition(int positionIndex, int videoWidth, int videoHeight, int labelWidth, int labelHeight)
+{
+    const double right = videoWidth - labelWidth;
+    const double bottom = videoHeight - labelHeight;
+    const double centre = right / 2;
+    switch (positionIndex) {
+    case 0:
+        return {right, 0};
+    case 1:
+        return {right, bottom};
+    case 3:
+        return {0, bottom};
+    case 4:
+        return {centre, bottom};
+    case 5:
+        return {centre, 0};
+    default:
+        return {0, 0};
+    }
+}
+
+QStringList TextWatermarkCommand(const TextWatermarkInput& input)
+{
+    const QString drawtext = QStringLiteral("drawtext=fontfile=") + FilterGraphValue(input.fontFile)
+                             + QStringLiteral(":text=") + DrawtextText(input.text) + QStringLiteral(":x=")
+                             + DoubleText(input.position.x) + QStringLiteral(":y=") + DoubleText(input.position.y)
+                             + QStringLiteral(":fontsize=") + WholeText(input.fontSize)
+                             + QStringLiteral(":fontcolor=") + FilterGraphValue(input.colourName)
+                             + QStringLiteral(":shadowy=0");
+    return input.cut
+           + QStringList{QStringLiteral("-y"),
+                         QStringLiteral("-i"),
+                         input.inputPath,
+                         QStringLiteral("-acodec"),
+                         QStringLiteral("copy"),
+                         QStringLiteral("-vcodec"),
+                         QStringLiteral("mpeg4"),
+                         QStringLiteral("-x264opts"),
+                         QStringLiteral("keyint=150:min-keyint=15"),
+                         QStringLiteral("-level"),
+                         QStringLiteral("20"),
+                         QStringLiteral("-vf"),
+                         drawtext,
+                         QStringLiteral("-q:v"),
+                         QStringLiteral("0"),
+                         QStringLiteral("-q:a"),
+                         QStringLiteral("0"),
+                         QStringLiteral("-b:v"),
+                         input.bitRate + QLatin1Char('k'),
+                         input.outputPath};
+}
+
+} // namespace vantrel

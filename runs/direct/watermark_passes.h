@@ -1,0 +1,83 @@
+#pragma once
+// The picture and text watermark passes of the plain edit run. The picture watermark lays a
+// PNG over the video with the movie source and the overlay filter, optionally scaled to a size
+// that depends on the video's area; the text watermark draws a text with drawtext at one of six
+// positions, at the font size fitted on the measuring label. Command builders are pure; the
+// picture steps work on files.
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace vantrel {
+
+// The filter reads the picture under this name from the job's working folder (the data folder).
+inline const QString kWatermarkFilterFile = QStringLiteral("png.png");
+
+// The chosen picture as the run prepares it once: its extension (from the last ".", dot
+// included, in lower case so that "png" + extension is the file the filter reads), its size in
+// pixels (0 when the probe cannot read it), and its copy in the data folder.
+struct WatermarkPicture {
+    QString path;      // LSYPic's caption
+    QString extension; // ".png"
+    int width = 0;
+    int height = 0;
+    QString workCopy;  // data folder + "SYTmp" + extension
+};
+
+// Copies the picture to the data folder and probes its size.
+WatermarkPicture PrepareWatermarkPicture(const QString& picturePath, const QString& appDataDir);
+
+struct PictureSize {
+    double width = 0;
+    double height = 0;
+};
+
+// The sizing rule: a picture smaller in area than a tenth of the reference size gets a tenth
+// of the reference width; one larger than three tenths gets three tenths of the video's own
+// width; the height follows the picture's proportions. No new size between the two, or for a
+// picture whose size is unknown.
+std::optional<PictureSize> NewWatermarkSize(int pictureWidth, int pictureHeight, int referenceWidth,
+                                            int referenceHeight, int videoWidth);
+
+// Makes the data folder's "png" + extension for one row: scaled to the new size with `zoom`
+// (when the scale is not 1), else a copy of the picture. An old file is removed first, so that
+// a picture that cannot be read leaves no earlier row's watermark behind. False when no file
+// was made.
+bool MakeWatermarkFile(const WatermarkPicture& picture, const std::optional<PictureSize>& newSize, bool zoom,
+                       const QString& appDataDir);
+
+// "-vf movie=png.png[watermark];[in][watermark] overlay=POSITION".
+QStringList WatermarkFragment(const QString& overlayPosition);
+
+// The picture watermark pass: the input re-encoded with the watermark at the row's bit rate,
+// reduced to the foreground size when a background follows, compressed when asked.
+QStringList PictureWatermarkCommand(const QString& inputPath, const QStringList& watermark, const QString& bitRate,
+                                    const QStringList& size, const QStringList& compression,
+                                    const QString& outputPath);
+
+// Where the text goes, by CmbPosSY's index: 0 top right, 1 bottom right, 2 top left, 3 bottom
+// left, 4 bottom centre, 5 top centre; no margin, not rounded.
+struct TextPoint {
+    double x = 0;
+    double y = 0;
+};
+TextPoint TextPosition(int positionIndex, int videoWidth, int videoHeight, int labelWidth, int labelHeight);
+
+struct TextWatermarkInput {
+    QStringList cut;     // the time cut, when the pass reads the source itself
+    QString inputPath;
+    QString fontFile;    // as the filter is to read it (already resolved)
+    QString text;        // exactly as typed
+    TextPoint position;
+    int fontSize = 0;
+    QString colourName;  // CmbColorName's text
+    QString bitRate;
+    QString outputPath;
+};
+
+// The text watermark pass: the video re-encoded as MPEG-4 with the text drawn by drawtext.
+QStringList TextWatermarkCommand(const TextWatermarkInput& input);
+
+} // namespace vantrel
