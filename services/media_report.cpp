@@ -95,7 +95,8 @@ double NumberIn(QStringView text) { return LeadingNumber(WithoutBlanks(text)); }
 std::optional<QString> PixelCount(const QList<ReportSection>& sections, QStringView label)
 {
     const auto value = FirstValue(sections, label);
-    if (!value || !value->contains(u"pixels"))
+    // "1 pixel" is worded in the singular.
+    if (!value || !value->contains(u"pixel"))
         return std::nullopt;
     return DoubleText(NumberIn(*value));
 }

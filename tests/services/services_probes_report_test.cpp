@@ -177,6 +177,19 @@ TEST(MediaReport, ReadsSizeBitRateAndFrameRateFromBothShapes)
     }
 }
 
+// The watermark picture's size: an image section, and one pixel worded in the singular.
+TEST(MediaReport, APictureGivesItsSize)
+{
+    for (const auto& [width, height] : {std::pair{"1 pixel", "1"}, std::pair{"200 pixels", "200"}}) {
+        const auto info = VideoInfoInReport(Report(
+            Shape::Current, {{"General", {{"Format", "PNG"}}},
+                             {"Image", {{"Format", "PNG"}, {"Width", width}, {"Height", width}}}}));
+        ASSERT_TRUE(info.has_value()) << width;
+        EXPECT_EQ(info->width, QString::fromUtf8(height));
+        EXPECT_EQ(info->height, QString::fromUtf8(height));
+    }
+}
+
 TEST(MediaReport, FailsWithoutSizeLinesOrVideoSection)
 {
     const QString audioOnly = Report(Shape::Current, {{"General", {{"Complete name", "/t/a.m4a"}}},
