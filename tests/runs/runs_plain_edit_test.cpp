@@ -1,13 +1,18 @@
 // The plain edit run against a recording host and the recording stand-in of the media tool:
 // exact argument lists, status texts, progress, stop, and the files it leaves.
 
+#include "runs/direct/filter_text.h"
 #include "runs/direct/plain_edit.h"
+#include "runs/text_fitting.h"
+#include "services/font_family.h"
 #include "support/recording_run_host.h"
 #include "support/recording_tool.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include "support/qt_printers.h"
@@ -222,6 +227,213 @@ TEST_F(PlainEditRunTest, EmptyGridRunsNothing)
     EXPECT_TRUE(Calls().isEmpty());
     EXPECT_EQ(host.Cell(0, kColumnStatus), QStringLiteral("状态"));
     EXPECT_EQ(host.statusText, QStringLiteral("状态：处理完毕！"));
+}
+
+// The background and watermark passes: a picture in "in", a 1280x720 row of 10 seconds.
+class PlainPassesRunTest : public PlainEditRunTest {
+protected:
+    void SetUp() override
+    {
+        PlainEditRunTest::SetUp();
+        options.ChBat = kTicked;
+        host.measuringLabel->setText(QStringLiteral("水印 mark"));
+    }
+
+    QString Picture(const QString& name, int width, int height)
+    {
+        QImage image(width, height, QImage::Format_ARGB32);
+        image.fill(Qt::magenta);
+        const QString path = Path("in/") + name;
+        EXPECT_TRUE(image.save(path));
+        return path;
+    }
+
+    void AddWideSource(const QString& name, const QString& extension = "mp4")
+    {
+        QFile file(Path("in/") + name + QLatin1Char('.') + extension);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("source");
+        host.AddRow(name, extension, Path("in"), "1280", "720", "10", "800");
+    }
+
+    void Tick(CheckState EditOptions::*box)
+    {
+        options.*box = kTicked;
+        ++options.EditOptionCount;
+    }
+
+    QString Scratch(const QString& name) const { return Path("scratch/Merg/") + name; }
+
+    static QStringList Inputs(const QStringList& call)
+    {
+        QStringList inputs;
+        for (qsizetype i = 0; i + 1 < call.size(); ++i)
+            if (call[i] == QStringLiteral("-i"))
+                inputs << call[i + 1];
+        return inputs;
+    }
+};
+
+TEST_F(PlainPassesRunTest, BackgroundAloneScalesLoopsTrimsAndOverlays)
+{
+    Install();
+    AddWideSource("clip");
+    options.LBack = Picture("back.png", 64, 48);
+    Tick(&EditOptions::ChAddBack);
+    Run();
+
+    const QList<QStringList> calls = Calls();
+    ASSERT_EQ(calls.size(), 6);
+    // The main command and the two background jobs run side by side, in any order.
+    const QStringList main = {"-i", Path("in/clip.mp4"), "-y", "-q:v", "0", "-q:a", "0", "-s", "1024:576",
+                              Scratch("NewSize.mp4")};
+    const QStringList audio = {"-i", Path("in/clip.mp4"), "-y", "-q:a", "0", "-vn", "-f", "mp3", "-b:a", "192k",
+                               "-ac", "2", "-ar", "44100", Scratch("Tmp.mp3")};
+    const QStringList still = {"-f", "image2", "-i", Scratch("Images/%06d.jpg"), "-y", "-q:v", "0", "-b:v",
+                               "800k", "-r", "25", "-vcodec", "mpeg4", Scratch("Back.mp4")};
+    EXPECT_TRUE(calls.mid(0, 3).contains(main) && calls.mid(0, 3).contains(audio) && calls.mid(0, 3).contains(still));
+    EXPECT_EQ(calls[0], main);
+    EXPECT_EQ(calls[3], QStringList({"-f", "concat", "-safe", "0", "-i", Scratch("List.txt"), "-y", "-q:v", "0",
+                                     "-c", "copy", Scratch("M.mp4")}));
+    EXPECT_EQ(calls[4], QStringList({"-ss", "0", "-t", "10", "-i", Scratch("M.mp4"), "-y", "-q:v", "0", "-c",
+                                     "copy", Scratch("Back.mp4")}));
+    EXPECT_EQ(calls[5], QStringList({"-i", Scratch("Tmp.mp3"), "-i", Scratch("Back.mp4"), "-i", Scratch("For.mp4"),
+                                     "-filter_complex", "overlay=x=128:y=72", "-y", "-q:v", "0", "-q:a", "0",
+                                     "-acodec", "copy", "-b:v", "800k", Path("out/clip.mp4")}));
+    QFile list(Scratch("List.txt"));
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    const QString line = QStringLiteral("file '") + Scratch("Back.mp4") + QStringLiteral("'\r\n");
+    EXPECT_EQ(QString::fromUtf8(list.readAll()), line + line);
+    EXPECT_EQ(QImage(Path("data/Back.jpg")).size(), QSize(1280, 720));
+    EXPECT_EQ(QDir(Scratch("Images")).entryList(QDir::Files).size(), 125);
+    EXPECT_TRUE(host.Cell(1, kColumnStatus).startsWith(QStringLiteral("Ok!3；")));
+}
+
+TEST_F(PlainPassesRunTest, PictureWatermarkAloneIsScaledAndCopiedOverTheOutput)
+{
+    Install();
+    AddWideSource("clip");
+    options.LSYPic = Picture("wm.PNG", 200, 200);
+    options.ChZoom = kTicked;
+    options.OverlayPosition = QStringLiteral("10:10");
+    Tick(&EditOptions::ChAddTokens);
+    Run();
+
+    const QString work = Path("data/Tmp.mp4");
+    EXPECT_EQ(Calls(), (QList<QStringList>{
+                           {"-i", Path("in/clip.mp4"), "-y", "-q:v", "0", "-q:a", "0", "-c", "copy", Path("out/clip.mp4")},
+                           {"-i", Path("out/clip.mp4"), "-y", "-q:v", "0", "-q:a", "0", "-acodec", "copy", "-vf",
+                            "movie=png.png[watermark];[in][watermark] overlay=10:10", "-b:v", "800k", work},
+                       }));
+    // A tenth of the video's width; the upper-case extension still gives the file the filter reads.
+    EXPECT_EQ(QImage(Path("data/png.png")).size(), QSize(128, 128));
+    EXPECT_EQ(QFileInfo(Path("out/clip.mp4")).size(), 3145728);
+    EXPECT_TRUE(host.Cell(1, kColumnStatus).startsWith(QStringLiteral("Ok!3；")));
+}
+
+TEST_F(PlainPassesRunTest, TextWatermarkDrawsOntoTheMainResultOrCutsTheSourceItself)
+{
+    Install();
+    AddWideSource("clip");
+    options.TSY = QStringLiteral("it's 50%");
+    options.CmbPosSY = 4;
+    options.CmbColorName = QStringLiteral("red");
+    Tick(&EditOptions::ChAddTxt);
+    Run();
+
+    QLabel same(host.measuringLabel->text());
+    same.setFont(host.measuringLabel->font());
+    const FittedText fitted = FitTextSize(same, 1280, 720, 10);
+    const QString font = ResolveFontFile(options.CmbFontFile, options.CmbFont, options.TSY);
+    ASSERT_TRUE(QFileInfo(font).isFile());
+    const QString drawtext = QStringLiteral("drawtext=fontfile=") + FilterGraphValue(font) + QStringLiteral(":text=")
+                             + DrawtextText(options.TSY) + QStringLiteral(":x=")
+                             + QString::number((1280 - fitted.width) / 2.0) + QStringLiteral(":y=")
+                             + QString::number(720 - fitted.height) + QStringLiteral(":fontsize=")
+                             + QString::number(fitted.fontSize) + QStringLiteral(":fontcolor=red:shadowy=0");
+    const QStringList drawing = {"-acodec", "copy", "-vcodec", "mpeg4", "-x264opts", "keyint=150:min-keyint=15",
+                                 "-level", "20", "-vf", drawtext, "-q:v", "0", "-q:a", "0", "-b:v", "800k",
+                                 Path("out/clip.mp4")};
+    EXPECT_EQ(Calls(), (QList<QStringList>{
+                           {"-i", Path("in/clip.mp4"), "-y", "-q:v", "0", "-q:a", "0", "-c", "copy", Scratch("Tmp.mp4")},
+                           QStringList{"-y", "-i", Scratch("Zimu.mp4")} + drawing,
+                       }));
+
+    // With the precise cut as the other option the text pass is the row's only job.
+    options.ChCutTime = kTicked;
+    options.ChPrecise = kTicked;
+    ++options.EditOptionCount;
+    ASSERT_TRUE(QFile::remove(Path("calls.jsonl")));
+    Run();
+    const QStringList cutFromSource = QStringList{"-ss", "1", "-t", "8", "-y", "-i", Path("in/clip.mp4")} + drawing;
+    EXPECT_EQ(Calls(), QList<QStringList>{cutFromSource});
+    EXPECT_EQ(host.progressHistory.mid(host.progressHistory.size() - 2), (QList<float>{100, 0}));
+}
+
+// Whatever options a row has, no pass writes what it reads, the text pass draws onto the
+// result so far, and the result ends at the output path (written there or copied over it).
+TEST_F(PlainPassesRunTest, EveryCombinationCarriesTheResultToTheOutput)
+{
+    using Box = CheckState EditOptions::*;
+    const struct {
+        const char* name;
+        std::vector<Box> boxes;
+        int jobs;
+    } cases[] = {
+        {"background and cut", {&EditOptions::ChAddBack, &EditOptions::ChCutTime}, 6},
+        {"background and picture", {&EditOptions::ChAddBack, &EditOptions::ChAddTokens}, 7},
+        {"background and text", {&EditOptions::ChAddBack, &EditOptions::ChAddTxt}, 7},
+        {"picture and text", {&EditOptions::ChAddTokens, &EditOptions::ChAddTxt}, 3},
+        {"picture and cut", {&EditOptions::ChAddTokens, &EditOptions::ChCutTime}, 2},
+        {"text and flip", {&EditOptions::ChAddTxt, &EditOptions::ChRotate}, 2},
+        {"text and cut", {&EditOptions::ChAddTxt, &EditOptions::ChCutTime}, 2},
+        {"background, picture and text", {&EditOptions::ChAddBack, &EditOptions::ChAddTokens, &EditOptions::ChAddTxt}, 8},
+        {"all five with compression",
+         {&EditOptions::ChAddBack, &EditOptions::ChAddTokens, &EditOptions::ChAddTxt, &EditOptions::ChCutTime,
+          &EditOptions::ChComp},
+         8},
+    };
+    Install();
+    AddWideSource("clip");
+    const QString back = Picture("back.png", 64, 48);
+    const QString mark = Picture("wm.png", 40, 40);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        options = EditOptions();
+        options.LOutDir = Path("out/");
+        options.LBack = back;
+        options.LSYPic = mark;
+        for (Box box : c.boxes)
+            Tick(box);
+        QFile::remove(Path("calls.jsonl"));
+        QFile::remove(Path("out/clip.mp4"));
+        Run();
+        const QList<QStringList> calls = Calls();
+        ASSERT_EQ(calls.size(), c.jobs);
+        for (const QStringList& call : calls)
+            EXPECT_FALSE(Inputs(call).contains(call.last())) << call.join(' ').toStdString();
+        EXPECT_EQ(QFileInfo(Path("out/clip.mp4")).size(), 3145728);
+        EXPECT_TRUE(host.Cell(1, kColumnStatus).startsWith(QStringLiteral("Ok!3；")));
+        if (IsTicked(options.ChAddTxt) && !(c.boxes.size() == 2 && IsTicked(options.ChCutTime))) {
+            EXPECT_EQ(Inputs(calls.last()), QStringList{Scratch("Zimu.mp4")});
+        }
+    }
+}
+
+TEST_F(PlainPassesRunTest, APassThatLeavesNoResultFailsTheRowAndTheNextRowRuns)
+{
+    Install("3145728,0,3145728");
+    AddWideSource("first");
+    AddWideSource("second");
+    options.LSYPic = Picture("wm.png", 40, 40);
+    Tick(&EditOptions::ChAddTokens);
+    Run();
+    ASSERT_EQ(Calls().size(), 4);
+    // The first row's main result lacks the watermark: it must not be passed off as done.
+    EXPECT_TRUE(host.Cell(1, kColumnStatus).startsWith(QStringLiteral("失败!0；")));
+    EXPECT_FALSE(QFile::exists(Path("out/first.mp4")));
+    EXPECT_TRUE(host.Cell(2, kColumnStatus).startsWith(QStringLiteral("Ok!3；")));
+    EXPECT_EQ(QFileInfo(Path("in/first.mp4")).size(), 6);
 }
 
 } // namespace
