@@ -66,6 +66,11 @@ PictureEncoding EncodingOfExtension(const QString& path)
 
 QImage ReadPictureFile(const QString& path)
 {
+    // Qt refuses pictures above 128 MB by default; users pick background and watermark
+    // pictures of 8000x8000 (244 MB with transparency), which the runs scale down at once.
+    constexpr int kLargestPictureMegabytes = 512;
+    if (QImageReader::allocationLimit() < kLargestPictureMegabytes)
+        QImageReader::setAllocationLimit(kLargestPictureMegabytes);
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
     return reader.read();

@@ -188,6 +188,62 @@ protected:
     int kept_ = 0;
 };
 
+// Bad pictures and texts: every row ends with a verdict, the next row runs, and no user file
+// changes.
+TEST_F(WatermarkScenarioTest, BadPicturesAndTextsEndEachRowWithAVerdict)
+{
+    const QString good = Picture("good.png", 40, 40, kMagenta);
+    const QString notAPicture = work.filePath(QStringLiteral("notes.png"));
+    {
+        QFile file(notAPicture);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a picture");
+    }
+    const QString missing = work.filePath(QStringLiteral("gone.png"));
+    const QString huge = Picture("huge.png", 8000, 8000, kMagenta);
+    const QString transparentLarge = Picture("large.png", 400, 300, QColor(255, 0, 255, 128));
+    const struct {
+        const char* name;
+        QStringList options;
+        bool accepted;
+    } cases[] = {
+        {"background missing", Background(good) + QStringList{Cmd({"set", "LBack", missing})}, false},
+        {"background not a picture", Background(notAPicture), false},
+        {"background 8000x8000", Background(huge), true},
+        {"watermark missing", PictureWatermark(good) + QStringList{Cmd({"set", "LSYPic", missing})}, false},
+        {"watermark not a picture", PictureWatermark(notAPicture), false},
+        {"watermark 8000x8000", PictureWatermark(huge), true},
+        {"watermark larger than the video", PictureWatermark(transparentLarge, false), true},
+        {"empty text", TextWatermark(QString()), true},
+        {"thirty Chinese characters", TextWatermark(QString(30, QChar(0x6C34))), true},
+    };
+    const QStringList sources = {Clips::Get().mp4, Clips::Get().silent};
+    QList<QByteArray> before;
+    for (const QString& file : sources + QStringList{good, notAPicture, huge, transparentLarge})
+        before << Hash(file);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList commands = {Cmd({"set", "OptEdit", "1"}), Cmd({"files", sources[0], sources[1]}),
+                                Cmd({"click", "CmdAdd"}), Cmd({"set", "LOutDir", out}), Cmd({"set", "ChBat", "1"})};
+        commands << c.options << Cmd({"set", "ChFrames", "0"}) << Cmd({"answer", "no"}) << Cmd({"click", "CmdDo"})
+                 << Cmd({"dump"});
+        const auto result = RunScenario(commands, {QString(), work.path() + QStringLiteral("/data/"),
+                                                   work.path() + QStringLiteral("/")},
+                                        120000);
+        ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
+        for (int row = 1; row <= 2; ++row) {
+            const QString status = StatusOfRow(result, row);
+            EXPECT_TRUE(status.startsWith(c.accepted ? QStringLiteral("Ok!") : QStringLiteral("失败!")))
+                << row << ": " << status.toStdString();
+            EXPECT_EQ(QFileInfo::exists(Output(sources[row - 1])), c.accepted) << row;
+        }
+    }
+    QList<QByteArray> after;
+    for (const QString& file : sources + QStringList{good, notAPicture, huge, transparentLarge})
+        after << Hash(file);
+    EXPECT_EQ(after, before);
+}
+
 TEST_F(WatermarkScenarioTest, BackgroundAloneReducesAnMp4AndKeepsTheSound)
 {
     const QString back = Picture("back.png", 640, 360, kBlue);
