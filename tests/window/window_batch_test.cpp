@@ -61,7 +61,7 @@ TEST(BatchDispatch, ChoosesOneRunAndRefusesWhatThisBuildLacks)
         {"one option unticks frame mode", cut, RunKind::PlainEdit, false},
         {"cut with rotation unticks frame mode", cutAndRotate, RunKind::PlainEdit, false},
         {"three options keep frame mode", cutRotateTokens, RunKind::FrameEdit, true},
-        {"cut with picture watermark: plain run without its pass", cutAndTokens, RunKind::PlainEdit, true},
+        {"cut with picture watermark: plain run with its pass", cutAndTokens, RunKind::PlainEdit, false},
         {"intro clip needs the frame run", cutWithIntro, RunKind::FrameEdit, true},
         {"no counted option: frame mode stays", nothingTicked, RunKind::FrameEdit, true},
         {"subtitles", subtitles, RunKind::PlainEdit, true},
