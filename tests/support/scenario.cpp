@@ -74,4 +74,13 @@ QString ValueOf(const ScenarioResult& result, const QString& name)
     return value;
 }
 
+QString RowStatusOf(const ScenarioResult& result, int row)
+{
+    const QString prefix = QStringLiteral("grid\t") + QString::number(row) + u'\t';
+    for (const QString& line : LinesOf(result, QStringLiteral("grid")))
+        if (line.startsWith(prefix))
+            return line.section(u'\t', 9, 9);
+    return QString();
+}
+
 } // namespace vantrel::test

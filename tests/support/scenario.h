@@ -34,4 +34,7 @@ QStringList LinesOf(const ScenarioResult& result, const QString& kind);
 // The value field that "get NAME" printed last for NAME; empty when there is none.
 QString ValueOf(const ScenarioResult& result, const QString& name);
 
+// The status column of a grid row as the dump printed it; empty when the row has none.
+QString RowStatusOf(const ScenarioResult& result, int row);
+
 } // namespace vantrel::test

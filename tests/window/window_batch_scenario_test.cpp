@@ -16,6 +16,7 @@ namespace {
 
 using test::Cmd;
 using test::LinesOf;
+using test::RowStatusOf;
 using test::RunScenario;
 
 // Three 4-second clips with awkward names, made once for this program.
@@ -74,15 +75,6 @@ protected:
 
     QString Output(int i) const { return out + Clips::Get().Name(i) + QStringLiteral(".mp4"); }
 
-    static QString StatusOfRow(const test::ScenarioResult& result, int row)
-    {
-        const QString prefix = QStringLiteral("grid\t") + QString::number(row) + QLatin1Char('\t');
-        for (const QString& line : LinesOf(result, QStringLiteral("grid")))
-            if (line.startsWith(prefix))
-                return line.section(QLatin1Char('\t'), 9, 9);
-        return QString();
-    }
-
     QTemporaryDir work;
     QString out;
 };
@@ -91,7 +83,7 @@ TEST_F(BatchScenarioTest, OneRowCutInSecondsByStreamCopy)
 {
     const auto result = Start({Cmd({"set", "ChCutTime", "1"}), Cmd({"set", "THead", "1"}), Cmd({"set", "TEnd", "1"})});
     ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
-    EXPECT_TRUE(StatusOfRow(result, 1).startsWith(QStringLiteral("Ok!"))) << StatusOfRow(result, 1).toStdString();
+    EXPECT_TRUE(RowStatusOf(result, 1).startsWith(QStringLiteral("Ok!"))) << RowStatusOf(result, 1).toStdString();
     EXPECT_TRUE(LinesOf(result, "message").contains(
         QStringLiteral("message\tinformation\tyesno\t处理完毕！\\r\\n要打开输出文件夹吗？")));
     EXPECT_TRUE(LinesOf(result, "status").contains(QStringLiteral("status\t状态：处理完毕！")));
@@ -109,7 +101,7 @@ TEST_F(BatchScenarioTest, BatchOfThreeCutInPercentAndCompressed)
                               3);
     ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
     for (int i = 0; i < 3; ++i) {
-        EXPECT_TRUE(StatusOfRow(result, i + 1).startsWith(QStringLiteral("Ok!"))) << i;
+        EXPECT_TRUE(RowStatusOf(result, i + 1).startsWith(QStringLiteral("Ok!"))) << i;
         const ProbedMedia media = ProbeMedia(Output(i));
         EXPECT_NEAR(media.duration, 2, 0.15) << i; // re-encoded: the cut is exact
         EXPECT_EQ(media.width, 320) << i;
@@ -123,7 +115,7 @@ TEST_F(BatchScenarioTest, FlipKeepsSizeAndLength)
 {
     const auto result = Start({Cmd({"set", "ChRotate", "1"}), Cmd({"set", "CmbRotate", "5"})});
     ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
-    EXPECT_TRUE(StatusOfRow(result, 1).startsWith(QStringLiteral("Ok!")));
+    EXPECT_TRUE(RowStatusOf(result, 1).startsWith(QStringLiteral("Ok!")));
     const ProbedMedia media = ProbeMedia(Output(0));
     EXPECT_EQ(media.width, 320);
     EXPECT_EQ(media.height, 240);
@@ -135,7 +127,7 @@ TEST_F(BatchScenarioTest, PreciseCutTakesTheProbedFrameRate)
     const auto result = Start({Cmd({"set", "ChCutTime", "1"}), Cmd({"set", "ChPrecise", "1"}),
                                Cmd({"set", "THead", "1"}), Cmd({"set", "TEnd", "1"})});
     ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
-    EXPECT_TRUE(StatusOfRow(result, 1).startsWith(QStringLiteral("Ok!"))) << LinesOf(result, "grid").join("\n").toStdString();
+    EXPECT_TRUE(RowStatusOf(result, 1).startsWith(QStringLiteral("Ok!"))) << LinesOf(result, "grid").join("\n").toStdString();
     const ProbedMedia media = ProbeMedia(Output(0));
     EXPECT_NEAR(media.duration, 2, 0.15);
     EXPECT_NEAR(media.frameRate, 30, 0.01); // 29.97 rounded, as the probe reads it
@@ -147,8 +139,8 @@ TEST_F(BatchScenarioTest, SpeedPassDoublesTheSpeed)
                                Cmd({"set", "TEnd", "1"}), Cmd({"set", "ChSpeed", "1"}),
                                Cmd({"set", "TRateV", "200"})});
     ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
-    EXPECT_TRUE(StatusOfRow(result, 1).startsWith(QStringLiteral("Ok!"))) << StatusOfRow(result, 1).toStdString();
-    EXPECT_TRUE(StatusOfRow(result, 1).contains(QStringLiteral("Mb；")));
+    EXPECT_TRUE(RowStatusOf(result, 1).startsWith(QStringLiteral("Ok!"))) << RowStatusOf(result, 1).toStdString();
+    EXPECT_TRUE(RowStatusOf(result, 1).contains(QStringLiteral("Mb；")));
     const ProbedMedia media = ProbeMedia(Output(0));
     EXPECT_NEAR(media.duration, 1, 0.3);
     EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral("Tmp.mp4")));
@@ -158,7 +150,7 @@ TEST_F(BatchScenarioTest, NegativeCutLeavesTheRowUnprocessed)
 {
     const auto result = Start({Cmd({"set", "ChCutTime", "1"}), Cmd({"set", "THead", "3"}), Cmd({"set", "TEnd", "3"})});
     ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
-    EXPECT_EQ(StatusOfRow(result, 1), QStringLiteral("裁剪参数异常，忽略处理！"));
+    EXPECT_EQ(RowStatusOf(result, 1), QStringLiteral("裁剪参数异常，忽略处理！"));
     EXPECT_FALSE(QFileInfo::exists(Output(0)));
 }
 
@@ -169,7 +161,7 @@ TEST_F(BatchScenarioTest, FrameModeStartIsRefusedAndChangesNothing)
     const QStringList messages = LinesOf(result, "message");
     ASSERT_EQ(messages.size(), 2) << messages.join("\n").toStdString(); // the collection's, then ours
     EXPECT_TRUE(messages[1].contains(QStringLiteral("逐帧处理"))) << messages[1].toStdString();
-    EXPECT_TRUE(StatusOfRow(result, 1).isEmpty());
+    EXPECT_TRUE(RowStatusOf(result, 1).isEmpty());
     EXPECT_TRUE(QDir(out).isEmpty());
 }
 

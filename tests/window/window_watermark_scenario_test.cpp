@@ -19,6 +19,7 @@ namespace {
 
 using test::Cmd;
 using test::LinesOf;
+using test::RowStatusOf;
 using test::RunScenario;
 
 const QColor kBlue(0, 0, 255);
@@ -155,22 +156,13 @@ protected:
 
     QString Output(const QString& source) const { return out + QFileInfo(source).completeBaseName() + ".mp4"; }
 
-    static QString StatusOfRow(const test::ScenarioResult& result, int row)
-    {
-        const QString prefix = QStringLiteral("grid\t") + QString::number(row) + QLatin1Char('\t');
-        for (const QString& line : LinesOf(result, QStringLiteral("grid")))
-            if (line.startsWith(prefix))
-                return line.section(QLatin1Char('\t'), 9, 9);
-        return QString();
-    }
-
     // Runs one row and checks that it was accepted; returns the result's frame at 1 s.
     QImage RunAccepted(const QString& source, const QStringList& options, double duration = 4)
     {
         const QByteArray before = Hash(source);
         const auto result = Start(source, options);
         EXPECT_EQ(result.exitCode, 0) << result.errors.toStdString();
-        EXPECT_TRUE(StatusOfRow(result, 1).startsWith(QStringLiteral("Ok!")))
+        EXPECT_TRUE(RowStatusOf(result, 1).startsWith(QStringLiteral("Ok!")))
             << result.lines.join("\n").toStdString() << result.errors.toStdString();
         const ProbedMedia media = ProbeMedia(Output(source));
         EXPECT_EQ(media.width, 320);
@@ -232,7 +224,7 @@ TEST_F(WatermarkScenarioTest, BadPicturesAndTextsEndEachRowWithAVerdict)
                                         120000);
         ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
         for (int row = 1; row <= 2; ++row) {
-            const QString status = StatusOfRow(result, row);
+            const QString status = RowStatusOf(result, row);
             EXPECT_TRUE(status.startsWith(c.accepted ? QStringLiteral("Ok!") : QStringLiteral("失败!")))
                 << row << ": " << status.toStdString();
             EXPECT_EQ(QFileInfo::exists(Output(sources[row - 1])), c.accepted) << row;
