@@ -2,6 +2,7 @@
 
 #include "platform/numbers.h"
 #include "runs/direct/concat_list.h"
+#include "runs/even_size.h"
 #include "services/imaging.h"
 
 #include <QFile>
@@ -85,7 +86,7 @@ QStringList OverlayCommand(const OverlayInput& input)
     args << QStringLiteral("-i") << input.backgroundPath << QStringLiteral("-i") << input.foregroundPath
          << QStringLiteral("-filter_complex")
          << QStringLiteral("overlay=x=") + WholeText(input.geometry.offsetX) + QStringLiteral(":y=")
-                + WholeText(input.geometry.offsetY)
+                + WholeText(input.geometry.offsetY) + (input.oddSide ? QLatin1Char(',') + kEvenSizeCrop : QString())
          << QStringLiteral("-y") << QStringLiteral("-q:v") << QStringLiteral("0") << QStringLiteral("-q:a")
          << QStringLiteral("0") << QStringLiteral("-acodec") << QStringLiteral("copy") << QStringLiteral("-b:v")
          << input.bitRate + QLatin1Char('k');

@@ -50,6 +50,7 @@ struct OverlayInput {
     QString bitRate;
     QStringList compression;
     QString outputPath;
+    bool oddSide = false; // the video has an odd side: the result is cropped to even sides
 };
 QStringList OverlayCommand(const OverlayInput& input);
 

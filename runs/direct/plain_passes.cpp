@@ -43,6 +43,7 @@ void PlainPasses::StartRun()
 void PlainPasses::PrepareRow(int width, int height)
 {
     pictureWatermarkRan_ = false;
+    oddSide_ = width % 2 != 0 || height % 2 != 0;
     size_.clear();
     watermark_.clear();
     const bool background = IsTicked(options_.ChAddBack);
@@ -57,7 +58,7 @@ void PlainPasses::PrepareRow(int width, int height)
         const int referenceHeight = background ? geometry_.foregroundHeight : height;
         const auto newSize = NewWatermarkSize(picture_.width, picture_.height, referenceWidth, referenceHeight, width);
         MakeWatermarkFile(picture_, newSize, IsTicked(options_.ChZoom), host_.AppDataDir());
-        watermark_ = WatermarkFragment(options_.OverlayPosition);
+        watermark_ = WatermarkFragment(options_.OverlayPosition, oddSide_);
     }
 }
 
@@ -143,6 +144,7 @@ bool PlainPasses::OverlayBackground()
     input.geometry = geometry_;
     input.bitRate = row_.bitRate;
     input.compression = CompressionOfPass();
+    input.oddSide = oddSide_;
     QString copyBackTo;
     if (options_.EditOptionCount == 1) {
         input.foregroundPath = Scratch(QStringLiteral("For.mp4"));

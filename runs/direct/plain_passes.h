@@ -84,6 +84,7 @@ private:
     QStringList size_;
     QString current_; // the file that holds the row's result so far
     bool pictureWatermarkRan_ = false;
+    bool oddSide_ = false; // the row's video has an odd width or height
 };
 
 } // namespace vantrel

@@ -2,6 +2,7 @@
 
 #include "platform/numbers.h"
 #include "runs/direct/filter_text.h"
+#include "runs/even_size.h"
 #include "services/imaging.h"
 #include "services/imaging_scale.h"
 #include "services/media_probes.h"
@@ -68,10 +69,13 @@ bool MakeWatermarkFile(const WatermarkPicture& picture, const std::optional<Pict
     return QFile::copy(picture.path, target);
 }
 
-QStringList WatermarkFragment(const QString& overlayPosition)
+QStringList WatermarkFragment(const QString& overlayPosition, bool oddSide)
 {
-    return {QStringLiteral("-vf"), QStringLiteral("movie=") + kWatermarkFilterFile
-                                       + QStringLiteral("[watermark];[in][watermark] overlay=") + overlayPosition};
+    QString filter = QStringLiteral("movie=") + kWatermarkFilterFile + QStringLiteral("[watermark];[in][watermark] overlay=")
+                     + overlayPosition;
+    if (oddSide)
+        filter += QLatin1Char(',') + kEvenSizeCrop;
+    return {QStringLiteral("-vf"), filter};
 }
 
 QStringList PictureWatermarkCommand(const QString& inputPath, const QStringList& watermark, const QString& bitRate,

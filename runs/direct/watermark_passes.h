@@ -48,8 +48,9 @@ std::optional<PictureSize> NewWatermarkSize(int pictureWidth, int pictureHeight,
 bool MakeWatermarkFile(const WatermarkPicture& picture, const std::optional<PictureSize>& newSize, bool zoom,
                        const QString& appDataDir);
 
-// "-vf movie=png.png[watermark];[in][watermark] overlay=POSITION".
-QStringList WatermarkFragment(const QString& overlayPosition);
+// "-vf movie=png.png[watermark];[in][watermark] overlay=POSITION", followed by the even-size
+// crop for a video with an odd side (the H.264 encoder takes only even sides).
+QStringList WatermarkFragment(const QString& overlayPosition, bool oddSide = false);
 
 // The picture watermark pass: the input re-encoded with the watermark at the row's bit rate,
 // reduced to the foreground size when a background follows, compressed when asked.

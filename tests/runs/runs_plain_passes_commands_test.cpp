@@ -69,6 +69,8 @@ TEST(BackgroundPass, Commands)
     EXPECT_EQ(Joined(OverlayCommand(overlay)),
               "-i|/s/Merg/Back.mp4|-i|/s/Merg/For.mp4|-filter_complex|overlay=x=128:y=72|-y|"
               "-q:v|0|-q:a|0|-acodec|copy|-b:v|800k|/out/a.mp4");
+    overlay.oddSide = true;
+    EXPECT_EQ(OverlayCommand(overlay)[5], "overlay=x=128:y=72,crop=trunc(iw/2)*2:trunc(ih/2)*2");
 }
 
 TEST(WatermarkPasses, PictureSizingRule)
@@ -102,6 +104,8 @@ TEST(WatermarkPasses, PictureCommands)
 {
     const QStringList fragment = WatermarkFragment("main_w-overlay_w-10:10");
     EXPECT_EQ(Joined(fragment), "-vf|movie=png.png[watermark];[in][watermark] overlay=main_w-overlay_w-10:10");
+    EXPECT_EQ(Joined(WatermarkFragment("10:10", true)),
+              "-vf|movie=png.png[watermark];[in][watermark] overlay=10:10,crop=trunc(iw/2)*2:trunc(ih/2)*2");
     EXPECT_EQ(Joined(PictureWatermarkCommand("/out/a.mp4", fragment, "800", {"-s", "1024:576"},
                                              {"-preset", "fast", "-crf:v", "20"}, "/s/Merg/SY.mp4")),
               "-i|/out/a.mp4|-y|-q:v|0|-q:a|0|-acodec|copy|-vf|movie=png.png[watermark];[in][watermark] "

@@ -369,6 +369,28 @@ TEST_F(WatermarkScenarioTest, TextWatermarkKeepsTheOtherOptionsWork)
     EXPECT_GT(CountChanged(frame, flipped, QRect(0, 0, 320, 80)), 300);
 }
 
+TEST_F(WatermarkScenarioTest, AnOddSizedSourceIsCroppedToEvenSides)
+{
+    ClipSpec spec;
+    spec.width = 481; // large enough that the result stays above the verdict's 0.1 MB
+    spec.height = 361;
+    spec.seconds = 4;
+    spec.codec = QStringLiteral("ffv1");
+    spec.pixelFormat = QStringLiteral("yuv444p");
+    const QString source = work.filePath(QStringLiteral("odd.mkv"));
+    ASSERT_TRUE(MakeClip(source, spec));
+    for (const QStringList& options : {PictureWatermark(Picture("wm.png", 40, 40, kMagenta)),
+                                       Background(Picture("back.png", 320, 240, kBlue))
+                                           + PictureWatermark(Picture("wm.png", 40, 40, kMagenta))}) {
+        const auto result = Start(source, options);
+        ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
+        EXPECT_TRUE(RowStatusOf(result, 1).startsWith(QStringLiteral("Ok!"))) << RowStatusOf(result, 1).toStdString();
+        const ProbedMedia media = ProbeMedia(Output(source));
+        EXPECT_EQ(media.width, 480);
+        EXPECT_EQ(media.height, 360);
+    }
+}
+
 TEST_F(WatermarkScenarioTest, ThreeOptionsAtOnce)
 {
     const QImage frame =
