@@ -129,6 +129,15 @@ double RoundToDecimals(double value, int decimals)
 
 QString DoubleText(double value) { return SignificantText(value, 15); }
 
+QString BareDoubleText(double value)
+{
+    QString text = DoubleText(value);
+    const int zero = text.startsWith(QLatin1Char('-')) ? 1 : 0;
+    if (text.mid(zero, 2) == QStringLiteral("0."))
+        text.remove(zero, 1);
+    return text;
+}
+
 QString SingleText(float value) { return SignificantText(static_cast<double>(value), 7); }
 
 QString WholeText(std::int64_t value) { return QString::number(value); }

@@ -25,6 +25,10 @@ double RoundToDecimals(double value, int decimals);
 // no trailing zeros, "0" before a value between -1 and 1 (1.0 -> "1", 0.5 -> "0.5").
 QString DoubleText(double value);
 
+// The same without the "0" before the decimal point of a value between -1 and 1 (0.523 ->
+// ".523"), as a few status texts have always shown sizes.
+QString BareDoubleText(double value);
+
 // The same for single-precision values, with at most 7 significant digits.
 QString SingleText(float value);
 

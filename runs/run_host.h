@@ -88,6 +88,10 @@ public:
     virtual QFont CanvasFont() const = 0;
     virtual void SetCanvasFont(const QFont& font) = 0;
     virtual QColor CanvasForeColor() const = 0;
+    // What the canvas shows where nothing is drawn.
+    virtual QColor CanvasBackColor() const = 0;
+    // Shows what was drawn on the canvas (it is hidden, so nothing depends on it but the eye).
+    virtual void ShowCanvas() {}
 
     // Message boxes, titled "消息", through the window's dialog interface.
     virtual Dialogs& MessageBoxes() = 0;

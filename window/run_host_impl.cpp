@@ -54,6 +54,8 @@ void WindowRunHost::SetCanvasSize(int width, int height) { form_.ui.Picture1->Se
 QFont WindowRunHost::CanvasFont() const { return form_.ui.Picture1->font(); }
 void WindowRunHost::SetCanvasFont(const QFont& font) { form_.ui.Picture1->setFont(font); }
 QColor WindowRunHost::CanvasForeColor() const { return form_.ui.Picture1->ForeColor(); }
+QColor WindowRunHost::CanvasBackColor() const { return form_.ui.Picture1->BackColor(); }
+void WindowRunHost::ShowCanvas() { form_.ui.Picture1->update(); }
 Dialogs& WindowRunHost::MessageBoxes() { return AppDialogs(); }
 
 } // namespace vantrel

@@ -39,6 +39,8 @@ public:
     QFont CanvasFont() const override;
     void SetCanvasFont(const QFont& font) override;
     QColor CanvasForeColor() const override;
+    QColor CanvasBackColor() const override;
+    void ShowCanvas() override;
     Dialogs& MessageBoxes() override;
 
 private:

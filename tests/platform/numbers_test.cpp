@@ -42,6 +42,11 @@ TEST(DecimalText, ShortestFormWithLeadingZero)
     for (const auto& c : doubles)
         EXPECT_EQ(DoubleText(c.value).toStdString(), c.expected) << c.value;
 
+    EXPECT_EQ(BareDoubleText(0.523).toStdString(), ".523");
+    EXPECT_EQ(BareDoubleText(-0.5).toStdString(), "-.5");
+    EXPECT_EQ(BareDoubleText(1.5).toStdString(), "1.5");
+    EXPECT_EQ(BareDoubleText(0).toStdString(), "0");
+
     EXPECT_EQ(SingleText(0.1f).toStdString(), "0.1");
     EXPECT_EQ(SingleText(1.0f / 3).toStdString(), "0.3333333");
     EXPECT_EQ(SingleText(2.4f).toStdString(), "2.4");

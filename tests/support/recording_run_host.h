@@ -50,6 +50,7 @@ public:
     QFont CanvasFont() const override { return canvasFont; }
     void SetCanvasFont(const QFont& font) override { canvasFont = font; }
     QColor CanvasForeColor() const override { return canvasForeColor; }
+    QColor CanvasBackColor() const override { return canvasBackColor; }
     Dialogs& MessageBoxes() override;
 
     // The status texts a row received, in order.
@@ -73,6 +74,7 @@ public:
     std::unique_ptr<QLabel> measuringLabel = std::make_unique<QLabel>();
     QFont canvasFont;
     QColor canvasForeColor = Qt::black;
+    QColor canvasBackColor = QColor(240, 240, 240);
 
 private:
     QString programDir_;

@@ -1,0 +1,85 @@
+#pragma once
+// The frame compositor: turns the extracted frames of an item into finished frames on the hidden
+// canvas Picture1. Every other frame is composed (background, the frame flipped as asked, the
+// picture watermark, the text watermark) and saved over its file; the composed picture is also
+// copied over the following frame, so frames 1, 3, 5 ... are composed and 2, 4, 6 ... are copies.
+//
+// The first loop runs while the extraction still writes frames, the second finishes the frames
+// left once it has ended. A frame is taken only when it is complete: frame n is taken when frame
+// n + 2 exists (the extraction writes its frames one after the other, so n and n + 1 are then
+// closed) or when no extraction runs any more. That also keeps the copy over frame n + 1 from
+// being overwritten afterwards by the extraction's own frame n + 1.
+
+#include "runs/edit_options.h"
+#include "runs/frame/frame_progress_texts.h"
+#include "services/imaging.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QFont>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+namespace vantrel {
+
+class RunHost;
+
+enum class FrameFlip { None, LeftRight, TopBottom };
+
+// ChRotate with CmbRotate 4 flips left-right, 5 top-bottom; anything else draws unflipped.
+FrameFlip FrameFlipOf(const EditOptions& options);
+
+// The file of frame k: six digits (nine with ChBackup) padded with zeros, then ".jpg".
+QString FrameFileName(std::int64_t number, bool nineDigitNames);
+
+// What the compositor needs of one item.
+struct CompositorItem {
+    QString imagesFolder;          // Merg/Images/, ending in "/"
+    QString appDataDir;            // ending in "/": Back.bmp, png.png and Tmp.bmp live there
+    bool nineDigitNames = false;   // ChBackup
+    std::int64_t frameCount = 0;
+    bool background = false;       // ChAddBack: Back.bmp, read again for every frame
+    FrameFlip flip = FrameFlip::None;
+    QRect foreground;              // where the frame is drawn; the frames have this size
+    bool drawWatermark = false;    // ChSizeCut and ChAddTokens: otherwise the extraction drew it
+    QRect watermark;               // canvas position and size of the picture watermark
+    bool drawText = false;         // ChAddTxt
+    QString text;                  // TSY
+    QPoint textPosition;           // top-left corner of the text
+    QFont font;                    // the canvas font at its fitted size
+    QColor textColour;
+    QColor backColour;             // what the canvas shows where nothing is drawn
+    bool highQuality = false;      // ChHigh: frames always go through the BMP work file
+    int row = 0;
+    ItemPosition item;
+    QDateTime itemStart;
+};
+
+// The compositor's switches taken from the run settings; geometry, font and status are the
+// caller's.
+CompositorItem CompositorSwitchesOf(const EditOptions& options);
+
+// Whether the frame extraction still runs. The default asks whether any media tool process is
+// left (the audio job counts too, as it runs beside the frame job).
+using ExtractionRunning = std::function<bool()>;
+
+// One per run: it keeps the picture watermark from its first load to the end of the run.
+class FrameCompositor {
+public:
+    // Both frame loops of one item. They end early on a stop request; the item goes on with
+    // the assembly either way.
+    void ComposeItem(RunHost& host, const CompositorItem& item, const ExtractionRunning& running = {});
+
+private:
+    void ComposeFrame(RunHost& host, const CompositorItem& item, std::int64_t frame, bool secondLoop);
+    void DrawFrame(RunHost& host, const CompositorItem& item, std::int64_t frame);
+    void SaveFrame(RunHost& host, const CompositorItem& item, const QString& framePath) const;
+
+    ImageHandle watermark_;
+};
+
+} // namespace vantrel
