@@ -48,6 +48,7 @@ public:
     QFont CanvasFont() const override { return {}; }
     void SetCanvasFont(const QFont&) override {}
     QColor CanvasForeColor() const override { return {}; }
+    QColor CanvasBackColor() const override { return {}; }
     Dialogs& MessageBoxes() override { std::abort(); }
     QImage canvas;
     QLabel label;

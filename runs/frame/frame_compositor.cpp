@@ -48,6 +48,76 @@ QFont PixelSizedFont(const QFont& font)
     return pixelFont;
 }
 
+void DrawFrame(QImage& canvas, const CompositorItem& item, ImageHandle& watermark, std::int64_t frame)
+{
+    canvas.fill(item.backColour);
+    QPainter painter(&canvas);
+    if (item.background) {
+        ImageHandle back;
+        if (LoadImageFromFile(item.appDataDir + QStringLiteral("Back.bmp"), back))
+            painter.drawImage(0, 0, back.Image());
+    }
+
+    ImageHandle picture;
+    // A frame that is missing (the frame count above what the extraction wrote) draws nothing;
+    // the canvas is saved all the same.
+    if (LoadImageFromFile(FramePath(item, frame), picture)) {
+        if (item.flip == FrameFlip::LeftRight)
+            FlipHorizontal(picture);
+        else if (item.flip == FrameFlip::TopBottom)
+            FlipVertical(picture);
+        const QRect& fg = item.foreground;
+        DrawImageToHdc(picture, painter, fg.x(), fg.y(), fg.width(), fg.height(), 0, 0, fg.width(), fg.height());
+    }
+    DisposeImage(picture);
+
+    if (item.drawWatermark) {
+        // Loaded once per run; a missing working copy is tried again at the next frame.
+        if (watermark.IsEmpty())
+            LoadImageFromFile(item.appDataDir + QStringLiteral("png.png"), watermark);
+        const QRect& wm = item.watermark;
+        DrawImageToHdc(watermark, painter, wm.x(), wm.y(), wm.width(), wm.height(), 0, 0, wm.width(), wm.height());
+    }
+
+    if (item.drawText) {
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.setFont(PixelSizedFont(item.font));
+        painter.setPen(item.textColour);
+        const QRect area(item.textPosition, QSize(canvas.width(), canvas.height()));
+        painter.drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, item.text);
+    }
+}
+
+void SaveFrame(RunHost& host, const CompositorItem& item, const QString& framePath)
+{
+    const ImageHandle composed(host.Canvas());
+    // The memory path encodes the canvas directly at the clipboard path's quality; the desktop
+    // clipboard, which holds what the user copied elsewhere, is never touched.
+    if (host.ClipboardSwitchTicked() && !item.highQuality) {
+        SaveImageToJpgFile(composed, framePath, kMemoryJpegQuality);
+        return;
+    }
+    const QString bmpFile = item.appDataDir + QStringLiteral("Tmp.bmp");
+    SaveImageToBmpFile(composed, bmpFile);
+    BmpToJpg(bmpFile, framePath, kBmpPathJpegQuality);
+}
+
+void ComposeFrame(RunHost& host, const CompositorItem& item, ImageHandle& watermark, std::int64_t frame,
+                  bool secondLoop)
+{
+    DrawFrame(host.Canvas(), item, watermark, frame);
+    if (secondLoop)
+        host.ShowCanvas();
+    const QString framePath = FramePath(item, frame);
+    SaveFrame(host, item, framePath);
+    CopyFrameOver(framePath, FramePath(item, frame + 1));
+
+    const std::int64_t elapsed = item.itemStart.secsTo(QDateTime::currentDateTime());
+    host.SetRowStatus(item.row, ComposingCellText(frame + 1, item.frameCount, elapsed));
+    host.SetStatusText(ComposingPanelText(frame + 1, item.frameCount, item.item));
+    host.PumpMessages();
+}
+
 } // namespace
 
 FrameFlip FrameFlipOf(const EditOptions& options)
@@ -79,7 +149,8 @@ CompositorItem CompositorSwitchesOf(const EditOptions& options)
     return item;
 }
 
-void FrameCompositor::ComposeItem(RunHost& host, const CompositorItem& item, const ExtractionRunning& running)
+std::int64_t ComposeItemFrames(RunHost& host, const CompositorItem& item, ImageHandle& watermark,
+                               const ExtractionRunning& running)
 {
     const ExtractionRunning extractionRunning = running ? running : DefaultExtractionRunning;
     std::int64_t frame = 1;
@@ -92,85 +163,16 @@ void FrameCompositor::ComposeItem(RunHost& host, const CompositorItem& item, con
         }
         if (host.StopRequested())
             break;
-        ComposeFrame(host, item, frame, false);
+        ComposeFrame(host, item, watermark, frame, false);
         frame += 2;
     }
 
     // Second loop: the frames left, up to the frame count, without waiting for files.
     while (frame <= item.frameCount && !host.StopRequested()) {
-        ComposeFrame(host, item, frame, true);
+        ComposeFrame(host, item, watermark, frame, true);
         frame += 2;
     }
-}
-
-void FrameCompositor::ComposeFrame(RunHost& host, const CompositorItem& item, std::int64_t frame, bool secondLoop)
-{
-    DrawFrame(host, item, frame);
-    if (secondLoop)
-        host.ShowCanvas();
-    const QString framePath = FramePath(item, frame);
-    SaveFrame(host, item, framePath);
-    CopyFrameOver(framePath, FramePath(item, frame + 1));
-
-    const std::int64_t elapsed = item.itemStart.secsTo(QDateTime::currentDateTime());
-    host.SetRowStatus(item.row, ComposingCellText(frame + 1, item.frameCount, elapsed));
-    host.SetStatusText(ComposingPanelText(frame + 1, item.frameCount, item.item));
-    host.PumpMessages();
-}
-
-void FrameCompositor::DrawFrame(RunHost& host, const CompositorItem& item, std::int64_t frame)
-{
-    QImage& canvas = host.Canvas();
-    canvas.fill(item.backColour);
-    QPainter painter(&canvas);
-    if (item.background) {
-        ImageHandle back;
-        if (LoadImageFromFile(item.appDataDir + QStringLiteral("Back.bmp"), back))
-            painter.drawImage(0, 0, back.Image());
-    }
-
-    ImageHandle picture;
-    // A frame that is missing (the frame count above what the extraction wrote) draws nothing;
-    // the canvas is saved all the same.
-    if (LoadImageFromFile(FramePath(item, frame), picture)) {
-        if (item.flip == FrameFlip::LeftRight)
-            FlipHorizontal(picture);
-        else if (item.flip == FrameFlip::TopBottom)
-            FlipVertical(picture);
-        const QRect& fg = item.foreground;
-        DrawImageToHdc(picture, painter, fg.x(), fg.y(), fg.width(), fg.height(), 0, 0, fg.width(), fg.height());
-    }
-    DisposeImage(picture);
-
-    if (item.drawWatermark) {
-        // Loaded once per run; a missing working copy is tried again at the next frame.
-        if (watermark_.IsEmpty())
-            LoadImageFromFile(item.appDataDir + QStringLiteral("png.png"), watermark_);
-        const QRect& wm = item.watermark;
-        DrawImageToHdc(watermark_, painter, wm.x(), wm.y(), wm.width(), wm.height(), 0, 0, wm.width(), wm.height());
-    }
-
-    if (item.drawText) {
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        painter.setFont(PixelSizedFont(item.font));
-        painter.setPen(item.textColour);
-        const QRect area(item.textPosition, QSize(canvas.width(), canvas.height()));
-        painter.drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, item.text);
-    }
-}
-
-void FrameCompositor::SaveFrame(RunHost& host, const CompositorItem& item, const QString& framePath) const
-{
-    const ImageHandle composed(host.Canvas());
-    // The memory path encodes the canvas directly at the clipboard path's quality; the desktop
-    // clipboard, which holds what the user copied elsewhere, is never touched.
-    if (host.ClipboardSwitchTicked() && !item.highQuality) {
-        SaveImageToJpgFile(composed, framePath, kMemoryJpegQuality);
-        return;
-    }
-    const QString bmpFile = item.appDataDir + QStringLiteral("Tmp.bmp");
-    SaveImageToBmpFile(composed, bmpFile);
-    BmpToJpg(bmpFile, framePath, kBmpPathJpegQuality);
+    return frame;
 }
 
 } // namespace vantrel

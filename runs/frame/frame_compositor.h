@@ -67,19 +67,11 @@ CompositorItem CompositorSwitchesOf(const EditOptions& options);
 // left (the audio job counts too, as it runs beside the frame job).
 using ExtractionRunning = std::function<bool()>;
 
-// One per run: it keeps the picture watermark from its first load to the end of the run.
-class FrameCompositor {
-public:
-    // Both frame loops of one item. They end early on a stop request; the item goes on with
-    // the assembly either way.
-    void ComposeItem(RunHost& host, const CompositorItem& item, const ExtractionRunning& running = {});
-
-private:
-    void ComposeFrame(RunHost& host, const CompositorItem& item, std::int64_t frame, bool secondLoop);
-    void DrawFrame(RunHost& host, const CompositorItem& item, std::int64_t frame);
-    void SaveFrame(RunHost& host, const CompositorItem& item, const QString& framePath) const;
-
-    ImageHandle watermark_;
-};
+// Both frame loops of one item. They end early on a stop request; the item goes on with the
+// assembly either way. `watermark` is the run's picture watermark: loaded from the working copy
+// the first time it is drawn and kept for the rest of the run. Returns the number of the next
+// frame that would have been composed.
+std::int64_t ComposeItemFrames(RunHost& host, const CompositorItem& item, ImageHandle& watermark,
+                               const ExtractionRunning& running = {});
 
 } // namespace vantrel

@@ -8,7 +8,6 @@
 
 namespace vantrel {
 
-StageOutcome ComposeFramesStage(FrameContext&) { return StageOutcome::Continue; }
 StageOutcome AssemblyStage(FrameContext&) { return StageOutcome::Continue; }
 
 StageOutcome WaitAndVerdictStage(FrameContext&)

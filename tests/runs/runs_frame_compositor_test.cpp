@@ -91,12 +91,12 @@ protected:
     QImage Composed(int number) const { return QImage(Frame(number)); }
 
     // The extraction has ended before the compositor starts.
-    void ComposeAfterExtraction() { compositor.ComposeItem(host, item, [] { return false; }); }
+    void ComposeAfterExtraction() { ComposeItemFrames(host, item, watermark, [] { return false; }); }
 
     QTemporaryDir dir_;
     RecordingRunHost host{Path("program"), Path("data"), Path("scratch")};
     CompositorItem item;
-    FrameCompositor compositor;
+    ImageHandle watermark; // the run's picture watermark, kept across items
 };
 
 TEST_F(FrameCompositorTest, ComposesOddFramesCopiesThemOverTheNextAndReportsEachPair)
@@ -150,6 +150,12 @@ TEST_F(FrameCompositorTest, DrawsBackgroundFrameWatermarkAndTextWhereTheItemSays
     EXPECT_TRUE(Near(frame.pixelColor(20, 12), FrameColour(1)));    // the frame in its rectangle
     EXPECT_TRUE(Near(frame.pixelColor(35, 5), Qt::yellow));         // watermark, canvas coordinates
     EXPECT_TRUE(Near(frame.pixelColor(5, 29), Qt::white));          // text from its top-left corner
+
+    // The next item of the run draws the watermark loaded for the first one.
+    ASSERT_TRUE(Solid(QSize(10, 8), Qt::red).save(Path("data/png.png")));
+    WriteFrames(1, QSize(32, 24));
+    ComposeAfterExtraction();
+    EXPECT_TRUE(Near(Composed(1).pixelColor(35, 5), Qt::yellow));
 }
 
 TEST_F(FrameCompositorTest, WatermarkOnlyWithCropAndMissingBackgroundLeavesTheBackColour)
@@ -171,7 +177,7 @@ TEST_F(FrameCompositorTest, WatermarkOnlyWithCropAndMissingBackgroundLeavesTheBa
         switches.backColour = item.backColour;
         switches.frameCount = 1;
         WriteFrames(1, QSize(32, 24));
-        compositor.ComposeItem(host, switches, [] { return false; });
+        ComposeItemFrames(host, switches, watermark, [] { return false; });
         const QImage frame = Composed(1);
         EXPECT_EQ(Near(frame.pixelColor(35, 4), Qt::yellow), c.drawn);
         EXPECT_TRUE(Near(frame.pixelColor(2, 30), item.backColour)); // no Back.bmp
@@ -249,7 +255,7 @@ TEST_F(FrameCompositorTest, StopWhileWaitingForAFrameLeavesBothLoops)
         if (h.pumps >= 3)
             h.stopRequested = true;
     };
-    compositor.ComposeItem(host, item, [] { return true; });
+    ComposeItemFrames(host, item, watermark, [] { return true; });
     EXPECT_TRUE(host.RowStatusHistory(1).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(Frame(2)));
 }
@@ -277,7 +283,7 @@ TEST_F(FrameCompositorTest, TakesOnlyFramesTheExtractionHasFinished)
         }
         extracting = false;
     });
-    compositor.ComposeItem(host, item, [&extracting] { return extracting.load(); });
+    ComposeItemFrames(host, item, watermark, [&extracting] { return extracting.load(); });
     extraction.join();
 
     for (int n = 1; n < kFrames; n += 2) {

@@ -1,0 +1,45 @@
+// The compositing stage of an item: the compositor fed with the geometry, font and switches that
+// the earlier stages left in the context.
+
+#include "platform/numbers.h"
+#include "runs/frame/frame_compositor.h"
+#include "runs/frame/frame_stages.h"
+#include "runs/scratch_folder.h"
+
+namespace vantrel {
+
+namespace {
+
+CompositorItem CompositorItemOf(const FrameContext& context)
+{
+    const FrameItem& frameItem = context.item;
+    const RunHost& host = context.host;
+    CompositorItem item = CompositorSwitchesOf(context.options);
+    item.imagesFolder = ScratchPath(host.ScratchDriveRoot(), QStringLiteral("Images/"));
+    item.appDataDir = host.AppDataDir();
+    item.frameCount = frameItem.frameCount;
+    item.foreground = QRect(frameItem.foregroundOffset, QSize(frameItem.foregroundWidth, frameItem.foregroundHeight));
+    // The watermark's position is used as canvas coordinates, as it always was.
+    item.watermark = QRect(frameItem.watermarkPosition,
+                           QSize(static_cast<int>(RoundToWhole(LeadingNumber(frameItem.watermarkWidth))),
+                                 static_cast<int>(RoundToWhole(LeadingNumber(frameItem.watermarkHeight)))));
+    item.textPosition = frameItem.textPosition;
+    item.font = host.CanvasFont();
+    item.textColour = host.CanvasForeColor();
+    item.backColour = host.CanvasBackColor();
+    item.row = frameItem.row;
+    item.item = {context.run.itemNumber, context.run.itemCount};
+    item.itemStart = frameItem.startTime;
+    return item;
+}
+
+} // namespace
+
+StageOutcome ComposeFramesStage(FrameContext& context)
+{
+    context.item.frameNumber = 1;
+    context.item.frameNumber = ComposeItemFrames(context.host, CompositorItemOf(context), context.run.watermarkPicture);
+    return StageOutcome::Continue;
+}
+
+} // namespace vantrel
