@@ -4,6 +4,7 @@
 
 #include "runs/edit_options.h"
 #include "runs/frame/frame_geometry.h"
+#include "runs/frame/media_tool_wait.h"
 #include "runs/output_names.h"
 #include "runs/run_host.h"
 #include "services/imaging.h"
@@ -14,6 +15,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <memory>
 
 namespace vantrel {
 
@@ -37,6 +39,8 @@ struct FrameRunValues {
     std::int64_t introFramesExtracted = 0; // frame files in Merg/Head after the intro jobs
     // The picture watermark the compositor draws, loaded at its first use and kept for the run.
     ImageHandle watermarkPicture;
+    // What clears a hanging media tool during the guarded waits; made at the first such wait.
+    std::unique_ptr<ToolHangGuard> hangGuard;
 };
 
 // The values of the current item (one grid row); every item starts from a fresh record.

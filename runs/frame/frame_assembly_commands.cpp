@@ -1,0 +1,104 @@
+#include "runs/frame/frame_assembly_commands.h"
+
+#include "platform/numbers.h"
+#include "runs/direct/concat_list.h"
+#include "runs/scratch_folder.h"
+
+namespace vantrel {
+
+namespace {
+
+QString Scratch(const QString& root, const char* relative)
+{
+    return ScratchPath(root, QString::fromUtf8(relative));
+}
+
+QStringList StreamCopy(const char* quality, const QString& output)
+{
+    return {QStringLiteral("-y"), QString::fromUtf8(quality), QStringLiteral("0"), QStringLiteral("-c"),
+            QStringLiteral("copy"), output};
+}
+
+QStringList BitRate(const AssemblyCells& cells)
+{
+    return {QStringLiteral("-b:v"), cells.bitRate + QLatin1Char('k')};
+}
+
+// "-i AUDIO -f image2 -i FRAMES -y -q:v 0 -q:a 0 -r 25 -acodec copy -b:v RATEk"
+QStringList FramesEncode(const QString& audio, const QString& frames, const AssemblyCells& cells)
+{
+    return QStringList{QStringLiteral("-i"), audio, QStringLiteral("-f"), QStringLiteral("image2"),
+                       QStringLiteral("-i"), frames, QStringLiteral("-y"), QStringLiteral("-q:v"),
+                       QStringLiteral("0"), QStringLiteral("-q:a"), QStringLiteral("0"), QStringLiteral("-r"),
+                       QStringLiteral("25"), QStringLiteral("-acodec"), QStringLiteral("copy")}
+           + BitRate(cells);
+}
+
+} // namespace
+
+QStringList VideoCodecArguments(const QString& videoCodecArgs)
+{
+    return videoCodecArgs.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+QStringList MainAviCommand(const QString& scratchRoot, std::int64_t frameFiles, const AssemblyCells& cells)
+{
+    return {Scratch(scratchRoot, "Images/"), WholeText(frameFiles), QStringLiteral("250"), cells.width,
+            cells.height, Scratch(scratchRoot, "Main.avi")};
+}
+
+QStringList IntroVideoJoinParts(const QString& scratchRoot)
+{
+    return {Scratch(scratchRoot, "Head.avi"), Scratch(scratchRoot, "Main.avi")};
+}
+
+QStringList IntroAudioJoinParts(const QString& scratchRoot)
+{
+    return {Scratch(scratchRoot, "HeadA.mp3"), Scratch(scratchRoot, "Tmp.mp3")};
+}
+
+QStringList IntroVideoJoinCommand(const QString& scratchRoot)
+{
+    return ConcatInputArguments(Scratch(scratchRoot, "List.txt")) + StreamCopy("-q:v", Scratch(scratchRoot, "M.avi"));
+}
+
+QStringList IntroAudioJoinCommand(const QString& scratchRoot)
+{
+    return ConcatInputArguments(Scratch(scratchRoot, "List2.txt")) + StreamCopy("-q:a", Scratch(scratchRoot, "M.mp3"));
+}
+
+QStringList MuxCommand(const QString& scratchRoot, bool withIntro, const AssemblyCells& cells,
+                       const QString& videoCodecArgs, const QString& outputPath)
+{
+    const QString audio = Scratch(scratchRoot, withIntro ? "M.mp3" : "Tmp.mp3");
+    const QString video = Scratch(scratchRoot, withIntro ? "M.avi" : "Main.avi");
+    return QStringList{QStringLiteral("-i"), audio, QStringLiteral("-i"), video, QStringLiteral("-q:v"),
+                       QStringLiteral("0"), QStringLiteral("-q:a"), QStringLiteral("0"), QStringLiteral("-y")}
+           + BitRate(cells) + QStringList{QStringLiteral("-acodec"), QStringLiteral("copy")}
+           + VideoCodecArguments(videoCodecArgs) + QStringList{outputPath};
+}
+
+QStringList IntroEncodeCommand(const QString& scratchRoot, const AssemblyCells& cells, const QString& videoCodecArgs)
+{
+    return FramesEncode(Scratch(scratchRoot, "HeadA.mp3"), Scratch(scratchRoot, "Head/%06d.jpg"), cells)
+           + QStringList{QStringLiteral("-s"), cells.width + QLatin1Char(':') + cells.height}
+           + VideoCodecArguments(videoCodecArgs) + QStringList{Scratch(scratchRoot, "Head.mp4")};
+}
+
+QStringList MainEncodeCommand(const QString& scratchRoot, const AssemblyCells& cells, const QString& videoCodecArgs)
+{
+    return FramesEncode(Scratch(scratchRoot, "Tmp.mp3"), Scratch(scratchRoot, "Images/%06d.jpg"), cells)
+           + VideoCodecArguments(videoCodecArgs) + QStringList{Scratch(scratchRoot, "Main.mp4")};
+}
+
+QStringList EncodedParts(const QString& scratchRoot)
+{
+    return {Scratch(scratchRoot, "Head.mp4"), Scratch(scratchRoot, "Main.mp4")};
+}
+
+QStringList EncodedPartsJoinCommand(const QString& scratchRoot, const QString& outputPath)
+{
+    return ConcatInputArguments(Scratch(scratchRoot, "List.txt")) + StreamCopy("-q:v", outputPath);
+}
+
+} // namespace vantrel

@@ -1,0 +1,34 @@
+#include "runs/frame/frame_tool_waits.h"
+
+#include "services/tool_jobs.h"
+
+namespace vantrel {
+
+std::int64_t ItemElapsed(const FrameContext& context)
+{
+    return context.item.startTime.secsTo(QDateTime::currentDateTime());
+}
+
+void WaitForItemTool(FrameContext& context, const QString& watchedFile, const ToolWaitText& cellText,
+                     const ToolWaitText& panelText)
+{
+    if (!context.run.hangGuard)
+        context.run.hangGuard = MakeWindowHangGuard();
+    WaitForMediaTool(context.host, *context.run.hangGuard, {context.item.row, context.item.startTime, watchedFile},
+                     cellText, panelText);
+}
+
+void WaitShowingElapsed(FrameContext& context, const QString& executableName,
+                        const std::function<QString(std::int64_t)>& cellText,
+                        const std::function<QString(std::int64_t)>& panelText)
+{
+    WaitForToolJobs(executableName, [&] {
+        const std::int64_t elapsed = ItemElapsed(context);
+        context.host.SetRowStatus(context.item.row, cellText(elapsed));
+        context.host.SetStatusText(panelText(elapsed));
+        context.host.PumpMessages();
+        return true;
+    });
+}
+
+} // namespace vantrel

@@ -1,0 +1,21 @@
+#pragma once
+// The waits of the frame run's later stages, on the item in the context.
+
+#include "runs/frame/frame_context.h"
+
+namespace vantrel {
+
+// Whole seconds since the item's start time.
+std::int64_t ItemElapsed(const FrameContext& context);
+
+// The guarded wait (media_tool_wait.h) for the item, with the run's hang guard.
+void WaitForItemTool(FrameContext& context, const QString& watchedFile, const ToolWaitText& cellText,
+                     const ToolWaitText& panelText);
+
+// A plain wait until no process of the tool is left, showing the texts at every pass; it does
+// not read the stop flag.
+void WaitShowingElapsed(FrameContext& context, const QString& executableName,
+                        const std::function<QString(std::int64_t)>& cellText,
+                        const std::function<QString(std::int64_t)>& panelText);
+
+} // namespace vantrel

@@ -1,0 +1,39 @@
+#include "runs/frame/media_tool_wait.h"
+
+#include "automation/kill_process.h"
+#include "platform/numbers.h"
+#include "runs/direct/media_tool.h"
+#include "runs/run_host.h"
+#include "services/tool_jobs.h"
+
+#include <QFileInfo>
+
+namespace vantrel {
+
+double MeasuredMegabytes(const QString& file, double last)
+{
+    const QFileInfo info(file);
+    return info.exists() ? SizeInMegabytes(info.size()) : last;
+}
+
+void WaitForMediaTool(RunHost& host, ToolHangGuard& guard, const ToolWaitItem& item,
+                      const ToolWaitText& cellText, const ToolWaitText& panelText)
+{
+    double megabytes = 0;
+    WaitForToolJobs(kMediaTool, [&] {
+        host.PumpMessages();
+        if (!item.watchedFile.isEmpty())
+            megabytes = MeasuredMegabytes(item.watchedFile, megabytes);
+        const std::int64_t elapsed = item.itemStart.secsTo(QDateTime::currentDateTime());
+        host.SetRowStatus(item.row, cellText(megabytes, elapsed));
+        host.SetStatusText(panelText(megabytes, elapsed));
+        guard.ClearHangingTool();
+        if (host.StopRequested()) {
+            KillProcessByName(kMediaTool);
+            return false;
+        }
+        return true;
+    });
+}
+
+} // namespace vantrel
