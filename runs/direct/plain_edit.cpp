@@ -9,10 +9,9 @@
 #include "runs/direct/plain_tool.h"
 #include "runs/even_size.h"
 #include "runs/scratch_folder.h"
-#include "runs/speed_filter_args.h"
+#include "runs/speed_pass.h"
 #include "services/media_probes.h"
 #include "services/tool_jobs.h"
-#include "services/waits.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -168,12 +167,17 @@ private:
     void WaitWithFileProgress(const QString& file, const ProgressTexts& texts)
     {
         WaitForToolJobs(kMediaTool, [&] {
-            host_.PumpMessages();
-            const std::int64_t bytes = QFileInfo(file).size();
-            host_.SetRowStatus(row_, ProgressCellText(texts, bytes, ElapsedSeconds()));
-            host_.SetStatusText(ProgressPanelText(texts, bytes, rowsBegun_, rowCount_));
+            ShowFileProgress(file, texts);
             return true;
         });
+    }
+
+    void ShowFileProgress(const QString& file, const ProgressTexts& texts)
+    {
+        host_.PumpMessages();
+        const std::int64_t bytes = QFileInfo(file).size();
+        host_.SetRowStatus(row_, ProgressCellText(texts, bytes, ElapsedSeconds()));
+        host_.SetStatusText(ProgressPanelText(texts, bytes, rowsBegun_, rowCount_));
     }
 
     void JudgeAndChangeSpeed()
@@ -200,29 +204,9 @@ private:
     // Returns whether the output now has its new speed.
     bool ChangeSpeed()
     {
-        const QString workFile = SpeedWorkFile(outputNames_, outputPath_);
-        // A work file left from an earlier run must never pass for this row's result.
-        QFile::remove(workFile);
-        StartToolJob(kMediaTool, SpeedCommand(outputPath_, SpeedFiltersFor(outputPath_), workFile),
-                     host_.AppDataDir());
-        WaitWithFileProgress(workFile, SpeedChangeTexts());
-        WaitSeconds(0.5F);
-        // A speed job that failed leaves no file or an empty one.
-        const bool changed = QFileInfo(workFile).size() > 0 && ReplaceFile(workFile, outputPath_);
-        QFile::remove(workFile);
-        return changed;
-    }
-
-    // The speed filters fitted to the file they read: a stream-copied result keeps the source's
-    // sound track (or its lack) and its size.
-    QStringList SpeedFiltersFor(const QString& file) const
-    {
-        QStringList filters = options_.SpeedFilterArgs;
-        if (!HasAudioStream(file))
-            filters = SpeedFilterWithoutSound(filters);
-        if (const auto info = GetVideoInfo(file); info && HasOddSide(info->width, info->height))
-            filters = SpeedFilterCroppedToEven(filters);
-        return filters;
+        return RunSpeedPass(outputPath_, SpeedWorkFile(outputNames_, outputPath_),
+                            SpeedFiltersFor(options_.SpeedFilterArgs, outputPath_), host_.AppDataDir(),
+                            [this](const QString& workFile) { ShowFileProgress(workFile, SpeedChangeTexts()); });
     }
 
     // Returns true when the run is to end (a stop was requested).

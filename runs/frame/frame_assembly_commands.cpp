@@ -1,7 +1,7 @@
 #include "runs/frame/frame_assembly_commands.h"
 
-#include "platform/numbers.h"
 #include "runs/direct/concat_list.h"
+#include "runs/frame/frame_commands.h"
 #include "runs/scratch_folder.h"
 
 namespace vantrel {
@@ -43,8 +43,8 @@ QStringList VideoCodecArguments(const QString& videoCodecArgs)
 
 QStringList MainAviCommand(const QString& scratchRoot, std::int64_t frameFiles, const AssemblyCells& cells)
 {
-    return {Scratch(scratchRoot, "Images/"), WholeText(frameFiles), QStringLiteral("250"), cells.width,
-            cells.height, Scratch(scratchRoot, "Main.avi")};
+    return JpgToAviArguments(Scratch(scratchRoot, "Images/"), frameFiles, cells.width, cells.height,
+                             Scratch(scratchRoot, "Main.avi"));
 }
 
 QStringList IntroVideoJoinParts(const QString& scratchRoot)

@@ -20,7 +20,7 @@ struct AssemblyCells {
     QString bitRate; // kbit/s
 };
 
-// Alternative processing: JpgToAvi turns the frame folder into Merg/Main.avi.
+// Alternative processing: JpgToAvi turns every file of the frame folder into Merg/Main.avi.
 QStringList MainAviCommand(const QString& scratchRoot, std::int64_t frameFiles, const AssemblyCells& cells);
 
 // Alternative processing with the intro: the intro's AVI and audio joined in front of the item's.

@@ -4,11 +4,6 @@
 
 namespace vantrel {
 
-std::int64_t ItemElapsed(const FrameContext& context)
-{
-    return context.item.startTime.secsTo(QDateTime::currentDateTime());
-}
-
 void WaitForItemTool(FrameContext& context, const QString& watchedFile, const ToolWaitText& cellText,
                      const ToolWaitText& panelText)
 {
@@ -23,7 +18,7 @@ void WaitShowingElapsed(FrameContext& context, const QString& executableName,
                         const std::function<QString(std::int64_t)>& panelText)
 {
     WaitForToolJobs(executableName, [&] {
-        const std::int64_t elapsed = ItemElapsed(context);
+        const std::int64_t elapsed = ItemElapsedSeconds(context.item);
         context.host.SetRowStatus(context.item.row, cellText(elapsed));
         context.host.SetStatusText(panelText(elapsed));
         context.host.PumpMessages();

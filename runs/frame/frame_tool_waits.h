@@ -5,9 +5,6 @@
 
 namespace vantrel {
 
-// Whole seconds since the item's start time.
-std::int64_t ItemElapsed(const FrameContext& context);
-
 // The guarded wait (media_tool_wait.h) for the item, with the run's hang guard.
 void WaitForItemTool(FrameContext& context, const QString& watchedFile, const ToolWaitText& cellText,
                      const ToolWaitText& panelText);

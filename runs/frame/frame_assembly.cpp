@@ -1,0 +1,108 @@
+// The assembly stage of an item: the composed frames and the extracted audio back into the
+// output, with the intro in front when one is chosen. The alternative processing goes through
+// JpgToAvi and a mux; the direct processing encodes the frames with the media tool.
+
+#include "runs/direct/concat_list.h"
+#include "runs/direct/media_tool.h"
+#include "runs/frame/frame_assembly_commands.h"
+#include "runs/frame/frame_commands.h"
+#include "runs/frame/frame_files.h"
+#include "runs/frame/frame_progress_texts.h"
+#include "runs/frame/frame_stages.h"
+#include "runs/frame/frame_tool_waits.h"
+#include "runs/scratch_folder.h"
+#include "services/tool_jobs.h"
+
+namespace vantrel {
+
+namespace {
+
+AssemblyCells CellsOf(const FrameContext& context)
+{
+    const RunHost& host = context.host;
+    const int row = context.item.row;
+    return {host.Cell(row, kColumnWidth), host.Cell(row, kColumnHeight), host.Cell(row, kColumnBitRate)};
+}
+
+ItemPosition PositionOf(const FrameContext& context)
+{
+    return {context.run.itemNumber, context.run.itemCount};
+}
+
+void StartMediaTool(FrameContext& context, const QStringList& arguments)
+{
+    StartToolJob(kMediaTool, arguments, context.host.AppDataDir());
+    context.item.lastToolArguments = arguments;
+}
+
+void JoinIntroInFront(FrameContext& context, const QString& root)
+{
+    WriteConcatList(ScratchPath(root, QStringLiteral("List.txt")), IntroVideoJoinParts(root));
+    StartMediaTool(context, IntroVideoJoinCommand(root));
+    WriteConcatList(ScratchPath(root, QStringLiteral("List2.txt")), IntroAudioJoinParts(root));
+    StartMediaTool(context, IntroAudioJoinCommand(root));
+    WaitShowingElapsed(context, kMediaTool, IntroJoinCellText, IntroJoinPanelText);
+}
+
+void AssembleThroughAvi(FrameContext& context)
+{
+    RunHost& host = context.host;
+    const QString root = host.ScratchDriveRoot();
+    const bool withIntro = IsTicked(context.options.ChHead);
+    if (withIntro)
+        WaitForToolJobs(kJpgToAviTool, [&host] {
+            host.PumpMessages();
+            return true;
+        });
+    const AssemblyCells cells = CellsOf(context);
+    const std::int64_t frameFiles = CountFiles(ScratchPath(root, QStringLiteral("Images")));
+    StartToolJob(kJpgToAviTool, MainAviCommand(root, frameFiles, cells), host.ProgramDir());
+    WaitShowingElapsed(context, kJpgToAviTool, MainAviCellText, MainAviPanelText);
+    if (withIntro)
+        JoinIntroInFront(context, root);
+
+    FrameItem& item = context.item;
+    item.judgedFile = item.outputPath;
+    StartMediaTool(context, MuxCommand(root, withIntro, cells, context.options.VideoCodecArgs, item.outputPath));
+    const ItemPosition position = PositionOf(context);
+    WaitForItemTool(context, item.outputPath, MuxCellText,
+                    [position](double megabytes, std::int64_t elapsed) {
+                        return MuxPanelText(megabytes, elapsed, position);
+                    });
+    const std::int64_t elapsed = ItemElapsedSeconds(item);
+    host.SetRowStatus(item.row, MuxDoneCellText(elapsed));
+    host.SetStatusText(MuxDonePanelText(elapsed));
+}
+
+void EncodeWithIntro(FrameContext& context)
+{
+    const QString root = context.host.ScratchDriveRoot();
+    const AssemblyCells cells = CellsOf(context);
+    const QString& codec = context.options.VideoCodecArgs;
+    StartMediaTool(context, IntroEncodeCommand(root, cells, codec));
+    StartMediaTool(context, MainEncodeCommand(root, cells, codec));
+    const ItemPosition position = PositionOf(context);
+    WaitForItemTool(context, QString(), [](double, std::int64_t elapsed) { return EncodesCellText(elapsed); },
+                    [position](double, std::int64_t) { return EncodesPanelText(position); });
+    WriteConcatList(ScratchPath(root, QStringLiteral("List.txt")), EncodedParts(root));
+    FrameItem& item = context.item;
+    StartMediaTool(context, EncodedPartsJoinCommand(root, item.outputPath));
+    item.judgedFile = item.outputPath;
+}
+
+} // namespace
+
+StageOutcome AssemblyStage(FrameContext& context)
+{
+    if (IsTicked(context.options.ChBackup)) {
+        AssembleThroughAvi(context);
+    } else if (IsTicked(context.options.ChHead)) {
+        EncodeWithIntro(context);
+    } else {
+        StartMediaTool(context, context.item.directAssemblyCommand);
+        context.item.judgedFile = context.item.outputPath;
+    }
+    return StageOutcome::Continue;
+}
+
+} // namespace vantrel

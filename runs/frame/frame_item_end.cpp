@@ -1,0 +1,133 @@
+// The last stages of an item and the run end: the final wait on the assembly, the one retry of a
+// small result with its verdict, the speed pass with the closing text, the item end, the run end.
+
+#include "automation/kill_process.h"
+#include "runs/direct/media_tool.h"
+#include "runs/direct/plain_output_paths.h"
+#include "runs/direct/plain_row_texts.h"
+#include "runs/frame/frame_progress_texts.h"
+#include "runs/frame/frame_stages.h"
+#include "runs/frame/frame_texts.h"
+#include "runs/frame/frame_tool_waits.h"
+#include "runs/scratch_folder.h"
+#include "runs/speed_pass.h"
+#include "services/process_test.h"
+#include "services/tool_jobs.h"
+#include "services/waits.h"
+
+#include <QFile>
+
+namespace vantrel {
+
+namespace {
+
+// An assembly below this size (megabytes) is made once more, unless an intro was joined.
+constexpr double kRetryBelowMegabytes = 1.5;
+constexpr double kFailedBelowMegabytes = 0.1;
+// A stop leaves at most a few tool processes behind; more tries than that mean one cannot end.
+constexpr int kMostLeftOverTools = 16;
+
+void WaitForJudgedFile(FrameContext& context)
+{
+    const ItemPosition position{context.run.itemNumber, context.run.itemCount};
+    WaitForItemTool(context, context.item.judgedFile, FinalWaitCellText,
+                    [position](double megabytes, std::int64_t) { return FinalWaitPanelText(megabytes, position); });
+}
+
+void RetryAndJudge(FrameContext& context)
+{
+    FrameItem& item = context.item;
+    item.retried = true;
+    if (!item.lastToolArguments.isEmpty())
+        StartToolJob(kMediaTool, item.lastToolArguments, context.host.AppDataDir());
+    WaitSeconds(2);
+    WaitForJudgedFile(context);
+    const double megabytes = MeasuredMegabytes(item.judgedFile);
+    context.host.SetRowStatus(item.row, RetryVerdictText(megabytes, ItemElapsedSeconds(item)));
+    if (megabytes < kFailedBelowMegabytes)
+        QFile::remove(item.judgedFile);
+}
+
+// After a stop the guarded waits end one tool process each; the others of the item (the second
+// of two encodes, a join started after the stop) would outlive the run.
+void EndLeftOverTools()
+{
+    for (int tries = 0; tries < kMostLeftOverTools && IsProcessRunning(kMediaTool, false); ++tries)
+        KillProcessByName(kMediaTool);
+}
+
+} // namespace
+
+StageOutcome WaitAndVerdictStage(FrameContext& context)
+{
+    const EditOptions& options = context.options;
+    const bool withIntro = IsTicked(options.ChHead);
+    if (!IsTicked(options.ChBackup) && !withIntro)
+        WaitSeconds(2);
+    WaitForJudgedFile(context);
+    context.item.finalSizeMegabytes = MeasuredMegabytes(context.item.judgedFile);
+    if (context.item.finalSizeMegabytes < kRetryBelowMegabytes && !withIntro)
+        RetryAndJudge(context);
+    return StageOutcome::Continue;
+}
+
+StageOutcome SpeedPassStage(FrameContext& context)
+{
+    FrameItem& item = context.item;
+    if (item.retried)
+        return StageOutcome::Continue;
+    RunHost& host = context.host;
+    if (!IsTicked(context.options.ChSpeed)) {
+        host.SetRowStatus(item.row, ClosingText(item.finalSizeMegabytes, ItemElapsedSeconds(item), false));
+        return StageOutcome::Continue;
+    }
+    const ItemPosition position{context.run.itemNumber, context.run.itemCount};
+    double megabytes = 0;
+    const bool changed = RunSpeedPass(
+        item.outputPath, SpeedWorkFile(context.run.outputNames, item.outputPath),
+        SpeedFiltersFor(context.options.SpeedFilterArgs, item.outputPath), host.AppDataDir(),
+        [&](const QString& workFile) {
+            host.PumpMessages();
+            megabytes = MeasuredMegabytes(workFile, megabytes);
+            host.SetRowStatus(item.row, SpeedCellText(megabytes, ItemElapsedSeconds(item)));
+            host.SetStatusText(SpeedPanelText(megabytes, position));
+        });
+    if (!changed) {
+        // The item asked for a new speed and did not get it: its old-speed file is no result.
+        host.SetRowStatus(item.row, RetryVerdictText(0, ItemElapsedSeconds(item)));
+        QFile::remove(item.outputPath);
+        return StageOutcome::Continue;
+    }
+    host.SetRowStatus(item.row, ClosingText(MeasuredMegabytes(item.outputPath), ItemElapsedSeconds(item), true));
+    return StageOutcome::Continue;
+}
+
+StageOutcome ItemEndStage(FrameContext& context)
+{
+    RunHost& host = context.host;
+    host.SetStatusText(kScratchCleaningPanelText);
+    // With an intro its frames and audio serve the next items: only the item's frames go.
+    if (IsTicked(context.options.ChHead))
+        DeleteScratchFolder(host.ScratchDriveRoot(), QStringLiteral("Images"));
+    else
+        DeleteScratchFolder(host.ScratchDriveRoot());
+    host.PumpMessages();
+    if (host.StopRequested())
+        return StageOutcome::Continue;
+    FrameRunValues& run = context.run;
+    host.SetProgress(static_cast<float>(run.itemNumber) * 100.0F / static_cast<float>(run.itemCount));
+    ++run.itemNumber;
+    return StageOutcome::Continue;
+}
+
+void EndFrameRun(FrameContext& context)
+{
+    RunHost& host = context.host;
+    if (host.StopRequested())
+        EndLeftOverTools();
+    DeleteScratchFolder(host.ScratchDriveRoot());
+    host.SetProgress(0);
+    host.SetStatusText(kRunFinishedText);
+}
+
+} // namespace vantrel

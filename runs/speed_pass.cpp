@@ -1,0 +1,42 @@
+#include "runs/speed_pass.h"
+
+#include "runs/direct/media_tool.h"
+#include "runs/direct/plain_commands.h"
+#include "runs/direct/plain_tool.h"
+#include "runs/even_size.h"
+#include "runs/speed_filter_args.h"
+#include "services/media_probes.h"
+#include "services/tool_jobs.h"
+#include "services/waits.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace vantrel {
+
+bool RunSpeedPass(const QString& outputPath, const QString& workFile, const QStringList& speedFilterArgs,
+                  const QString& appDataDir, const std::function<void(const QString& workFile)>& progress)
+{
+    QFile::remove(workFile);
+    StartToolJob(kMediaTool, SpeedCommand(outputPath, speedFilterArgs, workFile), appDataDir);
+    WaitForToolJobs(kMediaTool, [&] {
+        progress(workFile);
+        return true;
+    });
+    WaitSeconds(0.5F);
+    const bool changed = QFileInfo(workFile).size() > 0 && ReplaceFile(workFile, outputPath);
+    QFile::remove(workFile);
+    return changed;
+}
+
+QStringList SpeedFiltersFor(const QStringList& speedFilterArgs, const QString& file)
+{
+    QStringList filters = speedFilterArgs;
+    if (!HasAudioStream(file))
+        filters = SpeedFilterWithoutSound(filters);
+    if (const auto info = GetVideoInfo(file); info && HasOddSide(info->width, info->height))
+        filters = SpeedFilterCroppedToEven(filters);
+    return filters;
+}
+
+} // namespace vantrel
