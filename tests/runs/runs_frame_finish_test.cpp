@@ -1,0 +1,225 @@
+// The frame run's later stages against a recording host and the recording stand-in of the media
+// tool: which assembly jobs start in which order, the one retry of a small result and its
+// verdict, the speed pass, the closing texts, progress, the stop, and what is left behind.
+
+#include "runs/frame/frame_edit.h"
+#include "runs/frame/media_tool_wait.h"
+#include "runs/direct/media_tool.h"
+#include "services/process_test.h"
+#include "services/tool_jobs.h"
+#include "support/joined_arguments.h"
+#include "support/qt_printers.h"
+#include "support/recording_run_host.h"
+#include "support/recording_tool.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace vantrel {
+namespace {
+
+using test::Joined;
+
+constexpr const char* kThreeMegabytes = "3145728";
+const QString kSmall = QStringLiteral("50000");    // 0.048 MB: retried, then failed
+const QString kHalf = QStringLiteral("548405");    // 0.523 MB
+
+class FrameFinishTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        for (const char* folder : {"program", "data", "scratch", "in", "out"})
+            ASSERT_TRUE(QDir(dir_.path()).mkpath(QString::fromUtf8(folder)));
+        options.OptEdit = true;
+        options.LOutDir = Path("out/");
+        // 0.2 s make five frames of a small canvas: the compositor's part stays quick.
+        host.AddRow("clip", "mp4", Path("in"), "64", "48", "0.2", "1000");
+    }
+
+    QString Path(const QString& relative) const { return dir_.path() + QLatin1Char('/') + relative; }
+
+    // Sizes of the outputs, per call in order: the audio and frame jobs come first.
+    void Install(const QStringList& sizes, int delayMs = 0)
+    {
+        ASSERT_TRUE(InstallRecordingTool(Path("program"), Path("calls.jsonl"), sizes.join(','), delayMs));
+    }
+
+    // A JpgToAvi stand-in that notes its arguments.
+    void InstallAviTool()
+    {
+        QFile tool(Path("program/JpgToAvi"));
+        ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
+        tool.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$*\" >> '%1'\n").arg(Path("avi.txt")).toUtf8());
+        tool.close();
+        tool.setPermissions(tool.permissions() | QFileDevice::ExeOwner);
+    }
+
+    QStringList CallsAfterExtraction() const
+    {
+        QStringList joined;
+        for (const QStringList& call : RecordedCalls(Path("calls.jsonl")))
+            joined << Joined(call);
+        return joined.mid(2);
+    }
+
+    QString Output() const { return Path("out/clip.mp4"); }
+    QString Scratch(const QString& relative) const { return Path("scratch/Merg/") + relative; }
+    QString Direct() const
+    {
+        return Joined({"-i", Scratch("Tmp.mp3"), "-f", "image2", "-i", Scratch("Images/%06d.jpg"), "-q:v", "0",
+                       "-q:a", "0", "-acodec", "copy", "-y", "-r", "25", "-b:v", "1500k", Output()});
+    }
+    QString Status() const { return host.RowStatusHistory(1).value(host.RowStatusHistory(1).size() - 1); }
+
+    QTemporaryDir dir_;
+    RecordingRunHost host{Path("program"), Path("data"), Path("scratch")};
+    EditOptions options;
+};
+
+TEST_F(FrameFinishTest, LargeResultEndsTheItemWithoutRetry)
+{
+    Install({kThreeMegabytes});
+    options.ChBat = kTicked;
+    host.AddRow("second", "mp4", Path("in"), "64", "48", "0.2", "1000");
+    RunFrameEdit(host, options);
+
+    const QStringList calls = CallsAfterExtraction();
+    ASSERT_EQ(calls.size(), 4); // direct assembly, then the second item's extraction and assembly
+    EXPECT_EQ(calls[0], Direct());
+    EXPECT_TRUE(Status().startsWith("Ok！3Mb；耗时：0:00:0")) << Status().toStdString();
+    EXPECT_EQ(host.progressHistory, (QList<float>{50, 100, 0}));
+    EXPECT_EQ(host.statusHistory.last(), "状态：处理完毕！");
+    EXPECT_FALSE(QFileInfo::exists(Path("scratch/Merg")));
+}
+
+TEST_F(FrameFinishTest, SmallResultIsMadeOnceMoreAndJudged)
+{
+    const struct { QString retrySize; const char* verdict; bool kept; } cases[] = {
+        {kSmall, "失败！0.048Mb；0:00:0", false}, {kThreeMegabytes, "Ok！3Mb；0:00:0", true}};
+    for (const auto& c : cases) {
+        QFile::remove(Path("calls.jsonl"));
+        QFile::remove(Output());
+        Install({kThreeMegabytes, kThreeMegabytes, kSmall, c.retrySize});
+        options.ChSpeed = kTicked; // a retried item gets no speed pass
+        options.SpeedFilterArgs = {"-filter:v", "setpts=0.5*PTS"};
+        RunFrameEdit(host, options);
+
+        EXPECT_EQ(CallsAfterExtraction(), QStringList({Direct(), Direct()}));
+        EXPECT_TRUE(Status().startsWith(c.verdict)) << Status().toStdString();
+        EXPECT_EQ(QFileInfo::exists(Output()), c.kept);
+    }
+}
+
+TEST_F(FrameFinishTest, SpeedPassReplacesTheOutputAndShowsItsSize)
+{
+    Install({kThreeMegabytes, kThreeMegabytes, kThreeMegabytes, kHalf}, 300);
+    options.ChSpeed = kTicked;
+    options.SpeedFilterArgs = {"-filter:v", "setpts=0.5*PTS"};
+    RunFrameEdit(host, options);
+
+    const QStringList calls = CallsAfterExtraction();
+    ASSERT_EQ(calls.size(), 2);
+    EXPECT_EQ(calls[1], Joined({"-i", Output(), "-y", "-filter:v", "setpts=0.5*PTS", "-q:v", "0", "-q:a", "0",
+                                Path("out/Tmp.mp4")}));
+    EXPECT_EQ(QFileInfo(Output()).size(), 548405);
+    EXPECT_FALSE(QFileInfo::exists(Path("out/Tmp.mp4")));
+    // The stand-in writes its file when it ends: the wait shows 0 until then.
+    EXPECT_FALSE(host.RowStatusHistory(1).filter(QStringLiteral("视频变速中...0Mb；耗时：")).isEmpty());
+    EXPECT_TRUE(host.statusHistory.contains(QStringLiteral("状态：视频变速中...0Mb之1/1")));
+    EXPECT_TRUE(Status().startsWith("Ok！0.523Mb；耗时：")) << Status().toStdString();
+}
+
+TEST_F(FrameFinishTest, DirectAssemblyWithIntroEncodesBothPartsAndJoinsThemWithoutRetry)
+{
+    Install({"0", "0", kThreeMegabytes, kThreeMegabytes, kThreeMegabytes, kThreeMegabytes, kHalf});
+    options.ChHead = kTicked;
+    options.LHeadV = Path("in/intro.mp4");
+    RunFrameEdit(host, options);
+
+    QStringList calls = CallsAfterExtraction().mid(2); // after the intro's two jobs
+    ASSERT_EQ(calls.size(), 3);
+    calls.sort(); // the two encodes run side by side
+    EXPECT_EQ(calls[0], Joined({"-f", "concat", "-safe", "0", "-i", Scratch("List.txt"), "-y", "-q:v", "0", "-c",
+                                "copy", Output()}));
+    EXPECT_TRUE(calls[1].endsWith(Scratch("Head.mp4")));
+    EXPECT_TRUE(calls[2].endsWith(Scratch("Main.mp4")));
+    // With an intro a small result is not retried, and the size keeps its bare form.
+    EXPECT_TRUE(Status().startsWith("Ok！.523Mb；耗时：")) << Status().toStdString();
+    EXPECT_TRUE(host.RowStatusHistory(1).contains(QStringLiteral("视频预处理中...耗时：0:00:00")));
+}
+
+TEST_F(FrameFinishTest, AlternativeAssemblyMakesTheAviThenMuxes)
+{
+    InstallAviTool();
+    for (const bool intro : {false, true}) {
+        QFile::remove(Path("calls.jsonl"));
+        QFile::remove(Path("avi.txt"));
+        Install({kThreeMegabytes});
+        options.ChBackup = kTicked;
+        options.ChHead = intro ? kTicked : kUnticked;
+        options.LHeadV = Path("in/intro.mp4");
+        RunFrameEdit(host, options);
+
+        QFile avi(Path("avi.txt"));
+        ASSERT_TRUE(avi.open(QIODevice::ReadOnly));
+        const QStringList aviCalls = QString::fromUtf8(avi.readAll()).split('\n', Qt::SkipEmptyParts);
+        // Frames 1 to 5 composed and copied make six files, with the extraction's own output.
+        EXPECT_TRUE(aviCalls.last().startsWith(Scratch("Images/ ") + "7 250 64 48 ")) << aviCalls.last().toStdString();
+        const QStringList calls = CallsAfterExtraction();
+        const QString mux = Joined({"-i", Scratch(intro ? "M.mp3" : "Tmp.mp3"), "-i", Scratch(intro ? "M.avi" : "Main.avi"),
+                                    "-q:v", "0", "-q:a", "0", "-y", "-b:v", "1000k", "-acodec", "copy", "-vcodec",
+                                    "libx264", Output()});
+        EXPECT_EQ(calls.last(), mux) << intro;
+        EXPECT_TRUE(host.RowStatusHistory(1).contains(QStringLiteral("主视频预处理中...耗时：0:00:00")));
+        EXPECT_TRUE(Status().startsWith("Ok！3Mb；耗时：")) << Status().toStdString();
+    }
+}
+
+TEST_F(FrameFinishTest, StopDuringTheFinalWaitEndsTheToolRetriesAndFails)
+{
+    Install({"0", "0", kThreeMegabytes}, 4000); // the assembly outlasts the pause before the final wait
+    host.onPump = [](RecordingRunHost& h) {
+        if (h.statusText.startsWith(QStringLiteral("状态：视频编辑中")))
+            h.stopRequested = true;
+    };
+    RunFrameEdit(host, options);
+
+    EXPECT_EQ(CallsAfterExtraction(), QStringList({Direct(), Direct()}));
+    EXPECT_TRUE(Status().startsWith("失败！0Mb；")) << Status().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Output()));
+    EXPECT_EQ(host.progressHistory, QList<float>{0}); // no progress for the stopped item
+    EXPECT_FALSE(IsProcessRunning(kMediaTool));
+    EXPECT_FALSE(QFileInfo::exists(Path("scratch/Merg")));
+}
+
+class CountingGuard : public ToolHangGuard {
+public:
+    void ClearHangingTool() override { ++passes; }
+    int passes = 0;
+};
+
+TEST_F(FrameFinishTest, GuardedWaitAsksTheGuardEveryPassAndKeepsTheLastSize)
+{
+    Install({kHalf}, 600);
+    ASSERT_EQ(StartToolJob(kMediaTool, {Path("out/watched.mp4")}, Path("program")), 42);
+    CountingGuard guard;
+    QStringList cells;
+    WaitForMediaTool(host, guard, {1, QDateTime::currentDateTime(), Path("out/watched.mp4")},
+                     [&cells](double megabytes, std::int64_t) {
+                         cells << QString::number(megabytes);
+                         return QStringLiteral("cell");
+                     },
+                     [](double, std::int64_t) { return QStringLiteral("panel"); });
+    EXPECT_GE(guard.passes, 2);
+    EXPECT_EQ(cells.first(), "0");
+    EXPECT_EQ(MeasuredMegabytes(Path("out/missing.mp4"), 0.7), 0.7);
+    EXPECT_EQ(MeasuredMegabytes(Path("out/watched.mp4")), 0.523);
+}
+
+} // namespace
+} // namespace vantrel
