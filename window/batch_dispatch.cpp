@@ -51,14 +51,13 @@ RunKind ChooseRun(const DispatchSettings& settings)
 QString RefusalOf(RunKind kind, const DispatchSettings& settings)
 {
     switch (kind) {
-    case RunKind::FrameEdit:
-        return QStringLiteral("本版本尚不支持逐帧处理（逐帧处理、片头视频、画面裁剪），未做任何处理。");
     case RunKind::PlainEdit:
         if (settings.optZimu)
             return QStringLiteral("本版本尚不支持加字幕，未做任何处理。");
         return QString();
     case RunKind::RandomSeries:
         return settings.dataRows < 1 ? QStringLiteral("文件列表为空，请先添加视频文件！") : QString();
+    case RunKind::FrameEdit:
     case RunKind::Merge:
         return QString();
     }

@@ -7,6 +7,7 @@
 #include "runs/direct/plain_edit.h"
 #include "runs/direct/plain_row_texts.h"
 #include "runs/direct/random_series_run.h"
+#include "runs/frame/frame_edit.h"
 #include "window/batch_dispatch.h"
 #include "window/capture_edit_options.h"
 #include "window/form1.h"
@@ -78,7 +79,7 @@ void RunSeries(Form1& form, WindowRunHost& host, const EditOptions& options)
                                              + QLatin1Char('/') + options.TNewMax);
 }
 
-void RunChosen(Form1& form, RunKind kind, const EditOptions& options)
+void RunChosen(Form1& form, RunKind kind, EditOptions& options)
 {
     WindowRunHost host(form);
     switch (kind) {
@@ -92,7 +93,9 @@ void RunChosen(Form1& form, RunKind kind, const EditOptions& options)
         RunMerge(host, options, IsTicked(options.ChFast));
         break;
     case RunKind::FrameEdit:
-        break; // refused before the start: RefusalOf names it
+        RunFrameEdit(host, options);
+        WriteBackCropValue(form, options);
+        break;
     }
 }
 
@@ -130,7 +133,7 @@ void CmdDo_Click(Form1& form)
     SetLocked(form, true);
     form.ui.Timer1->start(kMillisecondsPerSecond + kTickMarginMs);
     ApplyFrameModeRule(form);
-    const EditOptions options = CaptureEditOptions(form);
+    EditOptions options = CaptureEditOptions(form);
     RunChosen(form, kind, options);
     form.ui.Timer1->stop();
     AskToOpenOutputFolder(form);

@@ -50,6 +50,9 @@ TEST(BatchDispatch, ChoosesOneRunAndRefusesWhatThisBuildLacks)
     DispatchSettings subtitles = cut;
     subtitles.optEdit = false;
     subtitles.optZimu = true;
+    DispatchSettings framedSubtitles = subtitles;
+    framedSubtitles.editOptionCount = 0;
+    framedSubtitles.chCutTime = false;
     DispatchSettings series = cut;
     series.optEdit = false;
     series.optGen = true;
@@ -60,10 +63,11 @@ TEST(BatchDispatch, ChoosesOneRunAndRefusesWhatThisBuildLacks)
     const Case cases[] = {
         {"one option unticks frame mode", cut, RunKind::PlainEdit, false},
         {"cut with rotation unticks frame mode", cutAndRotate, RunKind::PlainEdit, false},
-        {"three options keep frame mode", cutRotateTokens, RunKind::FrameEdit, true},
+        {"three options keep frame mode", cutRotateTokens, RunKind::FrameEdit, false},
         {"cut with picture watermark: plain run with its pass", cutAndTokens, RunKind::PlainEdit, false},
-        {"intro clip needs the frame run", cutWithIntro, RunKind::FrameEdit, true},
-        {"no counted option: frame mode stays", nothingTicked, RunKind::FrameEdit, true},
+        {"intro clip needs the frame run", cutWithIntro, RunKind::FrameEdit, false},
+        {"no counted option: frame mode stays", nothingTicked, RunKind::FrameEdit, false},
+        {"subtitle mode in frame mode", framedSubtitles, RunKind::FrameEdit, false},
         {"subtitles", subtitles, RunKind::PlainEdit, true},
         {"series", series, RunKind::RandomSeries, false},
         {"series without a row", seriesWithoutRows, RunKind::RandomSeries, true},
