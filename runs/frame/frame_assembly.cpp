@@ -13,6 +13,8 @@
 #include "runs/scratch_folder.h"
 #include "services/tool_jobs.h"
 
+#include <QFileInfo>
+
 namespace vantrel {
 
 namespace {
@@ -33,6 +35,20 @@ void StartMediaTool(FrameContext& context, const QStringList& arguments)
 {
     StartToolJob(kMediaTool, arguments, context.host.AppDataDir());
     context.item.lastToolArguments = arguments;
+}
+
+// A source (or an intro) without sound leaves no audio file, and every assembly joins one: the
+// item would fail for want of it. Silence of the frames' length stands in.
+void ProvideAudio(FrameContext& context, const QString& audioFile, const QString& framesFolder)
+{
+    if (QFileInfo(audioFile).size() > 0 || context.host.StopRequested())
+        return;
+    const double seconds = static_cast<double>(CountFiles(framesFolder)) / kFramesPerSecond;
+    StartToolJob(kMediaTool, SilentAudioCommand(seconds, audioFile), context.host.AppDataDir());
+    WaitForToolJobs(kMediaTool, [&context] {
+        context.host.PumpMessages();
+        return true;
+    });
 }
 
 void JoinIntroInFront(FrameContext& context, const QString& root)
@@ -94,6 +110,10 @@ void EncodeWithIntro(FrameContext& context)
 
 StageOutcome AssemblyStage(FrameContext& context)
 {
+    const QString root = context.host.ScratchDriveRoot();
+    ProvideAudio(context, ScratchPath(root, QStringLiteral("Tmp.mp3")), ScratchPath(root, QStringLiteral("Images")));
+    if (IsTicked(context.options.ChHead))
+        ProvideAudio(context, ScratchPath(root, QStringLiteral("HeadA.mp3")), ScratchPath(root, QStringLiteral("Head")));
     if (IsTicked(context.options.ChBackup)) {
         AssembleThroughAvi(context);
     } else if (IsTicked(context.options.ChHead)) {

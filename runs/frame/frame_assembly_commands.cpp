@@ -1,5 +1,6 @@
 #include "runs/frame/frame_assembly_commands.h"
 
+#include "platform/numbers.h"
 #include "runs/direct/concat_list.h"
 #include "runs/frame/frame_commands.h"
 #include "runs/scratch_folder.h"
@@ -39,6 +40,14 @@ QStringList FramesEncode(const QString& audio, const QString& frames, const Asse
 QStringList VideoCodecArguments(const QString& videoCodecArgs)
 {
     return videoCodecArgs.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+QStringList SilentAudioCommand(double seconds, const QString& target)
+{
+    return {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+            QStringLiteral("anullsrc=r=44100:cl=stereo"), QStringLiteral("-t"), DoubleText(seconds),
+            QStringLiteral("-y"), QStringLiteral("-q:a"), QStringLiteral("0"), QStringLiteral("-b:a"),
+            QStringLiteral("192k"), target};
 }
 
 QStringList MainAviCommand(const QString& scratchRoot, std::int64_t frameFiles, const AssemblyCells& cells)

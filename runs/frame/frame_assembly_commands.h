@@ -20,6 +20,10 @@ struct AssemblyCells {
     QString bitRate; // kbit/s
 };
 
+// Silence of the given length in the form of the extracted audio (MP3, 192 kbit/s, 44100 Hz, two
+// channels), for a source or an intro without sound: every assembly joins an audio file.
+QStringList SilentAudioCommand(double seconds, const QString& target);
+
 // Alternative processing: JpgToAvi turns every file of the frame folder into Merg/Main.avi.
 QStringList MainAviCommand(const QString& scratchRoot, std::int64_t frameFiles, const AssemblyCells& cells);
 

@@ -20,6 +20,8 @@ const QString kOutput = QStringLiteral("/out/my clip 输出.mp4");
 TEST(FrameAssemblyCommands, EveryCommandAsTheAssemblyStartsIt)
 {
     const struct { QStringList command; const char* expected; } cases[] = {
+        {SilentAudioCommand(4.08, "/scratch/Merg/Tmp.mp3"),
+         "-f|lavfi|-i|anullsrc=r=44100:cl=stereo|-t|4.08|-y|-q:a|0|-b:a|192k|/scratch/Merg/Tmp.mp3"},
         {MainAviCommand(kRoot, 102, kCells),
          "/scratch/Merg/Images/|102|250|1280|720|/scratch/Merg/Main.avi"},
         {IntroVideoJoinCommand(kRoot),

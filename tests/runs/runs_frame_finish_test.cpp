@@ -136,7 +136,7 @@ TEST_F(FrameFinishTest, SpeedPassReplacesTheOutputAndShowsItsSize)
 
 TEST_F(FrameFinishTest, DirectAssemblyWithIntroEncodesBothPartsAndJoinsThemWithoutRetry)
 {
-    Install({"0", "0", kThreeMegabytes, kThreeMegabytes, kThreeMegabytes, kThreeMegabytes, kHalf});
+    Install({"1000", "1000", kThreeMegabytes, kThreeMegabytes, kThreeMegabytes, kThreeMegabytes, kHalf});
     options.ChHead = kTicked;
     options.LHeadV = Path("in/intro.mp4");
     RunFrameEdit(host, options);
@@ -182,7 +182,7 @@ TEST_F(FrameFinishTest, AlternativeAssemblyMakesTheAviThenMuxes)
 
 TEST_F(FrameFinishTest, StopDuringTheFinalWaitEndsTheToolRetriesAndFails)
 {
-    Install({"0", "0", kThreeMegabytes}, 4000); // the assembly outlasts the pause before the final wait
+    Install({"1000", "1000", kThreeMegabytes}, 4000); // the assembly outlasts the pause before the final wait
     host.onPump = [](RecordingRunHost& h) {
         if (h.statusText.startsWith(QStringLiteral("状态：视频编辑中")))
             h.stopRequested = true;

@@ -1,0 +1,104 @@
+// The frame run with the real media tool against a recording host, where a test has to act at a
+// precise moment (a stop while item 2 of 3 composes its frames) or the input is one users have
+// but the happy path never sees (a source without sound, no media tool at all).
+
+#include "runs/direct/media_tool.h"
+#include "runs/frame/frame_edit.h"
+#include "services/process_test.h"
+#include "support/media_fixtures.h"
+#include "support/qt_printers.h"
+#include "support/recording_run_host.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace vantrel {
+namespace {
+
+class FrameRealToolTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        for (const char* folder : {"data", "scratch", "in", "out", "empty program"})
+            ASSERT_TRUE(QDir(dir_.path()).mkpath(QString::fromUtf8(folder)));
+        options.OptEdit = true;
+        options.ChBat = kTicked;
+        options.LOutDir = Path("out/");
+    }
+
+    QString Path(const QString& relative) const { return dir_.path() + QLatin1Char('/') + relative; }
+
+    void AddClip(const QString& name, bool audio = true)
+    {
+        ClipSpec spec;
+        spec.width = 160;
+        spec.height = 120;
+        spec.seconds = 2;
+        spec.audio = audio;
+        ASSERT_TRUE(MakeClip(Path("in/") + name + ".mp4", spec));
+        host.AddRow(name, "mp4", Path("in"), "160", "120", "2", "800");
+    }
+
+    QString Status(int row) const { return host.RowStatusHistory(row).value(host.RowStatusHistory(row).size() - 1); }
+
+    QTemporaryDir dir_;
+    RecordingRunHost host{VANTREL_TEST_PROGRAM_DIR, Path("data"), Path("scratch")};
+    EditOptions options;
+};
+
+TEST_F(FrameRealToolTest, StopWhileItemTwoComposesFinishesItemTwoAndSkipsItemThree)
+{
+    for (const char* name : {"one", "two", "three"})
+        AddClip(QString::fromUtf8(name));
+    host.onPump = [](RecordingRunHost& h) {
+        if (h.grid[2][kColumnStatus].startsWith(QStringLiteral("视频帧编辑中")))
+            h.stopRequested = true;
+    };
+    RunFrameEdit(host, options);
+
+    EXPECT_TRUE(Status(1).startsWith("Ok！")) << Status(1).toStdString();
+    // Item 2 still goes through its assembly, waits and verdict.
+    EXPECT_TRUE(Status(2).startsWith("Ok！") || Status(2).startsWith("失败！")) << Status(2).toStdString();
+    EXPECT_TRUE(host.RowStatusHistory(3).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(Path("out/three.mp4")));
+    // One item's progress, then none for the stopped item, and 0 at the run end.
+    EXPECT_EQ(host.progressHistory, (QList<float>{100.0F / 3, 0}));
+    EXPECT_EQ(host.statusHistory.last(), "状态：处理完毕！");
+    EXPECT_FALSE(IsProcessRunning(kMediaTool));
+    EXPECT_FALSE(QFileInfo::exists(Path("scratch/Merg")));
+}
+
+TEST_F(FrameRealToolTest, WithoutAnyMediaToolTheItemFailsPlainly)
+{
+    AddClip("one");
+    host = RecordingRunHost(Path("empty program"), Path("data"), Path("scratch"));
+    host.AddRow("one", "mp4", Path("in"), "160", "120", "2", "800");
+    RunFrameEdit(host, options);
+    EXPECT_TRUE(Status(1).startsWith("失败！0Mb；")) << Status(1).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Path("out/one.mp4")));
+    EXPECT_FALSE(QFileInfo::exists(Path("scratch/Merg")));
+    EXPECT_EQ(host.statusHistory.last(), "状态：处理完毕！");
+}
+
+TEST_F(FrameRealToolTest, SourceWithoutSoundGivesAVideoWithASilentTrack)
+{
+    for (const char* backup : {"0", "1"}) {
+        options.ChBackup = QString::fromUtf8(backup) == "1" ? kTicked : kUnticked;
+        const QString name = QStringLiteral("silent") + QString::fromUtf8(backup);
+        AddClip(name, false);
+        host.currentRow = host.GridRows() - 1;
+        options.ChBat = kUnticked;
+        RunFrameEdit(host, options);
+        EXPECT_TRUE(Status(host.currentRow).startsWith("Ok！")) << Status(host.currentRow).toStdString();
+        const ProbedMedia media = ProbeMedia(Path("out/") + name + ".mp4");
+        EXPECT_NEAR(media.duration, 2, 0.2) << backup;
+        EXPECT_TRUE(media.hasVideo() && media.hasAudio()) << backup;
+    }
+}
+
+} // namespace
+} // namespace vantrel
