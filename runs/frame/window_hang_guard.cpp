@@ -1,19 +1,37 @@
 #include "runs/frame/media_tool_wait.h"
 
+#include "automation/kill_process.h"
+#include "automation/window.h"
+#include "runs/direct/media_tool.h"
+
 namespace vantrel {
 
 namespace {
 
-class PendingHangGuard : public ToolHangGuard {
+// How long one look for the tool's window lasts: two tries, half a second apart.
+constexpr std::int32_t kWindowSearchSeconds = 1;
+
+class WindowHangGuard : public ToolHangGuard {
 public:
-    void ClearHangingTool() override {}
+    void ClearHangingTool() override
+    {
+        // A tool that hangs shows a window titled exactly with its name (an error box).
+        if (window_.GetWindowHwndByTitle(kMediaTool, kWindowSearchSeconds) == 0)
+            return;
+        window_.CloseApp();
+        window_.CloseWindow();
+        KillProcessByName(kMediaTool);
+    }
+
+private:
+    clsWindow window_;
 };
 
 } // namespace
 
 std::unique_ptr<ToolHangGuard> MakeWindowHangGuard()
 {
-    return std::make_unique<PendingHangGuard>();
+    return std::make_unique<WindowHangGuard>();
 }
 
 } // namespace vantrel
