@@ -3,6 +3,7 @@
 
 #include "platform/numbers.h"
 #include "runs/frame/frame_compositor.h"
+#include "runs/frame/frame_files.h"
 #include "runs/frame/frame_stages.h"
 #include "runs/scratch_folder.h"
 
@@ -16,7 +17,9 @@ CompositorItem CompositorItemOf(const FrameContext& context)
     const RunHost& host = context.host;
     CompositorItem item = CompositorSwitchesOf(context.options);
     item.imagesFolder = ScratchPath(host.ScratchDriveRoot(), QStringLiteral("Images/"));
-    item.appDataDir = host.AppDataDir();
+    item.backgroundFile = BackgroundPicturePath(context);
+    item.watermarkFile = WatermarkCopyPath(context);
+    item.bmpWorkFile = host.AppDataDir() + QStringLiteral("Tmp.bmp");
     item.frameCount = frameItem.frameCount;
     item.foreground = QRect(frameItem.foregroundOffset, QSize(frameItem.foregroundWidth, frameItem.foregroundHeight));
     // The watermark's position is used as canvas coordinates, as it always was.

@@ -54,7 +54,7 @@ void DrawFrame(QImage& canvas, const CompositorItem& item, ImageHandle& watermar
     QPainter painter(&canvas);
     if (item.background) {
         ImageHandle back;
-        if (LoadImageFromFile(item.appDataDir + QStringLiteral("Back.bmp"), back))
+        if (LoadImageFromFile(item.backgroundFile, back))
             painter.drawImage(0, 0, back.Image());
     }
 
@@ -74,7 +74,7 @@ void DrawFrame(QImage& canvas, const CompositorItem& item, ImageHandle& watermar
     if (item.drawWatermark) {
         // Loaded once per run; a missing working copy is tried again at the next frame.
         if (watermark.IsEmpty())
-            LoadImageFromFile(item.appDataDir + QStringLiteral("png.png"), watermark);
+            LoadImageFromFile(item.watermarkFile, watermark);
         const QRect& wm = item.watermark;
         DrawImageToHdc(watermark, painter, wm.x(), wm.y(), wm.width(), wm.height(), 0, 0, wm.width(), wm.height());
     }
@@ -97,9 +97,8 @@ void SaveFrame(RunHost& host, const CompositorItem& item, const QString& framePa
         SaveImageToJpgFile(composed, framePath, kMemoryJpegQuality);
         return;
     }
-    const QString bmpFile = item.appDataDir + QStringLiteral("Tmp.bmp");
-    SaveImageToBmpFile(composed, bmpFile);
-    BmpToJpg(bmpFile, framePath, kBmpPathJpegQuality);
+    SaveImageToBmpFile(composed, item.bmpWorkFile);
+    BmpToJpg(item.bmpWorkFile, framePath, kBmpPathJpegQuality);
 }
 
 void ComposeFrame(RunHost& host, const CompositorItem& item, ImageHandle& watermark, std::int64_t frame,

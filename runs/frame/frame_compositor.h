@@ -39,10 +39,12 @@ QString FrameFileName(std::int64_t number, bool nineDigitNames);
 // What the compositor needs of one item.
 struct CompositorItem {
     QString imagesFolder;          // Merg/Images/, ending in "/"
-    QString appDataDir;            // ending in "/": Back.bmp, png.png and Tmp.bmp live there
+    QString backgroundFile;        // the background at the video's size (AppDataDir/Back.bmp)
+    QString watermarkFile;         // the picture watermark's working copy in AppDataDir
+    QString bmpWorkFile;           // the BMP path's work file (AppDataDir/Tmp.bmp)
     bool nineDigitNames = false;   // ChBackup
     std::int64_t frameCount = 0;
-    bool background = false;       // ChAddBack: Back.bmp, read again for every frame
+    bool background = false;       // ChAddBack: the background file, read again for every frame
     FrameFlip flip = FrameFlip::None;
     QRect foreground;              // where the frame is drawn; the frames have this size
     bool drawWatermark = false;    // ChSizeCut and ChAddTokens: otherwise the extraction drew it

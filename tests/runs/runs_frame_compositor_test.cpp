@@ -67,7 +67,9 @@ protected:
         host.canvas = Solid(QSize(kWidth, kHeight), Qt::black);
         host.AddRow("clip", "mp4", Path("in"), "48", "36", "1", "800");
         item.imagesFolder = Path("Images/");
-        item.appDataDir = Path("data/");
+        item.backgroundFile = Path("data/Back.bmp");
+        item.watermarkFile = Path("data/png.png");
+        item.bmpWorkFile = Path("data/Tmp.bmp");
         item.foreground = QRect(0, 0, kWidth, kHeight);
         item.backColour = QColor(240, 240, 240);
         item.textColour = Qt::white;
@@ -171,7 +173,8 @@ TEST_F(FrameCompositorTest, WatermarkOnlyWithCropAndMissingBackgroundLeavesTheBa
         CompositorItem switches = CompositorSwitchesOf(options);
         EXPECT_EQ(switches.drawWatermark, c.drawn);
         switches.imagesFolder = item.imagesFolder;
-        switches.appDataDir = item.appDataDir;
+        switches.backgroundFile = item.backgroundFile;
+        switches.watermarkFile = item.watermarkFile;
         switches.foreground = QRect(8, 6, 32, 24);
         switches.watermark = QRect(30, 2, 10, 8);
         switches.backColour = item.backColour;

@@ -1,6 +1,6 @@
 // The frame run with the real media tool against a recording host, where a test has to act at a
 // precise moment (a stop while item 2 of 3 composes its frames) or the input is one users have
-// but the happy path never sees (a source without sound, no media tool at all).
+// but the happy path never sees (a source without sound, a tool that writes nothing).
 
 #include "runs/direct/media_tool.h"
 #include "runs/frame/frame_edit.h"
@@ -10,6 +10,7 @@
 #include "support/recording_run_host.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -23,7 +24,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir_.isValid());
-        for (const char* folder : {"data", "scratch", "in", "out", "empty program"})
+        for (const char* folder : {"data", "scratch", "in", "out"})
             ASSERT_TRUE(QDir(dir_.path()).mkpath(QString::fromUtf8(folder)));
         options.OptEdit = true;
         options.ChBat = kTicked;
@@ -72,16 +73,24 @@ TEST_F(FrameRealToolTest, StopWhileItemTwoComposesFinishesItemTwoAndSkipsItemThr
     EXPECT_FALSE(QFileInfo::exists(Path("scratch/Merg")));
 }
 
-TEST_F(FrameRealToolTest, WithoutAnyMediaToolTheItemFailsPlainly)
+TEST_F(FrameRealToolTest, ToolThatWritesNothingIsRetriedThenFails)
 {
+    QFile tool(Path("silent program/DuzEdeda"));
+    ASSERT_TRUE(QDir(dir_.path()).mkpath("silent program"));
+    ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
+    tool.write("#!/bin/sh\nexit 0\n");
+    tool.close();
+    tool.setPermissions(tool.permissions() | QFileDevice::ExeOwner);
     AddClip("one");
-    host = RecordingRunHost(Path("empty program"), Path("data"), Path("scratch"));
-    host.AddRow("one", "mp4", Path("in"), "160", "120", "2", "800");
-    RunFrameEdit(host, options);
-    EXPECT_TRUE(Status(1).startsWith("失败！0Mb；")) << Status(1).toStdString();
+    RecordingRunHost silent(Path("silent program"), Path("data"), Path("scratch"));
+    silent.AddRow("one", "mp4", Path("in"), "160", "120", "2", "800");
+    RunFrameEdit(silent, options);
+
+    const QStringList history = silent.RowStatusHistory(1);
+    EXPECT_TRUE(history.last().startsWith("失败！0Mb；")) << history.last().toStdString();
     EXPECT_FALSE(QFileInfo::exists(Path("out/one.mp4")));
     EXPECT_FALSE(QFileInfo::exists(Path("scratch/Merg")));
-    EXPECT_EQ(host.statusHistory.last(), "状态：处理完毕！");
+    EXPECT_EQ(silent.statusHistory.last(), "状态：处理完毕！");
 }
 
 TEST_F(FrameRealToolTest, SourceWithoutSoundGivesAVideoWithASilentTrack)

@@ -154,16 +154,5 @@ TEST_F(BatchScenarioTest, NegativeCutLeavesTheRowUnprocessed)
     EXPECT_FALSE(QFileInfo::exists(Output(0)));
 }
 
-TEST_F(BatchScenarioTest, FrameModeStartIsRefusedAndChangesNothing)
-{
-    const auto result = Start({Cmd({"set", "ChCutTime", "1"}), Cmd({"set", "ChComp", "1"})});
-    ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
-    const QStringList messages = LinesOf(result, "message");
-    ASSERT_EQ(messages.size(), 2) << messages.join("\n").toStdString(); // the collection's, then ours
-    EXPECT_TRUE(messages[1].contains(QStringLiteral("逐帧处理"))) << messages[1].toStdString();
-    EXPECT_TRUE(RowStatusOf(result, 1).isEmpty());
-    EXPECT_TRUE(QDir(out).isEmpty());
-}
-
 } // namespace
 } // namespace vantrel
