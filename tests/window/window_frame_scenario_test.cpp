@@ -21,6 +21,7 @@ namespace {
 using test::Cmd;
 using test::LinesOf;
 using test::RunScenario;
+using test::RowStatusOf;
 
 constexpr int kWidth = 320;
 constexpr int kHeight = 240;
@@ -118,14 +119,6 @@ protected:
 
     QString Output(const QString& name = QStringLiteral("clip one")) const { return out + name + QStringLiteral(".mp4"); }
 
-    static QString StatusOfRow(const test::ScenarioResult& result, int row)
-    {
-        const QString prefix = QStringLiteral("grid\t") + QString::number(row) + QLatin1Char('\t');
-        for (const QString& line : LinesOf(result, QStringLiteral("grid")))
-            if (line.startsWith(prefix))
-                return line.section(QLatin1Char('\t'), 9, 9);
-        return QString();
-    }
 
     // The frame of the output at the given second, decoded.
     QImage FrameAt(double seconds, const QString& name = QStringLiteral("clip one")) const
@@ -142,7 +135,7 @@ protected:
     void ExpectWholeResult(const test::ScenarioResult& result, double seconds, const QString& name = "clip one")
     {
         ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
-        const QString status = StatusOfRow(result, 1);
+        const QString status = RowStatusOf(result, 1);
         EXPECT_TRUE(status.startsWith(QStringLiteral("Ok！"))) << result.lines.join("\n").left(3000).toStdString();
         const ProbedMedia media = ProbeMedia(Output(name));
         EXPECT_NEAR(media.duration, seconds, 0.2);
@@ -248,7 +241,7 @@ TEST_F(FrameScenarioTest, BatchOfThreeIncludingAnMkv)
         EXPECT_NEAR(media.duration, 3, 0.2) << name;
         EXPECT_TRUE(media.hasAudio()) << name;
     }
-    EXPECT_TRUE(StatusOfRow(result, 3).startsWith(QStringLiteral("Ok！"))) << StatusOfRow(result, 3).toStdString();
+    EXPECT_TRUE(RowStatusOf(result, 3).startsWith(QStringLiteral("Ok！"))) << RowStatusOf(result, 3).toStdString();
     EXPECT_TRUE(LinesOf(result, "pb").contains(QStringLiteral("pb\t0")));
 }
 
