@@ -6,6 +6,7 @@
 
 #include "runs/direct/plain_commands.h"
 #include "runs/direct/plain_edit.h"
+#include "bench_host.h"
 
 #include <QApplication>
 #include <QDir>
@@ -21,38 +22,6 @@
 namespace {
 
 using namespace vantrel;
-
-// The grid as a table, nothing else: the cheapest host, so the figures show the run itself.
-class BenchHost : public RunHost {
-public:
-    QString programDir, dataDir, scratchRoot;
-    QList<QStringList> grid{{QStringList(8)}};
-    QString ProgramDir() const override { return programDir; }
-    QString AppDataDir() const override { return dataDir; }
-    QString ScratchDriveRoot() const override { return scratchRoot; }
-    int GridRows() const override { return static_cast<int>(grid.size()); }
-    int CurrentRow() const override { return 1; }
-    QString Cell(int row, int column) const override { return grid[row][column]; }
-    void SetRowStatus(int row, const QString& text) override { grid[row][kColumnStatus] = text; }
-    void SelectRow(int) override {}
-    void SetTopRow(int) override {}
-    QStringList SourcePaths() const override { return {}; }
-    void SetStatusText(const QString&) override {}
-    void SetProgress(float) override {}
-    void PumpMessages() override { QCoreApplication::processEvents(); }
-    bool StopRequested() const override { return false; }
-    bool ClipboardSwitchTicked() const override { return false; }
-    QImage& Canvas() override { return canvas; }
-    QLabel& MeasuringLabel() override { return label; }
-    void SetCanvasSize(int, int) override {}
-    QFont CanvasFont() const override { return {}; }
-    void SetCanvasFont(const QFont&) override {}
-    QColor CanvasForeColor() const override { return {}; }
-    QColor CanvasBackColor() const override { return {}; }
-    Dialogs& MessageBoxes() override { std::abort(); }
-    QImage canvas;
-    QLabel label;
-};
 
 double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; }
 

@@ -2,6 +2,7 @@
 // small result with its verdict, the speed pass with the closing text, the item end, the run end.
 
 #include "automation/kill_process.h"
+#include "platform/event_pump.h"
 #include "runs/direct/media_tool.h"
 #include "runs/direct/plain_output_paths.h"
 #include "runs/direct/plain_row_texts.h"
@@ -26,6 +27,8 @@ constexpr double kRetryBelowMegabytes = 1.5;
 constexpr double kFailedBelowMegabytes = 0.1;
 // A stop leaves at most a few tool processes behind; more tries than that mean one cannot end.
 constexpr int kMostLeftOverTools = 16;
+// An ended process needs a moment to leave the process list.
+constexpr int kEndingPollMs = 50;
 
 void WaitForJudgedFile(FrameContext& context)
 {
@@ -52,8 +55,10 @@ void RetryAndJudge(FrameContext& context)
 // of two encodes, a join started after the stop) would outlive the run.
 void EndLeftOverTools()
 {
-    for (int tries = 0; tries < kMostLeftOverTools && IsProcessRunning(kMediaTool, false); ++tries)
+    for (int tries = 0; tries < kMostLeftOverTools && IsProcessRunning(kMediaTool, false); ++tries) {
         KillProcessByName(kMediaTool);
+        PumpEventsOnce(kEndingPollMs);
+    }
 }
 
 } // namespace
