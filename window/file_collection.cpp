@@ -7,10 +7,9 @@
 #include "services/folder_scan.h"
 #include "services/source_file_row.h"
 #include "services/wheel_scroll.h"
+#include "window/collection_drawing.h"
 #include "window/form1.h"
 #include "window/lists.h"
-
-#include <QCoreApplication>
 
 #include <optional>
 
@@ -32,11 +31,10 @@ void ShowFileCount(Form1& form)
                               QStringLiteral("文件数：") + WholeText(form.ui.MSF->Rows() - 1));
 }
 
-// The window's messages are handled between two files, so the stop button and repaints get
-// through; nothing is waited for.
-void PumpWindow()
+// The controls that change with every collected file, whose drawing a collection paces.
+CollectionDrawing PacedDrawing(Form1& form)
 {
-    QCoreApplication::processEvents();
+    return CollectionDrawing{form.ui.MSF, form.ui.List2, form.ui.Stb, form.ui.Pb};
 }
 
 // The newest row becomes current and selected, scrolled ten rows below the top when it can be.
@@ -85,6 +83,7 @@ void AddChosenFile(Form1& form, const QString& path)
 void AddChosenFiles(Form1& form, const QStringList& pieces)
 {
     SetCollecting(form, *form.ui.CmdAdd, true);
+    CollectionDrawing drawing = PacedDrawing(form);
     form.state.StopRequested = false;
     const QString& folder = pieces.first();
     const qsizetype files = pieces.size() - 2;
@@ -99,14 +98,14 @@ void AddChosenFiles(Form1& form, const QStringList& pieces)
         SetStatus(form, kAddingStatus + WholeText(i) + u'/' + WholeText(files));
         form.ui.Pb->SetValue(static_cast<float>(i * 100.0 / files));
         ShowFileCount(form);
-        PumpWindow();
+        drawing.Pump();
     }
 }
 
 // The folder scan reports into the window through this sink.
 class GridScanSink : public FolderScanSink {
 public:
-    explicit GridScanSink(Form1& form) : form_(form) {}
+    GridScanSink(Form1& form, CollectionDrawing& drawing) : form_(form), drawing_(drawing) {}
 
     bool StopRequested() override { return form_.state.StopRequested; }
 
@@ -116,13 +115,14 @@ public:
         ShowNewestRow(*form_.ui.MSF);
         SetStatus(form_, kAddingStatus + WholeText(form_.ui.MSF->Rows() - 1));
         ShowFileCount(form_);
-        PumpWindow();
+        drawing_.Pump();
     }
 
-    void PumpEvents() override { PumpWindow(); }
+    void PumpEvents() override { drawing_.Pump(); }
 
 private:
     Form1& form_;
+    CollectionDrawing& drawing_;
 };
 
 enum class Collection { Chosen, Scanned };
@@ -228,9 +228,12 @@ void CmdReadFiles_Click(Form1& form)
     SetCollecting(form, *form.ui.CmdReadFiles, true);
     form.state.StopRequested = false;
     SetStatus(form, QStringLiteral("状态：加载文件列表中..."));
-    GridScanSink sink(form);
-    ScanFolder(form.ui.LInDir->Caption(), IsTicked(form.ui.ChSub->Value()),
-               form.state.VideoFilterPatterns, sink);
+    {
+        CollectionDrawing drawing = PacedDrawing(form);
+        GridScanSink sink(form, drawing);
+        ScanFolder(form.ui.LInDir->Caption(), IsTicked(form.ui.ChSub->Value()),
+                   form.state.VideoFilterPatterns, sink);
+    }
     FinishCollection(form, Collection::Scanned);
 }
 

@@ -10,8 +10,48 @@
 
 namespace vantrel {
 
+namespace {
+
+// The title row. Its size changes only with its texts, font or style, but the header measured
+// every title again each time the view asked, and the view asks once for every added row.
+class TitleRowHeader : public QHeaderView {
+public:
+    explicit TitleRowHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
+    {
+        setSectionsClickable(true);
+    }
+
+    void setModel(QAbstractItemModel* model) override
+    {
+        QHeaderView::setModel(model);
+        if (model)
+            connect(model, &QAbstractItemModel::headerDataChanged, this, [this] { hint_ = {}; });
+    }
+
+    QSize sizeHint() const override
+    {
+        if (!hint_.isValid())
+            hint_ = QHeaderView::sizeHint();
+        return hint_;
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            hint_ = {};
+        return QHeaderView::event(event);
+    }
+
+private:
+    mutable QSize hint_;
+};
+
+} // namespace
+
 FlexGrid::FlexGrid(int cols, QWidget* parent) : QTableWidget(0, cols, parent)
 {
+    setHorizontalHeader(new TitleRowHeader(this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
@@ -106,6 +146,8 @@ bool FlexGrid::SetTopRow(int row)
 {
     if (row < 1 || row > rowCount())
         return false;
+    // Rows added since the last layout must count in the scroll range first.
+    executeDelayedItemsLayout();
     verticalScrollBar()->setValue(row - 1);
     return true;
 }
@@ -118,6 +160,23 @@ int FlexGrid::ColWidth(int col) const
 void FlexGrid::SetColWidth(int col, int twips)
 {
     setColumnWidth(col, static_cast<int>(std::lround(twips / TwipsPerPixel())));
+}
+
+// While the grid is not drawn (a collection holds its drawing back), a new current cell needs no
+// drawing, no scrolling into view and no editor: the view's own handling laid the whole grid out
+// again for every added row. The drawing that ends the hold shows the current cell.
+void FlexGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    if (updatesEnabled())
+        QTableWidget::currentChanged(current, previous);
+}
+
+// The view asks the display server where the pointer is after every scroll, to update what lies
+// under it: a round trip per added row while a collection scrolls the grid and draws nothing.
+void FlexGrid::verticalScrollbarValueChanged(int value)
+{
+    if (updatesEnabled())
+        QTableWidget::verticalScrollbarValueChanged(value);
 }
 
 void FlexGrid::focusInEvent(QFocusEvent* event)

@@ -40,6 +40,8 @@ signals:
     void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift);
 
 protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void verticalScrollbarValueChanged(int value) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSignalBlocker>
+#include <QStyle>
 
 namespace vantrel {
 
@@ -78,6 +79,46 @@ void ListBox::SetSelected(int index, bool selected)
 int ListBox::SelCount() const
 {
     return static_cast<int>(selectedItems().size());
+}
+
+// The view measured every item again at each layout, and a collection lays the list out again
+// as it grows. Here each item is measured once, at the first layout that finds it unmeasured;
+// while the list is not drawn (a collection holds its drawing back) the layout waits for the
+// first event handling after drawing resumes.
+void ListBox::doItemsLayout()
+{
+    if (!updatesEnabled()) {
+        scheduleDelayedItemsLayout();
+        return;
+    }
+    MeasureNewItems();
+    QListWidget::doItemsLayout();
+}
+
+void ListBox::MeasureNewItems()
+{
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    // The sizes are read by the layout that follows; nothing else needs to hear of them.
+    const QSignalBlocker blocker(model());
+    for (int i = 0; i < count(); ++i) {
+        QListWidgetItem* it = item(i);
+        if (it->data(Qt::SizeHintRole).isValid())
+            continue;
+        option.text = it->text();
+        it->setSizeHint(style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this));
+    }
+}
+
+void ListBox::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        const QSignalBlocker blocker(model());
+        for (int i = 0; i < count(); ++i)
+            item(i)->setData(Qt::SizeHintRole, QVariant());
+    }
+    QListWidget::changeEvent(event);
 }
 
 void ListBox::mousePressEvent(QMouseEvent* event)

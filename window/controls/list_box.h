@@ -26,6 +26,8 @@ public:
     void SetSelected(int index, bool selected);
     int SelCount() const;
 
+    void doItemsLayout() override;
+
 signals:
     void Click();
     void DblClick();
@@ -33,12 +35,15 @@ signals:
     void KeyUp(int keyCode, Qt::KeyboardModifiers shift);
 
 protected:
+    void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
+    void MeasureNewItems();
+
     bool clickRaised_ = false;
 };
 

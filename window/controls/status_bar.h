@@ -3,9 +3,10 @@
 #include <QStatusBar>
 #include <QVector>
 
-class QLabel;
 
 namespace vantrel {
+
+class StatusPanel;
 
 // The status bar with its panels, numbered from 1. A double click on a panel raises
 // PanelDblClick with the panel's number.
@@ -25,7 +26,7 @@ signals:
 private:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    QVector<QLabel*> panels_;
+    QVector<StatusPanel*> panels_;
 };
 
 } // namespace vantrel
