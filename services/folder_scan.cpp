@@ -98,7 +98,10 @@ void AddFolderFiles(const QString& folder, const QString& videoFilterPatterns, F
     for (const QFileInfo& file : files) {
         if (sink.StopRequested())
             return;
-        if (IsVideoPathByPatterns(file.filePath(), videoFilterPatterns))
+        // The folder was listed before its first file; a file deleted since then is gone from
+        // the folder and gets no row.
+        if (IsVideoPathByPatterns(file.filePath(), videoFilterPatterns)
+            && QFileInfo::exists(file.filePath()))
             sink.AddSourceFile(RowOfScannedFile(file, folderText, probe));
         sink.PumpEvents();
     }

@@ -25,8 +25,8 @@ public:
 
 // Walks `folder` into `sink`. A file is taken when the lower-cased text from the last "." of its
 // full path occurs anywhere in `videoFilterPatterns` (the open dialog's pattern text). Folders
-// that cannot be read or no longer exist are skipped silently, with their subfolders; a folder
-// reached twice through symbolic links is walked once.
+// that cannot be read or no longer exist are skipped silently, with their subfolders, and so are
+// files deleted before their turn; a folder reached twice through symbolic links is walked once.
 void ScanFolder(const QString& folder, bool includeSubfolders, const QString& videoFilterPatterns,
                 FolderScanSink& sink, const SourceFactsProbe& probe = ProbeSourceFacts);
 

@@ -172,14 +172,17 @@ TEST_F(FolderScanTest, SkipsFoldersThatAreMissingVanishOrLoopBack)
     Scan(QString(), true);
     EXPECT_TRUE(sink.rows.isEmpty());
 
-    // A subfolder that disappears while the scan runs is skipped; the walk goes on.
-    for (const char* name : {"a.mp4", "gone/g.mp4", "kept/k.mp4"})
+    // A subfolder, or a file of the folder at hand, that disappears while the scan runs is
+    // skipped; the walk goes on.
+    for (const char* name : {"a.mp4", "b gone.mp4", "gone/g.mp4", "kept/k.mp4"})
         Touch(Path(QString::fromUtf8(name)));
     // A link back to the top folder must not make the walk endless.
     ASSERT_TRUE(QFile::link(dir.path(), Path(QStringLiteral("kept/loop"))));
     sink.onRow = [this](qsizetype count) {
-        if (count == 1)
+        if (count == 1) {
             QDir(Path(QStringLiteral("gone"))).removeRecursively();
+            QFile::remove(Path(QStringLiteral("b gone.mp4")));
+        }
     };
 
     Scan(dir.path(), true);

@@ -2,6 +2,7 @@
 
 #include "platform/scripted_dialogs.h"
 #include "support/media_fixtures.h"
+#include "window/collection_drawing.h"
 #include "window/controls/own_state.h"
 #include "window/form1.h"
 
@@ -10,11 +11,13 @@
 #include <QTemporaryDir>
 #include <QListWidget>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sys/stat.h>
 
 namespace vantrel {
 namespace {
@@ -87,13 +90,15 @@ protected:
         return texts;
     }
 
-    // Runs `step` every time the handler lets the window handle its events.
-    void DuringPumps(std::function<void()> step)
+    // Runs `step` every time the handler lets the window handle its events, until the returned
+    // object is deleted.
+    QTimer* DuringPumps(std::function<void()> step)
     {
         auto* timer = new QTimer(&form);
         timer->setInterval(0);
         QObject::connect(timer, &QTimer::timeout, &form, std::move(step));
         timer->start();
+        return timer;
     }
 
     void ChooseFiles(const QString& answer)
@@ -107,6 +112,35 @@ protected:
         form.ui.LInDir->SetCaption(folder);
         form.ui.ChSub->SetValue(subfolders ? 1 : 0);
         form.ui.CmdReadFiles->Press();
+    }
+
+    // The two ways of collecting many files: `count` empty video files of one folder, chosen in
+    // the open dialog or found by the folder scan.
+    enum class Way { Dialog, Scan };
+    void CollectMany(Way way, int count)
+    {
+        QString answer = Path(QStringLiteral("many"));
+        for (int i = 0; i < count; ++i) {
+            const QString name = QStringLiteral("f%1.mp4").arg(i, 3, 10, QChar(u'0'));
+            Touch(Path(QStringLiteral("many/") + name));
+            answer += kNul + name;
+        }
+        if (way == Way::Dialog)
+            ChooseFiles(answer);
+        else
+            ScanFolder(Path(QStringLiteral("many")), false);
+    }
+    QString ClosingMessage(Way way) const
+    {
+        return way == Way::Dialog ? QStringLiteral("文件添加完毕！") : QStringLiteral("目标文件加载完毕！");
+    }
+
+    // Every control a collection holds back draws again once it has ended.
+    void ExpectDrawingRestored() const
+    {
+        for (const QWidget* control : std::initializer_list<const QWidget*>{
+                 form.ui.MSF, form.ui.MSF->viewport(), form.ui.List2, form.ui.Stb, form.ui.Pb})
+            EXPECT_TRUE(control->updatesEnabled()) << control->objectName().toStdString();
     }
 
     QTemporaryDir dir;
@@ -203,6 +237,159 @@ TEST_F(CollectionTest, StopDuringSeveralFilesKeepsTheAddedOnesAndClearsTheReques
     EXPECT_FALSE(form.state.StopRequested);
     EXPECT_FALSE(form.ui.CmdStop->isVisibleTo(&form));
     EXPECT_TRUE(IsOwnEnabled(form.ui.MSF));
+}
+
+// Records how many data rows the grid showed each time it was drawn during a collection.
+class DrawnRows : public QObject {
+public:
+    explicit DrawnRows(Form1& form) : form_(form) { form.ui.MSF->viewport()->installEventFilter(this); }
+    QList<int> whileCollecting;
+
+private:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && form_.ui.CmdStop->isVisibleTo(&form_))
+            whileCollecting << form_.ui.MSF->Rows() - 1;
+        return false;
+    }
+    Form1& form_;
+};
+
+TEST_F(CollectionTest, GridShowsRowsWhileTheyArriveAndDrawsAgainAfterwards)
+{
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    for (const Way way : {Way::Dialog, Way::Scan}) {
+        SCOPED_TRACE(way == Way::Dialog ? "open dialog" : "folder scan");
+        form.ui.MSF->SetRows(1);
+        DrawnRows drawn(form);
+        // One slow file: the window is due to draw at the next file.
+        bool slowed = false;
+        QTimer* pumps = DuringPumps([&] {
+            if (!slowed && DataRows() == 5) {
+                slowed = true;
+                QThread::msleep(CollectionDrawing::kIntervalMs + 20);
+            }
+        });
+        CollectMany(way, 40);
+        delete pumps;
+
+        EXPECT_EQ(DataRows(), 40);
+        EXPECT_TRUE(std::any_of(drawn.whileCollecting.cbegin(), drawn.whileCollecting.cend(),
+                                [](int rows) { return rows >= 5 && rows < 40; }))
+            << drawn.whileCollecting.size() << " drawings";
+        ExpectDrawingRestored();
+        QDir(Path(QStringLiteral("many"))).removeRecursively();
+    }
+}
+
+TEST_F(CollectionTest, StopButtonEndsEitherCollectionBeforeTheNextFile)
+{
+    for (const Way way : {Way::Dialog, Way::Scan}) {
+        SCOPED_TRACE(way == Way::Dialog ? "open dialog" : "folder scan");
+        form.ui.MSF->SetRows(1);
+        Dialogs().messages.clear();
+        int rowsAtStop = -1;
+        QTimer* pumps = DuringPumps([&] {
+            if (rowsAtStop < 0 && DataRows() == 3) {
+                rowsAtStop = DataRows();
+                Dialogs().messageAnswers.enqueue(MessageAnswer::Ok); // "终止操作？"
+                form.ui.CmdStop->Press();
+            }
+        });
+        CollectMany(way, 50);
+        delete pumps;
+
+        EXPECT_EQ(DataRows(), rowsAtStop);
+        EXPECT_EQ(Messages(), (QStringList{QStringLiteral("终止操作？"), ClosingMessage(way)}));
+        EXPECT_EQ(FileCount(), QStringLiteral("文件数：3"));
+        EXPECT_EQ(Status(), QStringLiteral("状态：文件添加完毕！"));
+        EXPECT_FALSE(form.state.StopRequested);
+        EXPECT_FALSE(form.ui.CmdStop->isVisibleTo(&form));
+        ExpectDrawingRestored();
+        QDir(Path(QStringLiteral("many"))).removeRecursively();
+    }
+}
+
+// Ten thousand entries, nearly all of them not videos, with video names on files the probes
+// cannot read, a pipe (opening it would wait for a writer forever), a dangling link and a folder.
+TEST_F(CollectionTest, ScanOfTenThousandMostlyForeignEntriesEndsNormallyAndStaysLive)
+{
+    const QString top = Path(QStringLiteral("mixed"));
+    int videos = 0;
+    for (int i = 0; i < 9900; ++i) {
+        const char* kinds[] = {"txt", "jpg", "dat", "mp4.part", ""};
+        const QString name = QStringLiteral("sub%1/e%2").arg(i / 1000).arg(i);
+        const QString kind = QString::fromLatin1(kinds[i % 5]);
+        Touch(top + u'/' + name + (kind.isEmpty() ? QString() : u'.' + kind));
+    }
+    for (int i = 0; i < 90; ++i, ++videos)
+        Touch(top + QStringLiteral("/sub%1/v%2.mp4").arg(i % 10).arg(i));
+    QFile garbage(top + QStringLiteral("/garbage.mkv"));
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write(QByteArray(4096, '\x5a'));
+    garbage.close();
+    ++videos;
+    if (Clips::Get().made) {
+        QFile clip(Clips::Get().Clip(1));
+        ASSERT_TRUE(clip.open(QIODevice::ReadOnly));
+        QFile truncated(top + QStringLiteral("/truncated.mp4"));
+        ASSERT_TRUE(truncated.open(QIODevice::WriteOnly));
+        truncated.write(clip.read(clip.size() / 2));
+        ++videos;
+    }
+    Touch(top + QStringLiteral("/locked.mp4"));
+    QFile::setPermissions(top + QStringLiteral("/locked.mp4"), QFileDevice::Permissions{});
+    ++videos;
+    Touch(top + QStringLiteral("/folder.mp4/inside.mpg"));
+    ++videos;
+    ASSERT_EQ(mkfifo(QFile::encodeName(top + QStringLiteral("/pipe.mp4")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(top + QStringLiteral("/missing.mp4"), top + QStringLiteral("/dangling.mkv")));
+    int pumps = 0;
+    DuringPumps([&] { ++pumps; });
+
+    ScanFolder(top, true);
+
+    EXPECT_GE(pumps, 9900); // the window handled its events after every entry
+    EXPECT_EQ(DataRows(), videos);
+    EXPECT_EQ(form.ui.List2->ListCount(), videos);
+    EXPECT_EQ(Messages(), QStringList{QStringLiteral("目标文件加载完毕！")});
+    EXPECT_EQ(Status(), QStringLiteral("状态：文件添加完毕！"));
+    EXPECT_EQ(FileCount(), QStringLiteral("文件数：%1").arg(videos));
+    EXPECT_TRUE(IsOwnEnabled(form.ui.CmdDo));
+    ExpectDrawingRestored();
+}
+
+TEST_F(CollectionTest, FolderThatVanishesDuringTheScanEndsItNormally)
+{
+    struct Case {
+        const char* removed; // relative to the scanned folder, after its first row
+        int rows;
+    } cases[] = {{"", 1}, {"a", 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.removed);
+        const QString top = Path(QStringLiteral("walk"));
+        for (const char* name : {"a/1.mp4", "a/2.mp4", "a/3.mp4", "b/1.mp4", "b/2.mp4", "b/3.mp4"})
+            Touch(top + u'/' + QString::fromUtf8(name));
+        form.ui.MSF->SetRows(1);
+        form.ui.List2->Clear();
+        Dialogs().messages.clear();
+        QTimer* pumps = DuringPumps([&] {
+            if (DataRows() == 1)
+                QDir(top + u'/' + QString::fromUtf8(c.removed)).removeRecursively();
+        });
+
+        ScanFolder(top, true);
+        delete pumps;
+
+        EXPECT_EQ(DataRows(), c.rows);
+        EXPECT_EQ(form.ui.List2->ListCount(), c.rows);
+        EXPECT_EQ(Messages(), QStringList{QStringLiteral("目标文件加载完毕！")});
+        EXPECT_EQ(FileCount(), QStringLiteral("文件数：%1").arg(c.rows));
+        EXPECT_TRUE(IsOwnEnabled(form.ui.CmdReadFiles));
+        ExpectDrawingRestored();
+        QDir(top).removeRecursively();
+    }
 }
 
 TEST_F(CollectionTest, ChosenNamesWithoutExtensionAreNotTaken)
