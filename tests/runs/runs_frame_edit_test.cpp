@@ -92,7 +92,10 @@ TEST_F(FrameEditRunTest, IntroIsPreparedOnceAtRunStartAndCounted)
     options.TEnd = "1.5";
     RunFrameEdit(host, options);
 
-    EXPECT_EQ(Calls(), (QStringList{
+    // The two jobs run side by side; the order in which they reach the recording is open.
+    QStringList calls = Calls();
+    calls.sort();
+    EXPECT_EQ(calls, (QStringList{
         Joined({"-i", Path("in/intro 片头.mp4"), "-y", "-f", "image2", "-q:v", "0", "-sn", "-an", "-r", "25",
                 Path("scratch/Merg/Head/%06d.jpg")}),
         Joined({"-i", Path("in/intro 片头.mp4"), "-y", "-f", "mp3", "-q:a", "0", "-vn", "-f", "mp3", "-b:a", "192k",
