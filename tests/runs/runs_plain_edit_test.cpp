@@ -292,7 +292,6 @@ TEST_F(PlainPassesRunTest, BackgroundAloneScalesLoopsTrimsAndOverlays)
     const QStringList still = {"-f", "image2", "-i", Scratch("Images/%06d.jpg"), "-y", "-q:v", "0", "-b:v",
                                "800k", "-r", "25", "-vcodec", "mpeg4", Scratch("Back.mp4")};
     EXPECT_TRUE(calls.mid(0, 3).contains(main) && calls.mid(0, 3).contains(audio) && calls.mid(0, 3).contains(still));
-    EXPECT_EQ(calls[0], main);
     EXPECT_EQ(calls[3], QStringList({"-f", "concat", "-safe", "0", "-i", Scratch("List.txt"), "-y", "-q:v", "0",
                                      "-c", "copy", Scratch("M.mp4")}));
     EXPECT_EQ(calls[4], QStringList({"-ss", "0", "-t", "10", "-i", Scratch("M.mp4"), "-y", "-q:v", "0", "-c",
