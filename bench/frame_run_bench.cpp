@@ -1,81 +1,169 @@
-// The frame edit run on a 1280x720, 25 fps clip with a background picture, a picture watermark
-// and a text watermark, against one FFmpeg command that makes the same picture with overlay and
-// drawtext filters, measured side by side. Then the frame extraction alone against the
-// compositor alone on the extracted frames.
-// Targets: the run takes at most 2.0 times the single command's wall time; the compositor
-// covers at least as many frames per second as the extraction writes.
+// The frame edit run on one 1280x720 clip with a background, a picture watermark and a text
+// watermark, against one media-tool command that makes the same picture with overlay and
+// drawtext filters. Two figures, measured side by side in one run:
+//   1. wall time of the whole run (RunFrameEdit with the real tool, every pause and poll it
+//      makes) against the one command; target: at most 2.0 times;
+//   2. frames per second of the compositor against those of the frame extraction, each timed on
+//      its own through the run's own stages; target: at least 1.
+// It also prints where the whole run spends its time (by the status panel's texts) and how many
+// frames the compositor had left when the extraction ended.
 //
-// Usage: frame_run_bench PROGRAM_DIR [seconds of clip, default 60]
+// Usage: frame_run_bench PROGRAM_DIR CLIP BACKGROUND WATERMARK FONT_FILE [rounds, default 2]
 
 #include "bench_host.h"
-#include "platform/numbers.h"
-#include "runs/frame/frame_compositor.h"
+#include "runs/direct/media_tool.h"
 #include "runs/frame/frame_edit.h"
-#include "services/imaging.h"
+#include "runs/frame/frame_stages.h"
+#include "services/tool_jobs.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QLinearGradient>
-#include <QPainter>
+#include <QFileInfo>
+#include <QFontInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 namespace {
 
 using namespace vantrel;
 
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
-const QString kText = QStringLiteral("Vantrel 水印");
+constexpr double kWallTimeTarget = 2.0;
+constexpr double kFrameRateTarget = 1.0;
+const QString kClipName = QStringLiteral("clip");
+const QString kWatermarkText = QStringLiteral("Vantrel 水印");
 
-bool RunFfmpeg(const QStringList& arguments)
-{
-    QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"), QStringList{"-v", "error", "-nostdin", "-y"} + arguments);
-    return ffmpeg.waitForFinished(-1) && ffmpeg.exitStatus() == QProcess::NormalExit && ffmpeg.exitCode() == 0;
-}
+// One text of the status panel and when it was first shown, in seconds since the clock started.
+struct Phase {
+    QString text;
+    double since = 0;
+};
 
-bool MakeMedia(const QString& folder, int seconds)
-{
-    QImage back(kWidth, kHeight, QImage::Format_RGB32);
-    QPainter painter(&back);
-    QLinearGradient gradient(0, 0, kWidth, kHeight);
-    gradient.setColorAt(0, QColor(20, 60, 160));
-    gradient.setColorAt(1, QColor(220, 140, 40));
-    painter.fillRect(back.rect(), gradient);
-    painter.end();
-    QImage mark(240, 120, QImage::Format_ARGB32);
-    mark.fill(QColor(255, 220, 0, 180));
-    return back.save(folder + "back.png") && mark.save(folder + "mark.png")
-           && RunFfmpeg({"-f", "lavfi", "-i",
-                         QStringLiteral("testsrc2=size=%1x%2:rate=25:duration=%3").arg(kWidth).arg(kHeight).arg(seconds),
-                         "-f", "lavfi", "-i", QStringLiteral("sine=duration=%1").arg(seconds), "-c:v", "libx264",
-                         "-b:v", "3000k", "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest", folder + "clip.mp4"});
-}
-
-// One command for the same picture: background, the clip at 80 % in the middle, the watermark in
-// the top right corner of the clip, the text at the bottom; audio and bit rate as the run's.
-QStringList SingleCommand(const QString& folder, const QString& output)
-{
-    const QString font = QStringLiteral("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc");
-    const QString graph =
-        QStringLiteral("[1:v]scale=%1:%2[bg];[0:v]scale=1024:576[fg];[fg][2:v]overlay=main_w-overlay_w-10:10[mk];"
-                       "[bg][mk]overlay=128:72[cv];[cv]drawtext=fontfile=%3:text='%4':fontsize=64:fontcolor=white:"
-                       "x=(w-text_w)/2:y=h-text_h-80[v]")
-            .arg(kWidth).arg(kHeight).arg(font, kText);
-    return {"-i", folder + "clip.mp4", "-i", folder + "back.png", "-i", folder + "mark.png", "-filter_complex", graph,
-            "-map", "[v]", "-map", "0:a", "-b:a", "192k", "-ar", "44100", "-ac", "2", "-b:v", "4500k", "-vcodec",
-            "libx264", "-r", "25", output};
-}
-
-double Timed(const std::function<void()>& work)
-{
+// The benchmarks' host, with ChClip as the window starts (unticked) and a yellow text; it keeps
+// the status panel's phases and the frames composed after the extraction ended (those are the
+// ones the canvas is shown for).
+class FrameBenchHost : public BenchHost {
+public:
     QElapsedTimer clock;
-    clock.start();
-    work();
-    return static_cast<double>(clock.elapsed()) / 1000.0;
+    std::vector<Phase> phases;
+    int framesAfterExtraction = 0;
+    double firstFrameAfterExtraction = -1;
+
+    void Restart()
+    {
+        phases.clear();
+        framesAfterExtraction = 0;
+        firstFrameAfterExtraction = -1;
+        clock.start();
+    }
+    double Now() const { return static_cast<double>(clock.nsecsElapsed()) / 1e9; }
+
+    void SetStatusText(const QString& text) override
+    {
+        // Texts of one phase differ only in their figures: keep what stands before the first digit.
+        const auto digit = std::find_if(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+        const QString phase = text.left(static_cast<int>(digit - text.begin()));
+        if (phases.empty() || phases.back().text != phase)
+            phases.push_back({phase, Now()});
+    }
+    bool ClipboardSwitchTicked() const override { return false; }
+    QColor CanvasForeColor() const override { return Qt::yellow; }
+    void ShowCanvas() override
+    {
+        if (framesAfterExtraction++ == 0)
+            firstFrameAfterExtraction = Now();
+    }
+};
+
+// Where the run puts things, as the stages computed them: what the one command must reproduce.
+struct Layout {
+    QRect foreground;
+    QPoint text;
+    int textPixelSize = 0;
+};
+
+struct StageFigures {
+    Layout layout;
+    std::int64_t frames = 0;
+    double extractionSeconds = 0;
+    double composingSeconds = 0;
+};
+
+// The extraction and the compositor of one item, each timed alone through the run's stages: the
+// extraction from the start of its jobs to their end, then the compositor over the frames it
+// left (no tool runs any more, so every frame is composed in the loop that does not wait).
+StageFigures MeasureStages(FrameBenchHost& host, EditOptions& options)
+{
+    StageFigures figures;
+    FrameContext context{host, options, {}, {}};
+    if (!StartFrameRun(context) || !StartFrameItem(context, 1))
+        return figures;
+    QElapsedTimer clock;
+    for (const FrameStage stage : kFrameStages) {
+        if (stage == ExtractionStage)
+            clock.start();
+        if (stage == ComposeFramesStage) {
+            WaitForToolJobs(kMediaTool);
+            figures.extractionSeconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+            figures.frames = context.item.frameCount;
+            clock.start();
+            stage(context);
+            figures.composingSeconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+            break;
+        }
+        stage(context);
+    }
+    figures.layout = {QRect(context.item.foregroundOffset,
+                            QSize(context.item.foregroundWidth, context.item.foregroundHeight)),
+                      context.item.textPosition, QFontInfo(host.CanvasFont()).pixelSize()};
+    EndFrameRun(context);
+    return figures;
+}
+
+// The same picture in one command: the watermark over the source (before it is scaled, as the
+// extraction's overlay puts it), the source scaled into the foreground over the background, the
+// text on top; encoded as the run's direct assembly encodes (1.5 times the row's bit rate, the
+// audio as MP3 at 192 kbit/s).
+QStringList OneCommand(const QString& clip, const QString& background, const QString& watermark,
+                       const QString& fontFile, const Layout& layout, const EditOptions& options,
+                       const QString& bitRateText, const QString& output)
+{
+    const QRect& fg = layout.foreground;
+    const QString filter =
+        QStringLiteral("[0:v][2:v]overlay=%1,scale=%2:%3[fg];[1:v]scale=1280:720[bg];"
+                       "[bg][fg]overlay=%4:%5:shortest=1,"
+                       "drawtext=fontfile=%6:text='%7':fontsize=%8:fontcolor=yellow:x=%9:y=%10[v]")
+            .arg(options.OverlayPosition)
+            .arg(fg.width())
+            .arg(fg.height())
+            .arg(fg.x())
+            .arg(fg.y())
+            .arg(fontFile, kWatermarkText)
+            .arg(layout.textPixelSize)
+            .arg(layout.text.x())
+            .arg(layout.text.y());
+    return {"-v", "error", "-y", "-i", clip, "-loop", "1", "-framerate", "25", "-i", background, "-i", watermark,
+            "-filter_complex", filter, "-map", "[v]", "-map", "0:a", "-r", "25",
+            "-b:v", QString::number(bitRateText.toDouble() * 1.5) + "k", "-c:a", "libmp3lame", "-b:a", "192k",
+            "-ar", "44100", "-ac", "2", output};
+}
+
+double Seconds(const QElapsedTimer& clock) { return static_cast<double>(clock.nsecsElapsed()) / 1e9; }
+
+double FileMegabytes(const QString& path) { return static_cast<double>(QFileInfo(path).size()) / 1048576.0; }
+
+void PrintPhases(const FrameBenchHost& host, double total)
+{
+    for (std::size_t i = 0; i < host.phases.size(); ++i) {
+        const double end = i + 1 < host.phases.size() ? host.phases[i + 1].since : total;
+        std::printf("    %6.2f s  %6.2f s  %s\n", host.phases[i].since, end - host.phases[i].since,
+                    qPrintable(host.phases[i].text));
+    }
 }
 
 } // namespace
@@ -83,80 +171,109 @@ double Timed(const std::function<void()>& work)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: frame_run_bench PROGRAM_DIR [seconds]\n");
+    if (argc < 6) {
+        std::fprintf(stderr, "usage: frame_run_bench PROGRAM_DIR CLIP BACKGROUND WATERMARK FONT_FILE [rounds]\n");
         return 2;
     }
-    const int seconds = argc > 2 ? std::atoi(argv[2]) : 60;
+    const QString clip = QString::fromLocal8Bit(argv[2]);
+    const QString background = QString::fromLocal8Bit(argv[3]);
+    const QString watermark = QString::fromLocal8Bit(argv[4]);
+    const QString fontFile = QString::fromLocal8Bit(argv[5]);
+    const int rounds = argc > 6 ? std::max(1, std::atoi(argv[6])) : 2;
+    const QString bitRate = QStringLiteral("3000");
+
     QTemporaryDir work;
-    const QString folder = work.path() + "/";
-    for (const char* sub : {"out", "data", "single", "frames"})
-        QDir().mkpath(folder + sub);
-    if (!MakeMedia(folder, seconds)) {
-        std::fprintf(stderr, "could not make the clip\n");
-        return 1;
-    }
+    const QString out = work.path() + "/out/", reference = work.path() + "/reference.mp4";
+    for (const QString& folder : {out, work.path() + "/data/"})
+        QDir().mkpath(folder);
 
-    BenchHost host;
+    FrameBenchHost host;
     host.programDir = QString::fromLocal8Bit(argv[1]) + "/";
-    host.dataDir = folder + "data/";
-    host.scratchRoot = folder;
+    host.dataDir = work.path() + "/data/";
+    host.scratchRoot = work.path() + "/";
+    const QFileInfo source(clip);
+    host.grid.append({source.completeBaseName(), source.suffix(), source.absolutePath(), "1280", "720", "60", bitRate,
+                      ""});
     host.font = QFont(QStringLiteral("WenQuanYi Micro Hei"));
+    host.font.setBold(true);
     host.label.setFont(host.font);
-    host.label.setText(kText);
-    host.grid.append({"clip", "mp4", work.path(), WholeText(kWidth), WholeText(kHeight), WholeText(seconds), "3000", ""});
-    EditOptions options;
-    options.LOutDir = folder + "out/";
-    options.ChAddBack = kTicked;
-    options.LBack = folder + "back.png";
-    options.ChAddTokens = kTicked;
-    options.LSYPic = folder + "mark.png";
-    options.ChAddTxt = kTicked;
-    options.TSY = kText;
-    options.CmbPosSY = 4;
-    options.EditOptionCount = 3;
+    host.label.setText(kWatermarkText);
 
-    // Side by side, best of two rounds each.
-    double singleBest = 1e9, runBest = 1e9;
-    for (int round = 0; round < 2; ++round) {
-        singleBest = std::min(singleBest, Timed([&] { RunFfmpeg(SingleCommand(folder, folder + "single/clip.mp4")); }));
-        runBest = std::min(runBest, Timed([&] { RunFrameEdit(host, options); }));
-        if (!host.grid[1][kColumnStatus].startsWith(QStringLiteral("Ok！")))
-            std::fprintf(stderr, "run: %s\n", qPrintable(host.grid[1][kColumnStatus]));
+    EditOptions options;
+    options.OptEdit = true;
+    options.ChFrames = kTicked;
+    options.ChAddBack = kTicked;
+    options.LBack = background;
+    options.ChAddTokens = kTicked;
+    options.LSYPic = watermark;
+    options.ChAddTxt = kTicked;
+    options.TSY = kWatermarkText;
+    options.EditOptionCount = 3;
+    options.LOutDir = out;
+
+    const StageFigures stages = MeasureStages(host, options);
+    if (stages.frames == 0 || stages.extractionSeconds <= 0 || stages.composingSeconds <= 0) {
+        std::fprintf(stderr, "the stages did not run\n");
+        return 2;
+    }
+    const double extractionRate = static_cast<double>(stages.frames) / stages.extractionSeconds;
+    const double composingRate = static_cast<double>(stages.frames) / stages.composingSeconds;
+
+    const QStringList command = OneCommand(clip, background, watermark, fontFile, stages.layout, options, bitRate,
+                                           reference);
+    QElapsedTimer clock;
+    double commandBest = 1e9, runBest = 1e9;
+    std::vector<Phase> bestPhases;
+    int bestTail = 0;
+    double bestTailStart = 0;
+    for (int round = 0; round < rounds; ++round) {
+        clock.start();
+        const int exitCode = QProcess::execute(QStringLiteral("ffmpeg"), command);
+        const double commandTime = Seconds(clock);
+        if (exitCode != 0) {
+            std::fprintf(stderr, "the one command failed (%d)\n", exitCode);
+            return 2;
+        }
+        commandBest = std::min(commandBest, commandTime);
+
+        QFile::remove(out + kClipName + ".mp4");
+        host.Restart();
+        RunFrameEdit(host, options);
+        const double runTime = host.Now();
+        const QString status = host.grid[1][kColumnStatus];
+        std::printf("round %d: one command %.2f s, frame run %.2f s (%s)\n", round + 1, commandTime, runTime,
+                    qPrintable(status));
+        if (!status.startsWith(QStringLiteral("Ok！"))) {
+            std::fprintf(stderr, "the frame run failed: %s\n", qPrintable(status));
+            return 2;
+        }
+        if (runTime < runBest) {
+            runBest = runTime;
+            bestPhases = host.phases;
+            bestTail = host.framesAfterExtraction;
+            bestTailStart = host.firstFrameAfterExtraction;
+        }
     }
 
-    // The extraction alone, then the compositor alone on its frames.
-    const std::int64_t frames = static_cast<std::int64_t>(seconds) * 25;
-    const double extraction = Timed([&] {
-        RunFfmpeg({"-i", folder + "clip.mp4", "-s", "1024:576", "-q:v", "0", "-an", "-f", "image2", "-y", "-r", "25",
-                   folder + "frames/%06d.jpg"});
-    });
-    CompositorItem item;
-    item.imagesFolder = folder + "frames/";
-    item.backgroundFile = folder + "back.png";
-    item.watermarkFile = folder + "mark.png";
-    item.bmpWorkFile = folder + "data/Tmp.bmp";
-    item.frameCount = frames;
-    item.background = true;
-    item.foreground = QRect(128, 72, 1024, 576);
-    item.drawText = true;
-    item.text = kText;
-    item.font = host.font;
-    item.font.setPointSize(48);
-    item.textPosition = QPoint(400, 600);
-    item.textColour = Qt::white;
-    item.row = 1;
-    item.itemStart = QDateTime::currentDateTime();
-    host.SetCanvasSize(kWidth, kHeight);
-    ImageHandle watermark;
-    const double composing = Timed([&] { ComposeItemFrames(host, item, watermark, [] { return false; }); });
+    std::printf("\nframe run, best round, by status panel text (start, duration):\n");
+    host.phases = bestPhases;
+    PrintPhases(host, runBest);
+    std::printf("frames composed after the extraction ended: %d of %lld composed (from %.2f s)\n", bestTail,
+                static_cast<long long>((stages.frames + 1) / 2), bestTailStart);
+    std::printf("outputs: frame run %.1f MB, one command %.1f MB\n\n", FileMegabytes(out + kClipName + ".mp4"),
+                FileMegabytes(reference));
 
-    const double ratio = runBest / singleBest;
-    const double extractionRate = static_cast<double>(frames) / extraction;
-    const double composingRate = static_cast<double>(frames) / composing;
-    std::printf("clip                %d s, %lld frames\nsingle command      %.2f s\nframe run           %.2f s\n"
-                "ratio               %.2f (target <= 2.0)\nextraction          %.1f frames/s\n"
-                "compositor          %.1f frames/s (target >= extraction)\n",
-                seconds, static_cast<long long>(frames), singleBest, runBest, ratio, extractionRate, composingRate);
-    return ratio <= 2.0 && composingRate >= extractionRate ? 0 : 1;
+    const double ratio = runBest / commandBest;
+    const double rateRatio = composingRate / extractionRate;
+    std::printf("one command            %7.2f s\nframe run              %7.2f s\nratio                  %7.3f"
+                "   (target <= %.1f)\n",
+                commandBest, runBest, ratio, kWallTimeTarget);
+    std::printf("extraction             %7.1f frames/s (%lld frames in %.2f s)\n"
+                "compositor             %7.1f frames/s (%.2f s, %.1f composed frames/s)\nratio                  %7.3f"
+                "   (target >= %.1f)\n",
+                extractionRate, static_cast<long long>(stages.frames), stages.extractionSeconds, composingRate,
+                stages.composingSeconds, composingRate / 2, rateRatio, kFrameRateTarget);
+    const bool met = ratio <= kWallTimeTarget && rateRatio >= kFrameRateTarget;
+    std::printf("targets %s\n", met ? "met" : "MISSED");
+    return met ? 0 : 1;
 }

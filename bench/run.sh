@@ -4,7 +4,7 @@
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 failed=0
-for script in wait_overhead.sh probes_bench.sh imaging.sh plain_run.sh collection.sh; do
+for script in wait_overhead.sh probes_bench.sh imaging.sh plain_run.sh collection.sh frame_run.sh; do
   echo "== $script"
   bash "$here/$script" "$@" || failed=1
 done
