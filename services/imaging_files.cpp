@@ -89,15 +89,34 @@ QSize PictureFileSize(const QString& path)
 
 bool WritePictureFile(const QImage& image, const QString& path, const PictureEncoding& encoding)
 {
-    if (image.isNull() || encoding.format.isEmpty() || path.isEmpty())
-        return false;
+    return !path.isEmpty() && WritePictureBytes(path, EncodePicture(image, encoding));
+}
+
+QByteArray EncodePicture(const QImage& image, const PictureEncoding& encoding)
+{
+    if (image.isNull() || encoding.format.isEmpty())
+        return {};
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, encoding.format);
     writer.setQuality(encoding.quality);
     writer.setCompression(encoding.compression);
-    return writer.write(image) && ReplaceFileContent(path, bytes);
+    return writer.write(image) ? bytes : QByteArray();
+}
+
+bool WritePictureBytes(const QString& path, const QByteArray& bytes)
+{
+    return !bytes.isEmpty() && !path.isEmpty() && ReplaceFileContent(path, bytes);
+}
+
+QImage DecodePicture(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    return reader.read();
 }
 
 } // namespace vantrel

@@ -35,4 +35,13 @@ QSize PictureFileSize(const QString& path);
 // Writes the picture through a temporary file; false (and the target untouched) on any failure.
 bool WritePictureFile(const QImage& image, const QString& path, const PictureEncoding& encoding);
 
+// The two halves of WritePictureFile, for callers that encode on another thread than the one that
+// writes: the picture's file content (empty when it cannot be encoded), and writing such content
+// through a temporary file (false, and the target untouched, on any failure).
+QByteArray EncodePicture(const QImage& image, const PictureEncoding& encoding);
+bool WritePictureBytes(const QString& path, const QByteArray& bytes);
+
+// The picture held in a file's content; a null image when it holds none.
+QImage DecodePicture(const QByteArray& bytes);
+
 } // namespace vantrel

@@ -4,13 +4,19 @@
 #include "platform/numbers.h"
 #include "runs/direct/media_tool.h"
 #include "runs/direct/plain_tool.h"
+#include "runs/frame/frame_drawing.h"
 #include "runs/run_host.h"
+#include "services/imaging_files.h"
 #include "services/process_test.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QFontInfo>
-#include <QPainter>
+#include <QThread>
+
+#include <algorithm>
+#include <chrono>
+#include <deque>
+#include <future>
 
 namespace vantrel {
 
@@ -40,82 +46,124 @@ void CopyFrameOver(const QString& source, const QString& target)
         QFile::remove(staged);
 }
 
-// The canvas prints its text in pixels as the measuring label showed it on the screen.
-QFont PixelSizedFont(const QFont& font)
+// How many frames are drawn at once at most: one per processor, at least two, and no more than
+// about 256 MB of canvases (a 4K canvas takes 33 MB).
+std::size_t FramesInFlight(QSize canvasSize)
 {
-    QFont pixelFont = font;
-    pixelFont.setPixelSize(QFontInfo(font).pixelSize());
-    return pixelFont;
+    constexpr qint64 kCanvasBudgetBytes = 256LL * 1024 * 1024;
+    const qint64 canvasBytes = std::max<qint64>(1, qint64(canvasSize.width()) * canvasSize.height() * 4);
+    const qint64 byMemory = kCanvasBudgetBytes / canvasBytes;
+    const qint64 byProcessors = std::clamp<qint64>(QThread::idealThreadCount(), 2, 8);
+    return static_cast<std::size_t>(std::clamp<qint64>(std::min(byMemory, byProcessors), 1, 8));
 }
 
-void DrawFrame(QImage& canvas, const CompositorItem& item, ImageHandle& watermark, std::int64_t frame)
-{
-    canvas.fill(item.backColour);
-    QPainter painter(&canvas);
-    if (item.background) {
-        ImageHandle back;
-        if (LoadImageFromFile(item.backgroundFile, back))
-            painter.drawImage(0, 0, back.Image());
+// Frames are drawn and encoded on worker threads, several at once, and saved on the window's
+// thread strictly in their order: the canvas, the save path's files, the copy over the next
+// frame, the status texts and the pump of every frame come one after the other, frame by frame,
+// as if each frame had been drawn right before its save. A stop drops the frames not yet saved.
+class FramePipeline {
+public:
+    FramePipeline(RunHost& host, const CompositorItem& item, ImageHandle& watermark)
+        : host_(host)
+        , item_(item)
+        , watermark_(watermark)
+        , limit_(FramesInFlight(host.Canvas().size()))
+    {
+        drawing_.canvasSize = host.Canvas().size();
+        drawing_.canvasFormat = host.Canvas().format();
+        drawing_.textFont = PixelSizedFont(item.font);
+        drawing_.backgrounds = &backgrounds_;
     }
+    FramePipeline(const FramePipeline&) = delete;
+    FramePipeline& operator=(const FramePipeline&) = delete;
+    ~FramePipeline() { Drop(); }
 
-    ImageHandle picture;
-    // A frame that is missing (the frame count above what the extraction wrote) draws nothing;
-    // the canvas is saved all the same.
-    if (LoadImageFromFile(FramePath(item, frame), picture)) {
-        if (item.flip == FrameFlip::LeftRight)
-            FlipHorizontal(picture);
-        else if (item.flip == FrameFlip::TopBottom)
-            FlipVertical(picture);
-        const QRect& fg = item.foreground;
-        DrawImageToHdc(picture, painter, fg.x(), fg.y(), fg.width(), fg.height(), 0, 0, fg.width(), fg.height());
-    }
-    DisposeImage(picture);
+    bool Full() const { return pending_.size() >= limit_; }
+    bool Empty() const { return pending_.empty(); }
 
-    if (item.drawWatermark) {
+    void Hand(std::int64_t frame, bool secondLoop)
+    {
         // Loaded once per run; a missing working copy is tried again at the next frame.
-        if (watermark.IsEmpty())
-            LoadImageFromFile(item.watermarkFile, watermark);
-        const QRect& wm = item.watermark;
-        DrawImageToHdc(watermark, painter, wm.x(), wm.y(), wm.width(), wm.height(), 0, 0, wm.width(), wm.height());
+        if (item_.drawWatermark && watermark_.IsEmpty())
+            LoadImageFromFile(item_.watermarkFile, watermark_);
+        drawing_.watermark = watermark_.Image();
+        pending_.push_back({frame, secondLoop,
+                            std::async(std::launch::async, DrawFrame, std::cref(item_), drawing_, frame,
+                                       SaveEncoding())});
     }
 
-    if (item.drawText) {
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        painter.setFont(PixelSizedFont(item.font));
-        painter.setPen(item.textColour);
-        const QRect area(item.textPosition, QSize(canvas.width(), canvas.height()));
-        painter.drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, item.text);
+    // Saves the frames at the front that are drawn already; stops at a stop request.
+    void SaveFinished()
+    {
+        while (!pending_.empty() && !host_.StopRequested()
+               && pending_.front().drawn.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+            SaveOldest();
     }
-}
 
-void SaveFrame(RunHost& host, const CompositorItem& item, const QString& framePath)
-{
-    const ImageHandle composed(host.Canvas());
-    // The memory path encodes the canvas directly at the clipboard path's quality; the desktop
-    // clipboard, which holds what the user copied elsewhere, is never touched.
-    if (host.ClipboardSwitchTicked() && !item.highQuality) {
-        SaveImageToJpgFile(composed, framePath, kMemoryJpegQuality);
-        return;
+    void SaveOldest()
+    {
+        Pending next = std::move(pending_.front());
+        pending_.pop_front();
+        Save(next.frame, next.secondLoop, next.drawn.get());
     }
-    SaveImageToBmpFile(composed, item.bmpWorkFile);
-    BmpToJpg(item.bmpWorkFile, framePath, kBmpPathJpegQuality);
-}
 
-void ComposeFrame(RunHost& host, const CompositorItem& item, ImageHandle& watermark, std::int64_t frame,
-                  bool secondLoop)
-{
-    DrawFrame(host.Canvas(), item, watermark, frame);
-    if (secondLoop)
-        host.ShowCanvas();
-    const QString framePath = FramePath(item, frame);
-    SaveFrame(host, item, framePath);
-    CopyFrameOver(framePath, FramePath(item, frame + 1));
+    // Waits for the frames still being drawn and forgets them; returns the first of them, or 0.
+    std::int64_t Drop()
+    {
+        const std::int64_t first = pending_.empty() ? 0 : pending_.front().frame;
+        for (Pending& frame : pending_)
+            frame.drawn.wait();
+        pending_.clear();
+        return first;
+    }
 
-    const std::int64_t elapsed = item.itemStart.secsTo(QDateTime::currentDateTime());
-    host.SetRowStatus(item.row, ComposingCellText(frame + 1, item.frameCount, elapsed));
-    host.SetStatusText(ComposingPanelText(frame + 1, item.frameCount, item.item));
-    host.PumpMessages();
-}
+private:
+    struct Pending {
+        std::int64_t frame;
+        bool secondLoop;
+        std::future<DrawnFrame> drawn;
+    };
+
+    // ChClip is read live: the memory path unless it is unticked or ChHigh asks for the BMP path.
+    bool MemoryPath() const { return host_.ClipboardSwitchTicked() && !item_.highQuality; }
+    FrameEncoding SaveEncoding() const
+    {
+        const bool memoryPath = MemoryPath();
+        return {memoryPath ? kMemoryJpegQuality : kBmpPathJpegQuality, !memoryPath};
+    }
+
+    void Save(std::int64_t frame, bool secondLoop, DrawnFrame drawn)
+    {
+        host_.Canvas() = drawn.picture;
+        if (secondLoop)
+            host_.ShowCanvas();
+        // The switch may have changed since the frame was handed out: then it is encoded again.
+        const FrameEncoding encoding = SaveEncoding();
+        EncodeFrame(drawn, encoding);
+        // The BMP path keeps its work file, which holds the last composed frame.
+        if (encoding.bmp)
+            WritePictureBytes(item_.bmpWorkFile, drawn.bmp);
+        // Frame n, then the same content over frame n + 1, each replaced in one step. A frame
+        // whose save fails keeps its extracted picture, which is copied over the next one.
+        const QString framePath = FramePath(item_, frame);
+        const QString nextPath = FramePath(item_, frame + 1);
+        if (!WritePictureBytes(framePath, drawn.jpeg) || !WritePictureBytes(nextPath, drawn.jpeg))
+            CopyFrameOver(framePath, nextPath);
+
+        const std::int64_t elapsed = item_.itemStart.secsTo(QDateTime::currentDateTime());
+        host_.SetRowStatus(item_.row, ComposingCellText(frame + 1, item_.frameCount, elapsed));
+        host_.SetStatusText(ComposingPanelText(frame + 1, item_.frameCount, item_.item));
+        host_.PumpMessages();
+    }
+
+    RunHost& host_;
+    const CompositorItem& item_;
+    ImageHandle& watermark_;
+    const std::size_t limit_;
+    BackgroundPictures backgrounds_;
+    FrameDrawing drawing_;
+    std::deque<Pending> pending_;
+};
 
 } // namespace
 
@@ -152,26 +200,38 @@ std::int64_t ComposeItemFrames(RunHost& host, const CompositorItem& item, ImageH
                                const ExtractionRunning& running)
 {
     const ExtractionRunning extractionRunning = running ? running : DefaultExtractionRunning;
+    FramePipeline pipeline(host, item, watermark);
     std::int64_t frame = 1;
 
-    // First loop: only frames that the extraction has finished.
+    // First loop: only frames that the extraction has finished; finished drawings are saved
+    // while the loop waits for the next frame.
     while (extractionRunning() && !host.StopRequested()) {
         while (!QFileInfo::exists(FramePath(item, frame + 2)) && !host.StopRequested() && extractionRunning()) {
+            pipeline.SaveFinished();
             host.PumpMessages();
             PumpEventsOnce(kFramePollMs);
         }
+        while (pipeline.Full() && !host.StopRequested())
+            pipeline.SaveOldest();
         if (host.StopRequested())
             break;
-        ComposeFrame(host, item, watermark, frame, false);
+        pipeline.Hand(frame, false);
         frame += 2;
     }
+    while (!pipeline.Empty() && !host.StopRequested())
+        pipeline.SaveOldest();
 
     // Second loop: the frames left, up to the frame count, without waiting for files.
-    while (frame <= item.frameCount && !host.StopRequested()) {
-        ComposeFrame(host, item, watermark, frame, true);
-        frame += 2;
+    while ((frame <= item.frameCount || !pipeline.Empty()) && !host.StopRequested()) {
+        if (frame <= item.frameCount && !pipeline.Full()) {
+            pipeline.Hand(frame, true);
+            frame += 2;
+        } else {
+            pipeline.SaveOldest();
+        }
     }
-    return frame;
+    const std::int64_t firstUnsaved = pipeline.Drop();
+    return firstUnsaved != 0 ? firstUnsaved : frame;
 }
 
 } // namespace vantrel

@@ -3,6 +3,7 @@
 // frames that an extraction is still writing.
 
 #include "runs/frame/frame_compositor.h"
+#include "runs/frame/frame_drawing.h"
 #include "support/recording_run_host.h"
 
 #include <QBuffer>
@@ -93,7 +94,7 @@ protected:
     QImage Composed(int number) const { return QImage(Frame(number)); }
 
     // The extraction has ended before the compositor starts.
-    void ComposeAfterExtraction() { ComposeItemFrames(host, item, watermark, [] { return false; }); }
+    std::int64_t ComposeAfterExtraction() { return ComposeItemFrames(host, item, watermark, [] { return false; }); }
 
     QTemporaryDir dir_;
     RecordingRunHost host{Path("program"), Path("data"), Path("scratch")};
@@ -120,6 +121,52 @@ TEST_F(FrameCompositorTest, ComposesOddFramesCopiesThemOverTheNextAndReportsEach
                            "视频帧编辑中6/5；耗时：0:00:00"}));
     EXPECT_EQ(host.statusHistory.last(), "状态：视频帧编辑中...6/5之2/3");
     EXPECT_GE(host.pumps, 3);
+}
+
+// Frames are drawn several at once on worker threads: each saved frame must still carry its own
+// picture, and the saves and texts must come in frame order.
+TEST_F(FrameCompositorTest, ManyFramesAreSavedInOrderEachWithItsOwnPicture)
+{
+    item.frameCount = 41;
+    WriteFrames(41);
+    ComposeAfterExtraction();
+    QStringList expected;
+    for (int n = 1; n <= 41; n += 2) {
+        EXPECT_TRUE(Near(Composed(n).pixelColor(20, 20), FrameColour(n))) << n;
+        EXPECT_EQ(FileBytes(Frame(n + 1)), FileBytes(Frame(n))) << n;
+        expected << QStringLiteral("视频帧编辑中%1/41；耗时：0:00:00").arg(n + 1);
+    }
+    EXPECT_EQ(host.RowStatusHistory(1), expected);
+}
+
+TEST_F(FrameCompositorTest, StopDuringTheSecondLoopSavesNoFrameDrawnAfterIt)
+{
+    item.frameCount = 21;
+    WriteFrames(21);
+    const QByteArray extracted5 = FileBytes(Frame(5));
+    host.onPump = [](RecordingRunHost& h) {
+        if (h.pumps >= 2)
+            h.stopRequested = true;
+    };
+    const std::int64_t next = ComposeAfterExtraction();
+    EXPECT_EQ(next, 5);
+    EXPECT_EQ(host.RowStatusHistory(1).size(), 2);
+    EXPECT_EQ(FileBytes(Frame(5)), extracted5); // drawn ahead, but never saved
+}
+
+// The background file is read for every frame but decoded again only when its content changed.
+TEST_F(FrameCompositorTest, BackgroundPictureFollowsItsFile)
+{
+    BackgroundPictures backgrounds;
+    const QString back = Path("data/Back.bmp");
+    EXPECT_TRUE(backgrounds.Picture(back).isNull());
+    for (const QColor colour : {QColor(Qt::blue), QColor(Qt::red)}) {
+        ASSERT_TRUE(Solid(QSize(kWidth, kHeight), colour).save(back, "JPEG"));
+        EXPECT_TRUE(Near(backgrounds.Picture(back).pixelColor(3, 3), colour));
+        EXPECT_TRUE(Near(backgrounds.Picture(back).pixelColor(3, 3), colour));
+    }
+    QFile::remove(back);
+    EXPECT_TRUE(backgrounds.Picture(back).isNull());
 }
 
 TEST_F(FrameCompositorTest, FrameCountAboveTheExtractedFramesSavesTheCanvasWithoutAFrame)

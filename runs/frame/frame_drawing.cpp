@@ -1,0 +1,82 @@
+#include "runs/frame/frame_drawing.h"
+
+#include "services/imaging.h"
+#include "services/imaging_files.h"
+
+#include <QFile>
+#include <QFontInfo>
+#include <QPainter>
+
+namespace vantrel {
+
+QImage BackgroundPictures::Picture(const QString& path)
+{
+    QFile file(path);
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (bytes != bytes_) {
+        bytes_ = bytes;
+        picture_ = DecodePicture(bytes);
+    }
+    return picture_;
+}
+
+QFont PixelSizedFont(const QFont& font)
+{
+    QFont pixelFont = font;
+    pixelFont.setPixelSize(QFontInfo(font).pixelSize());
+    return pixelFont;
+}
+
+void EncodeFrame(DrawnFrame& frame, FrameEncoding encoding)
+{
+    if (frame.jpeg.isEmpty() || frame.encoding.jpegQuality != encoding.jpegQuality)
+        frame.jpeg = EncodePicture(frame.picture, JpegEncoding(encoding.jpegQuality));
+    if (encoding.bmp && frame.bmp.isEmpty())
+        frame.bmp = EncodePicture(frame.picture, {"bmp"});
+    frame.encoding = encoding;
+}
+
+DrawnFrame DrawFrame(const CompositorItem& item, const FrameDrawing& drawing, std::int64_t frame,
+                     FrameEncoding encoding)
+{
+    QImage canvas(drawing.canvasSize, drawing.canvasFormat);
+    canvas.fill(item.backColour);
+    QPainter painter(&canvas);
+    if (item.background && drawing.backgrounds != nullptr) {
+        const QImage back = drawing.backgrounds->Picture(item.backgroundFile);
+        if (!back.isNull())
+            painter.drawImage(0, 0, back);
+    }
+
+    ImageHandle picture;
+    if (LoadImageFromFile(item.imagesFolder + FrameFileName(frame, item.nineDigitNames), picture)) {
+        if (item.flip == FrameFlip::LeftRight)
+            FlipHorizontal(picture);
+        else if (item.flip == FrameFlip::TopBottom)
+            FlipVertical(picture);
+        const QRect& fg = item.foreground;
+        DrawImageToHdc(picture, painter, fg.x(), fg.y(), fg.width(), fg.height(), 0, 0, fg.width(), fg.height());
+    }
+    DisposeImage(picture);
+
+    if (item.drawWatermark) {
+        const QRect& wm = item.watermark;
+        DrawImageToHdc(ImageHandle(drawing.watermark), painter, wm.x(), wm.y(), wm.width(), wm.height(), 0, 0,
+                       wm.width(), wm.height());
+    }
+
+    if (item.drawText) {
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.setFont(drawing.textFont);
+        painter.setPen(item.textColour);
+        const QRect area(item.textPosition, canvas.size());
+        painter.drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, item.text);
+    }
+    painter.end();
+    DrawnFrame drawn{std::move(canvas), {}, {}, {}};
+    EncodeFrame(drawn, encoding);
+    return drawn;
+}
+
+} // namespace vantrel
