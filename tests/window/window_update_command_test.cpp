@@ -267,8 +267,16 @@ TEST(UpdateWebPages, StatusBarPanelsOpenTheSitesPages)
     ScopedScriptedDialogs scripted;
     scripted.dialogs.messageAnswers << QList<MessageAnswer>{MessageAnswer::Yes, MessageAnswer::No, MessageAnswer::Cancel};
     Form1 form({dir.filePath(u"p/"_qs), dir.filePath(u"d/"_qs), dir.filePath(u"s/"_qs)});
-    for (int panel : {1, 1, 1, 2, 3, 4, 5})
-        emit form.ui.Stb->PanelDblClick(panel);
+    // The opener runs detached, so each page is awaited before the next click: two openers
+    // started together may record in either order.
+    const struct {
+        int panel;
+        int callsAfter;
+    } clicks[] = {{1, 1}, {1, 2}, {1, 2}, {2, 2}, {3, 2}, {4, 2}, {5, 3}};
+    for (const auto& click : clicks) {
+        emit form.ui.Stb->PanelDblClick(click.panel);
+        opener.Calls(click.callsAfter);
+    }
     EXPECT_EQ(opener.Calls(3),
               (QStringList{u"https://home.example"_qs, u"https://home.example/downs/Index.html"_qs,
                            u"https://home.example/bbs"_qs}));
