@@ -180,6 +180,10 @@ TEST(RestartMode, EndsEveryInstanceAndStartsOneAgain)
     ASSERT_EQ(copy.RunRestarter({u"DoFails\tvictim.exe"_qs}, 10000), test::kEndedBySignal);
     EXPECT_TRUE(first.waitForFinished(3000));
     EXPECT_TRUE(second.waitForFinished(3000));
+    // The instance started again records its arguments on its own time, after the restarter ended.
+    const QDeadlineTimer recorded(5000);
+    while (RecordedCalls(record).size() < 3 && !recorded.hasExpired())
+        QThread::msleep(20);
     EXPECT_EQ(RecordedCalls(record).value(2), QStringList{u"DoFails"_qs});
     EXPECT_EQ(Running(u"victim.exe"_qs), 1);
     for (const ProcessInfo& process : RunningProcesses())
