@@ -1,0 +1,48 @@
+#pragma once
+// The subtitle file reader: the entries of a SubRip (.srt) or ASS/SSA (.ass, .ssa) file as the
+// subtitle burn-in uses them, one text per entry: start, TAB, end, TAB, the entry's text. Start
+// and end are seconds in their shortest decimal form (1.5, 62.5, 3723.04).
+//
+// Lines may end in CR LF, LF or CR. ASS events take the start, end and text fields of every
+// "Dialogue:" line after the "[Events]" heading; a text is cut at its first comma and before a
+// line break followed by an override block ("\N{"). SubRip cues take their timing line and the
+// one text line after it. Reading stops at the first entry that starts within five seconds of
+// the video's end: that entry and every later one are dropped.
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+
+namespace vantrel {
+
+// Lets the window handle its events; called once per line, so a long file keeps it live.
+using SubtitlePump = std::function<void()>;
+
+// The entries of the file, in file order; a file that cannot be read or holds no entry gives
+// none. duration: the video's length in whole seconds. toSimplified: traditional Chinese texts
+// become simplified ones. encodingTag receives the tag of the file's byte-order mark ("uni",
+// "ube", "utf", "aisn"); it keeps its value when the file cannot be opened.
+QStringList ParseSubtitleFile(const QString& path, std::int32_t duration, bool toSimplified,
+                              QString& encodingTag, const SubtitlePump& pump = {});
+
+enum class SubtitleFormat { SubRip, Ass };
+
+// ASS for a path ending in "ass" or "ssa" (any letter case), SubRip otherwise.
+SubtitleFormat SubtitleFormatOf(const QString& path);
+
+// The entries of a text already read, as ParseSubtitleFile finds them.
+QStringList ParseSubtitleText(const QString& text, SubtitleFormat format, std::int32_t duration,
+                              bool toSimplified, const SubtitlePump& pump = {});
+
+// One entry taken apart, and put together again.
+struct SubtitleEntry {
+    QString start; // seconds as decimal text
+    QString end;
+    QString text;
+};
+SubtitleEntry SplitSubtitleEntry(const QString& entry);
+QString JoinSubtitleEntry(const SubtitleEntry& entry);
+
+} // namespace vantrel
