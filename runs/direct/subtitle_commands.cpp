@@ -1,0 +1,118 @@
+#include "runs/direct/subtitle_commands.h"
+
+#include "platform/numbers.h"
+#include "runs/direct/concat_list.h"
+#include "runs/direct/filter_text.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace vantrel {
+
+namespace {
+
+QString SubtitleFileNamedAfter(const QString& folder, const QString& name)
+{
+    // A folder that is not absolute (LZimu's placeholder while no folder is chosen) holds none.
+    if (!QDir::isAbsolutePath(folder))
+        return QString();
+    for (const char* extension : {".srt", ".ass", ".ssa"}) {
+        const QString path = QDir::cleanPath(folder + QLatin1Char('/') + name + QLatin1String(extension));
+        if (QFileInfo(path).isFile())
+            return path;
+    }
+    return QString();
+}
+
+} // namespace
+
+QString SubtitleFileForRow(const EditOptions& options, int row, const QString& videoFolder,
+                           const QString& videoName)
+{
+    if (!IsTicked(options.ChPaire) && row >= 1 && row <= options.List3.size()
+        && QFileInfo(options.List3[row - 1]).isFile())
+        return options.List3[row - 1];
+    const QString folder = IsTicked(options.ChFromSub) ? options.LZimu : videoFolder;
+    return SubtitleFileNamedAfter(folder, videoName);
+}
+
+int MergeFirstTwoEntries(QStringList& entries)
+{
+    if (entries.size() < 2)
+        return 0;
+    const SubtitleEntry first = SplitSubtitleEntry(entries[0]);
+    const SubtitleEntry second = SplitSubtitleEntry(entries[1]);
+    const double firstStart = LeadingNumber(first.start);
+    const double secondStart = LeadingNumber(second.start);
+    if (firstStart > secondStart || LeadingNumber(first.end) < secondStart)
+        return 0;
+    const QString laterEnd = LeadingNumber(first.end) > LeadingNumber(second.end) ? first.end : second.end;
+    entries[1] = JoinSubtitleEntry({first.start, laterEnd, first.text + QStringLiteral("\r\n") + second.text});
+    return 1;
+}
+
+EntryParts PlanEntryParts(const QString& previousEnd, const SubtitleEntry& entry)
+{
+    const double previous = LeadingNumber(previousEnd);
+    const double start = LeadingNumber(entry.start);
+    const double end = LeadingNumber(entry.end);
+    EntryParts parts;
+    if (start > previous)
+        parts.gap = PartTiming{previousEnd, DoubleText(start - previous)};
+    const double shownFrom = std::max(start, previous);
+    if (end > shownFrom)
+        parts.text = PartTiming{start >= previous ? entry.start : previousEnd, DoubleText(end - shownFrom)};
+    parts.end = end > previous ? entry.end : previousEnd;
+    return parts;
+}
+
+QString DrawableSubtitleText(const QString& entryText)
+{
+    QString text = entryText;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.removeIf([](QChar c) { return c.category() == QChar::Other_Control && c != u'\n' && c != u'\t'; });
+    return text;
+}
+
+QString SubtitleDrawtextFilter(const QString& fontFile, const QString& text, double x, double y,
+                               int fontSize, const QString& colour)
+{
+    return QStringLiteral("drawtext=fontfile=") + FilterGraphValue(fontFile) + QStringLiteral(":text=")
+           + DrawtextText(text) + QStringLiteral(":x=") + DoubleText(x) + QStringLiteral(":y=") + DoubleText(y)
+           + QStringLiteral(":fontsize=") + WholeText(fontSize) + QStringLiteral(":fontcolor=")
+           + FilterGraphValue(colour) + QStringLiteral(":shadowy=0");
+}
+
+QStringList SubtitlePartCommand(const PartTiming& timing, const QString& sourcePath, const QString& filter,
+                                const QString& bitRate, const QString& partPath)
+{
+    return {QStringLiteral("-ss"), timing.start, QStringLiteral("-t"), timing.length,
+            QStringLiteral("-y"), QStringLiteral("-i"), sourcePath,
+            QStringLiteral("-acodec"), QStringLiteral("copy"), QStringLiteral("-vcodec"), QStringLiteral("mpeg4"),
+            QStringLiteral("-x264opts"), QStringLiteral("keyint=150:min-keyint=15"),
+            QStringLiteral("-level"), QStringLiteral("20"), QStringLiteral("-vf"), filter,
+            QStringLiteral("-q:v"), QStringLiteral("0"), QStringLiteral("-q:a"), QStringLiteral("0"),
+            QStringLiteral("-b:v"), bitRate + QLatin1Char('k'), partPath};
+}
+
+QStringList SubtitleJoinCommand(const QString& listPath, const QString& outputPath)
+{
+    return ConcatInputArguments(listPath) << QStringLiteral("-y") << QStringLiteral("-q:a") << QStringLiteral("0")
+                                          << QStringLiteral("-q:v") << QStringLiteral("0") << QStringLiteral("-c")
+                                          << QStringLiteral("copy") << outputPath;
+}
+
+QString SubtitleEntryStatus(const QString& text, int entryNumber, int entryCount)
+{
+    return kSubtitlingText + text + QStringLiteral("；") + WholeText(entryNumber) + QLatin1Char('/')
+           + WholeText(entryCount);
+}
+
+QString SubtitleJoinCellText(std::int64_t outputBytes)
+{
+    return QStringLiteral("视频字幕中...") + DoubleText(SizeInMegabytes(outputBytes));
+}
+
+} // namespace vantrel

@@ -1,0 +1,71 @@
+#pragma once
+// What the subtitle burn-in is made of, as pure functions: which subtitle file a row reads, the
+// merge of the first two entries, the timing of the gap and text parts, the part and join
+// commands of the media tool, and the status texts.
+
+#include "runs/direct/subtitle_reader.h"
+#include "runs/edit_options.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace vantrel {
+
+// The subtitle file of a grid row (row r pairs with List3's item r - 1). With ChPaire ticked
+// ("同名自动匹配") it is the file named after the video: folder + name + ".srt", ".ass" or ".ssa",
+// the first that exists, in LZimu's folder with ChFromSub ticked, else in the video's folder.
+// Without ChPaire it is the row's List3 item when that file exists; a row that List3 does not
+// pair falls back to the file named after the video. "" when there is none.
+QString SubtitleFileForRow(const EditOptions& options, int row, const QString& videoFolder,
+                           const QString& videoName);
+
+// When the second entry starts while the first is shown, the first two become one entry (at
+// index 1): the first's start, the later end, and both texts on two lines. Returns the index of
+// the first entry to burn in: 1 after a merge, else 0. Fewer than two entries merge nothing.
+int MergeFirstTwoEntries(QStringList& entries);
+
+// A stretch of the source that becomes one part: the media tool's start and length texts.
+struct PartTiming {
+    QString start;
+    QString length;
+};
+
+// The parts of one entry: the gap since the previous entry's end and the entry's own text part.
+// A part is made only when it has a length; an entry that begins before the previous one ended
+// is shown from that end on, so the result never runs backwards and never repeats the video.
+struct EntryParts {
+    std::optional<PartTiming> gap;
+    std::optional<PartTiming> text;
+    QString end; // the previous end for the next entry: the later of this end and the one before
+};
+EntryParts PlanEntryParts(const QString& previousEnd, const SubtitleEntry& entry);
+
+// The drawtext filter that draws a text (escaped here) with the font file and colour of the
+// text watermark, at x, y in pixels.
+QString SubtitleDrawtextFilter(const QString& fontFile, const QString& text, double x, double y,
+                               int fontSize, const QString& colour);
+
+// The text that a part draws: a merged entry's CR LF becomes one line break, and control
+// characters that no font can draw are left out.
+QString DrawableSubtitleText(const QString& entryText);
+
+// One part: the stretch of the source through the filter, encoded the same way for every part
+// so that the join can copy the streams.
+QStringList SubtitlePartCommand(const PartTiming& timing, const QString& sourcePath, const QString& filter,
+                                const QString& bitRate, const QString& partPath);
+
+// The join of the parts listed in the list file into the output, by stream copy.
+QStringList SubtitleJoinCommand(const QString& listPath, const QString& outputPath);
+
+// Status texts.
+inline const QString kNoSubtitleFileText = QStringLiteral("状态：失败，无对应的字幕文件");
+inline const QString kNoSubtitleEntryText = QStringLiteral("状态：失败，字幕文件中没有可用的字幕");
+inline const QString kSubtitlingText = QStringLiteral("状态：字幕中...");
+// "状态：字幕中..." + text + "；" + entry number + "/" + entry count.
+QString SubtitleEntryStatus(const QString& text, int entryNumber, int entryCount);
+// "视频字幕中..." + the output's size in megabytes.
+QString SubtitleJoinCellText(std::int64_t outputBytes);
+
+} // namespace vantrel

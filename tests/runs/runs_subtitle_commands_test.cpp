@@ -1,0 +1,191 @@
+// The pure pieces of the subtitle burn-in: the subtitle file of a row, the merge of the first two
+// entries, the timing of gap and text parts, the drawtext filter and the commands.
+
+#include "runs/direct/filter_text.h"
+#include "runs/direct/subtitle_commands.h"
+#include "services/font_family.h"
+#include "support/media_fixtures.h"
+#include "support/qt_printers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace vantrel {
+namespace {
+
+TEST(SubtitleCommandsTest, FirstTwoEntriesMergeWhenTheSecondStartsWhileTheFirstIsShown)
+{
+    struct Case {
+        const char* what;
+        QStringList entries;
+        int first;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"overlap", {"1\t3\tA", "2\t4\tB", "5\t6\tC"}, 1, {"1\t3\tA", "1\t4\tA\r\nB", "5\t6\tC"}},
+        {"the first ends later", {"1\t12.5\tA", "2\t9.8\tB"}, 1, {"1\t12.5\tA", "1\t12.5\tA\r\nB"}},
+        {"the later end by number, not as text", {"1\t9.8\tA", "2\t12.5\tB"}, 1, {"1\t9.8\tA", "1\t12.5\tA\r\nB"}},
+        {"the second starts as the first ends", {"1\t2\tA", "2\t3\tB"}, 1, {"1\t2\tA", "1\t3\tA\r\nB"}},
+        {"apart", {"0.5\t2\tA", "5\t7\tB"}, 0, {"0.5\t2\tA", "5\t7\tB"}},
+        {"the second starts first", {"3\t4\tA", "2\t5\tB"}, 0, {"3\t4\tA", "2\t5\tB"}},
+        {"one entry", {"1\t2\tA"}, 0, {"1\t2\tA"}},
+        {"none", {}, 0, {}},
+    };
+    for (const Case& c : cases) {
+        QStringList entries = c.entries;
+        EXPECT_EQ(MergeFirstTwoEntries(entries), c.first) << c.what;
+        EXPECT_EQ(entries, c.expected) << c.what;
+    }
+}
+
+TEST(SubtitleCommandsTest, EntryPartsCoverTheVideoInOrderAndNeverRunBackwards)
+{
+    struct Case {
+        const char* what;
+        const char* previousEnd;
+        SubtitleEntry entry;
+        std::optional<PartTiming> gap;
+        std::optional<PartTiming> text;
+        const char* end;
+    };
+    const Case cases[] = {
+        {"first entry", "0", {"0.5", "2", "A"}, PartTiming{"0", "0.5"}, PartTiming{"0.5", "1.5"}, "2"},
+        {"next entry", "2", {"5", "7", "B"}, PartTiming{"2", "3"}, PartTiming{"5", "2"}, "7"},
+        {"starts where the previous ends: no gap", "2", {"2", "3.04", "C"}, std::nullopt, PartTiming{"2", "1.04"}, "3.04"},
+        {"starts at 0", "0", {"0", "1", "D"}, std::nullopt, PartTiming{"0", "1"}, "1"},
+        {"overlaps the previous: shown from its end", "4", {"3", "6", "E"}, std::nullopt, PartTiming{"4", "2"}, "6"},
+        {"inside the previous: nothing", "4", {"1", "3", "F"}, std::nullopt, std::nullopt, "4"},
+        {"ends where it starts: only the gap", "1", {"2", "2", "G"}, PartTiming{"1", "1"}, std::nullopt, "2"},
+    };
+    for (const Case& c : cases) {
+        const EntryParts parts = PlanEntryParts(QString::fromLatin1(c.previousEnd), c.entry);
+        EXPECT_EQ(parts.gap.has_value(), c.gap.has_value()) << c.what;
+        if (parts.gap && c.gap) {
+            EXPECT_EQ(parts.gap->start, c.gap->start) << c.what;
+            EXPECT_EQ(parts.gap->length, c.gap->length) << c.what;
+        }
+        EXPECT_EQ(parts.text.has_value(), c.text.has_value()) << c.what;
+        if (parts.text && c.text) {
+            EXPECT_EQ(parts.text->start, c.text->start) << c.what;
+            EXPECT_EQ(parts.text->length, c.text->length) << c.what;
+        }
+        EXPECT_EQ(parts.end, QString::fromLatin1(c.end)) << c.what;
+    }
+}
+
+TEST(SubtitleCommandsTest, PartAndJoinCommands)
+{
+    const QString filter = SubtitleDrawtextFilter(QStringLiteral("/f/font.ttc"), QStringLiteral("Hi"), 489.5, 576, 48,
+                                                  QStringLiteral("white"));
+    EXPECT_EQ(filter, QStringLiteral("drawtext=fontfile=/f/font.ttc:text=Hi:x=489.5:y=576:fontsize=48:fontcolor=white:shadowy=0"));
+    EXPECT_EQ(SubtitlePartCommand({"0.5", "1.5"}, QStringLiteral("/in/a b.mp4"), filter, QStringLiteral("800"),
+                                  QStringLiteral("/s/Merg/1.mp4")),
+              (QStringList{"-ss", "0.5", "-t", "1.5", "-y", "-i", "/in/a b.mp4", "-acodec", "copy", "-vcodec", "mpeg4",
+                           "-x264opts", "keyint=150:min-keyint=15", "-level", "20", "-vf", filter, "-q:v", "0",
+                           "-q:a", "0", "-b:v", "800k", "/s/Merg/1.mp4"}));
+    EXPECT_EQ(SubtitleJoinCommand(QStringLiteral("/s/Merg/List.txt"), QStringLiteral("/out/a.mp4")),
+              (QStringList{"-f", "concat", "-safe", "0", "-i", "/s/Merg/List.txt", "-y", "-q:a", "0", "-q:v", "0",
+                           "-c", "copy", "/out/a.mp4"}));
+}
+
+TEST(SubtitleCommandsTest, HostileTextsAreDrawnExactlyAsWritten)
+{
+    // Quotes, backslashes, colons, percent signs, filter separators and a line break, drawn with a
+    // font whose path holds the same: the picture must equal drawtext reading the text verbatim
+    // from a file, with expansion off.
+    const QString hostile = QStringLiteral("It's 100% \"so\": a\\b, c;d [e] %{pts} \\N{x}\n二行：'end'");
+    QTemporaryDir dir;
+    const QString font = dir.filePath(QStringLiteral("it's: a,b [x] 100%.ttc"));
+    ASSERT_TRUE(QFile::copy(ResolveFontFile(QStringLiteral("/Windows/Fonts/msyh.ttc"), QStringLiteral("微软雅黑"), hostile), font));
+    const QString textFile = dir.filePath(QStringLiteral("text.txt"));
+    QFile file(textFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(hostile.toUtf8());
+    file.close();
+
+    const QImage drawn = FilteredBlackFrame(SubtitleDrawtextFilter(font, DrawableSubtitleText(hostile), 4, 6, 18,
+                                                                   QStringLiteral("white")),
+                                            480, 80);
+    const QImage expected = FilteredBlackFrame(
+        QStringLiteral("drawtext=fontfile=") + FilterGraphValue(font) + QStringLiteral(":textfile=")
+            + FilterGraphValue(textFile) + QStringLiteral(":expansion=none:x=4:y=6:fontsize=18:fontcolor=white:shadowy=0"),
+        480, 80);
+    ASSERT_FALSE(drawn.isNull());
+    ASSERT_FALSE(expected.isNull());
+    EXPECT_EQ(drawn, expected);
+    EXPECT_NE(drawn, FilteredBlackFrame(QStringLiteral("null"), 480, 80)); // something was drawn
+}
+
+TEST(SubtitleCommandsTest, DrawableTextsKeepLineBreaksAndDropControlCharacters)
+{
+    EXPECT_EQ(DrawableSubtitleText(QStringLiteral("one\r\ntwo\u0000\u0007\tthree")), QStringLiteral("one\ntwo\tthree"));
+}
+
+TEST(SubtitleCommandsTest, StatusTexts)
+{
+    EXPECT_EQ(SubtitleEntryStatus(QStringLiteral("你好"), 2, 5), QStringLiteral("状态：字幕中...你好；2/5"));
+    EXPECT_EQ(SubtitleJoinCellText(3145728), QStringLiteral("视频字幕中...3"));
+    EXPECT_EQ(SubtitleJoinCellText(0), QStringLiteral("视频字幕中...0"));
+}
+
+class SubtitleFileForRowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* folder : {"videos", "subs", "list"})
+            ASSERT_TRUE(QDir(dir.path()).mkpath(QString::fromLatin1(folder)));
+    }
+    QString Touch(const QString& relative)
+    {
+        const QString path = dir.filePath(relative);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        return path;
+    }
+    QString Find(int row, const QString& name) const
+    {
+        return SubtitleFileForRow(options, row, dir.filePath(QStringLiteral("videos")), name);
+    }
+
+    QTemporaryDir dir;
+    EditOptions options;
+};
+
+TEST_F(SubtitleFileForRowTest, ByNameBesideTheVideoOrInTheChosenFolder)
+{
+    options.ChPaire = kTicked;
+    const QString ass = Touch(QStringLiteral("videos/clip.ass"));
+    Touch(QStringLiteral("videos/clip.ssa"));
+    EXPECT_EQ(Find(1, QStringLiteral("clip")), ass); // ".ass" before ".ssa"
+    const QString srt = Touch(QStringLiteral("videos/clip.srt"));
+    EXPECT_EQ(Find(1, QStringLiteral("clip")), srt);
+    EXPECT_EQ(Find(1, QStringLiteral("other")), QString());
+
+    options.ChFromSub = kTicked;
+    EXPECT_EQ(Find(1, QStringLiteral("clip")), QString()); // LZimu's placeholder names no folder
+    options.LZimu = dir.filePath(QStringLiteral("subs")) + QLatin1Char('/');
+    const QString fromFolder = Touch(QStringLiteral("subs/clip.ssa"));
+    EXPECT_EQ(Find(1, QStringLiteral("clip")), fromFolder);
+
+    // With ChPaire the list is not read.
+    options.List3 = QStringList{Touch(QStringLiteral("list/any.srt"))};
+    EXPECT_EQ(Find(1, QStringLiteral("clip")), fromFolder);
+}
+
+TEST_F(SubtitleFileForRowTest, WithoutPairingTheListItemOfTheRow)
+{
+    const QString first = Touch(QStringLiteral("list/first.srt"));
+    const QString second = Touch(QStringLiteral("list/second.ass"));
+    const QString beside = Touch(QStringLiteral("videos/third.srt"));
+    options.List3 = QStringList{first, second, dir.filePath(QStringLiteral("list/gone.srt"))};
+    EXPECT_EQ(Find(1, QStringLiteral("one")), first);
+    EXPECT_EQ(Find(2, QStringLiteral("two")), second);
+    EXPECT_EQ(Find(3, QStringLiteral("third")), beside); // the item is gone: the name decides
+    EXPECT_EQ(Find(4, QStringLiteral("four")), QString());
+}
+
+} // namespace
+} // namespace vantrel
