@@ -93,6 +93,11 @@ public:
     // Shows what was drawn on the canvas (it is hidden, so nothing depends on it but the eye).
     virtual void ShowCanvas() {}
 
+    // SubtitleEncodingTag: the encoding tag of the last subtitle file read ("uni", "ube", "utf",
+    // "aisn"; empty before the first). The defaults suit hosts that do not keep it.
+    virtual QString SubtitleEncodingTag() const { return QString(); }
+    virtual void SetSubtitleEncodingTag(const QString& tag) { static_cast<void>(tag); }
+
     // Message boxes, titled "消息", through the window's dialog interface.
     virtual Dialogs& MessageBoxes() = 0;
 };

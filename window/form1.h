@@ -26,6 +26,7 @@ struct FormState {
     QStringList SpeedFilterArgs; // one element per argument
     bool StopRequested = false;
     QElapsedTimer StartTime; // restarted at every start; a steady clock that cannot fall short
+    QString SubtitleEncodingTag; // the encoding tag of the last subtitle file read
 
 
     QString ProgramDir;

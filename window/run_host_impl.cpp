@@ -56,6 +56,8 @@ void WindowRunHost::SetCanvasFont(const QFont& font) { form_.ui.Picture1->setFon
 QColor WindowRunHost::CanvasForeColor() const { return form_.ui.Picture1->ForeColor(); }
 QColor WindowRunHost::CanvasBackColor() const { return form_.ui.Picture1->BackColor(); }
 void WindowRunHost::ShowCanvas() { form_.ui.Picture1->update(); }
+QString WindowRunHost::SubtitleEncodingTag() const { return form_.state.SubtitleEncodingTag; }
+void WindowRunHost::SetSubtitleEncodingTag(const QString& tag) { form_.state.SubtitleEncodingTag = tag; }
 Dialogs& WindowRunHost::MessageBoxes() { return AppDialogs(); }
 
 } // namespace vantrel

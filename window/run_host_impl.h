@@ -41,6 +41,8 @@ public:
     QColor CanvasForeColor() const override;
     QColor CanvasBackColor() const override;
     void ShowCanvas() override;
+    QString SubtitleEncodingTag() const override;
+    void SetSubtitleEncodingTag(const QString& tag) override;
     Dialogs& MessageBoxes() override;
 
 private:

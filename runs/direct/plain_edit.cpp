@@ -7,6 +7,7 @@
 #include "runs/direct/plain_passes.h"
 #include "runs/direct/plain_row_texts.h"
 #include "runs/direct/plain_tool.h"
+#include "runs/direct/subtitle_burn_in.h"
 #include "runs/even_size.h"
 #include "runs/scratch_folder.h"
 #include "runs/speed_pass.h"
@@ -111,14 +112,32 @@ private:
             cut = CutFragment(timeCut);
             lengthText_ = timeCut.lengthText;
         }
-        outputPath_ = PlainOutputPath(outputNames_, options_.LOutDir, host_.Cell(row, kColumnName));
-        // The subtitle burn-in of a row takes over here in subtitle mode.
         if (subtitleMode_)
-            return false;
+            return BurnInRow();
+        outputPath_ = ClaimOutputPath();
 
         RunMainJob(cut);
         JudgeAndChangeSpeed();
         return true;
+    }
+
+    // Returns false when the row ended before its parts were joined, which skips the row end.
+    bool BurnInRow()
+    {
+        // The output is claimed (and an old file of its name removed) only once there is
+        // something to burn in.
+        const SubtitleRow row{row_, host_.Cell(row_, kColumnFolder), host_.Cell(row_, kColumnName),
+                              width_, height_, duration_, host_.Cell(row_, kColumnBitRate), sourcePath_,
+                              [this] { return outputPath_ = ClaimOutputPath(); }};
+        if (BurnInSubtitles(host_, options_, row, rowsBegun_) != SubtitleBurnInEnd::Joined)
+            return false;
+        JudgeAndChangeSpeed();
+        return true;
+    }
+
+    QString ClaimOutputPath()
+    {
+        return PlainOutputPath(outputNames_, options_.LOutDir, host_.Cell(row_, kColumnName));
     }
 
     void RunMainJob(const QStringList& cut)
@@ -188,7 +207,8 @@ private:
             QFile::remove(outputPath_);
             return;
         }
-        if (!IsTicked(options_.ChSpeed)) {
+        // Subtitle mode changes nothing but the subtitles.
+        if (!IsTicked(options_.ChSpeed) || subtitleMode_) {
             host_.SetRowStatus(row_, AcceptedText(bytes, ElapsedSeconds(), false));
             return;
         }
@@ -238,8 +258,8 @@ private:
     int lastRow_ = -1;
     int rowCount_ = 0;
     int rowsBegun_ = 0;
-    // Values of the current row; duration and frame rate keep the previous row's value when
-    // the current row's cannot be read.
+    // Values of the current row; size, duration and frame rate keep the previous row's value
+    // when the current row's cannot be read.
     int row_ = 0;
     QDateTime rowStart_;
     QString sourcePath_;

@@ -51,6 +51,8 @@ public:
     void SetCanvasFont(const QFont& font) override { canvasFont = font; }
     QColor CanvasForeColor() const override { return canvasForeColor; }
     QColor CanvasBackColor() const override { return canvasBackColor; }
+    QString SubtitleEncodingTag() const override { return subtitleEncodingTag; }
+    void SetSubtitleEncodingTag(const QString& tag) override { subtitleEncodingTag = tag; }
     Dialogs& MessageBoxes() override;
 
     // The status texts a row received, in order.
@@ -75,6 +77,7 @@ public:
     QFont canvasFont;
     QColor canvasForeColor = Qt::black;
     QColor canvasBackColor = QColor(240, 240, 240);
+    QString subtitleEncodingTag;
 
 private:
     QString programDir_;

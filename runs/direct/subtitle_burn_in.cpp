@@ -1,0 +1,157 @@
+#include "runs/direct/subtitle_burn_in.h"
+
+#include "platform/numbers.h"
+#include "runs/direct/concat_list.h"
+#include "runs/direct/media_tool.h"
+#include "runs/direct/subtitle_commands.h"
+#include "runs/direct/subtitle_reader.h"
+#include "runs/scratch_folder.h"
+#include "runs/text_fitting.h"
+#include "services/font_family.h"
+#include "services/tool_jobs.h"
+#include "services/waits.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QLabel>
+
+namespace vantrel {
+
+namespace {
+
+// The fitting grows the label from one point above this size.
+constexpr int kFittingStartSize = 10;
+// Entries start this many seconds apart, so their parts do not all start at once.
+constexpr float kEntrySpacingSeconds = 2;
+// The almost invisible mark that gap parts draw, so that they pass the same filter.
+const QString kGapMark = QStringLiteral(". ");
+
+class SubtitleBurnIn {
+public:
+    SubtitleBurnIn(RunHost& host, const EditOptions& options, const SubtitleRow& row, int& rowsBegun)
+        : host_(host), options_(options), row_(row), rowsBegun_(rowsBegun), label_(host.MeasuringLabel())
+    {
+    }
+
+    SubtitleBurnInEnd Run()
+    {
+        const QString subtitleFile =
+            SubtitleFileForRow(options_, row_.row, row_.videoFolder, row_.videoName);
+        if (subtitleFile.isEmpty()) {
+            host_.SetRowStatus(row_.row, kNoSubtitleFileText);
+            return SubtitleBurnInEnd::NoSubtitleFile;
+        }
+        QStringList entries = ReadEntries(subtitleFile);
+        if (entries.isEmpty()) {
+            host_.SetRowStatus(row_.row, kNoSubtitleEntryText);
+            return SubtitleBurnInEnd::NoEntries;
+        }
+        outputPath_ = row_.claimOutputPath();
+        host_.SetCanvasSize(static_cast<int>(row_.width), static_cast<int>(row_.height));
+        const QString labelText = label_.text();
+        const int first = MergeFirstTwoEntries(entries);
+        QString previousEnd = QStringLiteral("0");
+        for (int i = first; i < entries.size(); ++i) {
+            const SubtitleEntry entry = SplitSubtitleEntry(entries[i]);
+            host_.SetStatusText(SubtitleEntryStatus(entry.text, i + 1, static_cast<int>(entries.size())));
+            previousEnd = StartEntryParts(previousEnd, entry);
+            host_.PumpMessages();
+            WaitSeconds(kEntrySpacingSeconds);
+        }
+        // The label shows the watermark text again; it only lent itself for measuring.
+        label_.setText(labelText);
+        WaitForToolJobs(kMediaTool, [this] {
+            host_.PumpMessages();
+            host_.SetStatusText(kSubtitlingText);
+            return true;
+        });
+        if (partPaths_.isEmpty()) {
+            host_.SetRowStatus(row_.row, kNoSubtitleEntryText);
+            return SubtitleBurnInEnd::NoEntries;
+        }
+        Join();
+        return SubtitleBurnInEnd::Joined;
+    }
+
+private:
+    QStringList ReadEntries(const QString& subtitleFile)
+    {
+        QString tag = host_.SubtitleEncodingTag();
+        const QStringList entries =
+            ParseSubtitleFile(subtitleFile, static_cast<std::int32_t>(RoundToWhole(row_.duration)),
+                              IsTicked(options_.ChFtoJ), tag, [this] { host_.PumpMessages(); });
+        host_.SetSubtitleEncodingTag(tag);
+        return entries;
+    }
+
+    // Starts the gap part and the text part of one entry; returns the previous end for the next.
+    QString StartEntryParts(const QString& previousEnd, const SubtitleEntry& entry)
+    {
+        const EntryParts parts = PlanEntryParts(previousEnd, entry);
+        const QString text = DrawableSubtitleText(entry.text);
+        if (parts.gap) {
+            // The mark takes the size fitted for the previous entry, as the label still has it.
+            StartPart(*parts.gap, SubtitleDrawtextFilter(FontFile(kGapMark), kGapMark, 0, 0,
+                                                         label_.font().pointSize(), options_.CmbColorName));
+        }
+        label_.setText(text);
+        const FittedText fitted = FitTextSize(label_, static_cast<int>(row_.width),
+                                              static_cast<int>(row_.height), kFittingStartSize);
+        QFont canvasFont = host_.CanvasFont();
+        canvasFont.setPointSize(fitted.fontSize);
+        host_.SetCanvasFont(canvasFont);
+        if (parts.text) {
+            const double x = (row_.width - fitted.width) / 2;
+            const double y = row_.height - fitted.height;
+            StartPart(*parts.text, SubtitleDrawtextFilter(FontFile(text), text, x, y, fitted.fontSize,
+                                                          options_.CmbColorName));
+        }
+        return parts.end;
+    }
+
+    QString FontFile(const QString& text) const { return ResolveFontFile(options_.CmbFontFile, options_.CmbFont, text); }
+
+    void StartPart(const PartTiming& timing, const QString& filter)
+    {
+        const QString partPath = ScratchPath(host_.ScratchDriveRoot(), WholeText(partPaths_.size()) + QStringLiteral(".mp4"));
+        // A part left by an earlier row must never be joined in place of one that failed.
+        QFile::remove(partPath);
+        if (partPaths_.isEmpty())
+            ++rowsBegun_;
+        partPaths_ << partPath;
+        StartToolJob(kMediaTool, SubtitlePartCommand(timing, row_.sourcePath, filter, row_.bitRate, partPath),
+                     host_.AppDataDir());
+    }
+
+    void Join()
+    {
+        const QString listPath = ScratchPath(host_.ScratchDriveRoot(), QStringLiteral("List.txt"));
+        WriteConcatList(listPath, partPaths_, ConcatListEnd::ExtraEmptyLine);
+        StartToolJob(kMediaTool, SubtitleJoinCommand(listPath, outputPath_), host_.AppDataDir());
+        WaitForToolJobs(kMediaTool, [this] {
+            host_.PumpMessages();
+            host_.SetStatusText(kSubtitlingText);
+            host_.SetRowStatus(row_.row, SubtitleJoinCellText(QFileInfo(outputPath_).size()));
+            return true;
+        });
+    }
+
+    RunHost& host_;
+    const EditOptions& options_;
+    const SubtitleRow& row_;
+    int& rowsBegun_;
+    QLabel& label_;
+    QString outputPath_;
+    QStringList partPaths_;
+};
+
+} // namespace
+
+SubtitleBurnInEnd BurnInSubtitles(RunHost& host, const EditOptions& options, const SubtitleRow& row,
+                                  int& rowsBegun)
+{
+    return SubtitleBurnIn(host, options, row, rowsBegun).Run();
+}
+
+} // namespace vantrel

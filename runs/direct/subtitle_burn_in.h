@@ -1,0 +1,42 @@
+#pragma once
+// Subtitle mode's part of a plain edit row: the entries of the row's subtitle file are burnt into
+// the video. The video is cut into consecutive parts, a gap part before each entry and a text
+// part for the entry's time, each drawn with the same filter and encoder so that the parts join
+// by stream copy. The parts of an entry start together, entries two seconds apart, and all of
+// them run side by side until one wait; then the join writes the row's output. The result ends
+// with the last entry.
+
+#include "runs/edit_options.h"
+#include "runs/run_host.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace vantrel {
+
+// The values of the row that the burn-in needs, as the plain edit run took them.
+struct SubtitleRow {
+    int row = 0;
+    QString videoFolder; // grid column 2
+    QString videoName;   // grid column 0
+    double width = 0;    // pixels
+    double height = 0;
+    double duration = 0; // seconds
+    QString bitRate;     // kbit/s
+    QString sourcePath;
+    // Gives the row's output path; called once, when there is something to burn in.
+    std::function<QString()> claimOutputPath;
+};
+
+enum class SubtitleBurnInEnd {
+    Joined,         // the join has run; the output is judged next
+    NoSubtitleFile, // the row is over: "状态：失败，无对应的字幕文件"
+    NoEntries,      // the row is over: the file holds nothing to burn in
+};
+
+// Burns the row's subtitles into its output. rowsBegun counts up when the first part starts.
+SubtitleBurnInEnd BurnInSubtitles(RunHost& host, const EditOptions& options, const SubtitleRow& row,
+                                  int& rowsBegun);
+
+} // namespace vantrel
