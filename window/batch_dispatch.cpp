@@ -52,8 +52,6 @@ QString RefusalOf(RunKind kind, const DispatchSettings& settings)
 {
     switch (kind) {
     case RunKind::PlainEdit:
-        if (settings.optZimu)
-            return QStringLiteral("本版本尚不支持加字幕，未做任何处理。");
         return QString();
     case RunKind::RandomSeries:
         return settings.dataRows < 1 ? QStringLiteral("文件列表为空，请先添加视频文件！") : QString();

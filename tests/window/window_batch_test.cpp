@@ -68,7 +68,7 @@ TEST(BatchDispatch, ChoosesOneRunAndRefusesWhatThisBuildLacks)
         {"intro clip needs the frame run", cutWithIntro, RunKind::FrameEdit, false},
         {"no counted option: frame mode stays", nothingTicked, RunKind::FrameEdit, false},
         {"subtitle mode in frame mode", framedSubtitles, RunKind::FrameEdit, false},
-        {"subtitles", subtitles, RunKind::PlainEdit, true},
+        {"subtitles", subtitles, RunKind::PlainEdit, false},
         {"series", series, RunKind::RandomSeries, false},
         {"series without a row", seriesWithoutRows, RunKind::RandomSeries, true},
         {"merge", merge, RunKind::Merge, false},

@@ -1,0 +1,211 @@
+// Subtitle mode end to end: the scenario driver collects copies of a short clip, each with its
+// subtitle file beside it (or in another folder), and presses the start button; the real FFmpeg
+// burns the subtitles in. Results are judged by probing them and by their decoded frames.
+
+#include "support/media_fixtures.h"
+#include "support/qt_printers.h"
+#include "support/scenario.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace vantrel {
+namespace {
+
+using test::Cmd;
+using test::LinesOf;
+
+// Two cues on frame boundaries of the 25 fps clip: a gap from 0 to 0.4, text to 2, a gap to 3,
+// text to 4.2. The result ends with the last cue.
+constexpr double kLastEnd = 4.2;
+const QString kFirstText = QStringLiteral("你好，世界");
+const QString kSecondText = QStringLiteral("Second 第二");
+const QString kCues = QStringLiteral("1\r\n00:00:00,400 --> 00:00:02,000\r\n%1\r\n\r\n"
+                                     "2\r\n00:00:03,000 --> 00:00:04,200\r\n%2\r\n\r\n");
+// Times in the results: inside the first cue, and in the gap after it.
+constexpr double kInCue = 1.2;
+constexpr double kInGap = 2.5;
+
+QByteArray Utf16(const QString& text, bool bigEndian)
+{
+    QByteArray bytes = bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+    for (const QChar c : text) {
+        const char high = static_cast<char>(c.unicode() >> 8);
+        const char low = static_cast<char>(c.unicode() & 0xFF);
+        bytes.append(bigEndian ? high : low).append(bigEndian ? low : high);
+    }
+    return bytes;
+}
+
+QByteArray Sha256(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
+                                          : QByteArray();
+}
+
+// Near-white pixels in the lower two thirds of a frame, where subtitles are drawn (the gap
+// parts' mark sits in the top left corner).
+int BrightPixelsBelow(const QImage& frame)
+{
+    int count = 0;
+    for (int y = frame.height() / 3; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x)
+            if (qGray(frame.pixel(x, y)) > 200)
+                ++count;
+    return count;
+}
+
+// The mean difference of two frames' grey values; 0 for equal pictures.
+double MeanDifference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size() || a.isNull())
+        return 255;
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            sum += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
+    return sum / (a.width() * a.height());
+}
+
+class SubtitleScenarioTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(work.isValid());
+        for (const char* folder : {"in", "subs", "out", "data"})
+            ASSERT_TRUE(QDir(work.path()).mkpath(QString::fromLatin1(folder)));
+        ClipSpec spec;
+        spec.width = 320;
+        spec.height = 240;
+        spec.seconds = 10; // the last cue starts more than five seconds before the end
+        // Black with noise: the results stay above the verdict's 0.1 MB, and no pixel is near
+        // white unless a subtitle is drawn on it.
+        spec.pattern = QStringLiteral("color");
+        spec.videoFilter = QStringLiteral("noise=alls=20:allf=t");
+        ASSERT_TRUE(MakeClip(Path("clip.mp4"), spec));
+    }
+
+    QString Path(const QString& relative) const { return work.path() + QLatin1Char('/') + relative; }
+
+    // A copy of the clip in "in", and its subtitle file when bytes are given.
+    QString AddVideo(const QString& name, const QString& subtitleFile = QString(), const QByteArray& bytes = {})
+    {
+        const QString video = Path(QStringLiteral("in/") + name + QStringLiteral(".mp4"));
+        EXPECT_TRUE(QFile::copy(Path("clip.mp4"), video));
+        if (!subtitleFile.isEmpty()) {
+            QFile file(Path(subtitleFile));
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+        videos << video;
+        return video;
+    }
+
+    test::ScenarioResult Start(const QStringList& options)
+    {
+        QStringList commands = {Cmd({"set", "OptZimu", "1"})};
+        commands << (QStringList{QStringLiteral("files")} + videos).join(QLatin1Char('\t'))
+                 << Cmd({"click", "CmdAdd"}) << Cmd({"set", "LOutDir", Path("out/")}) << Cmd({"set", "ChBat", "1"})
+                 << Cmd({"set", "ChPaire", "1"}) << options << Cmd({"answer", "no"}) << Cmd({"click", "CmdDo"})
+                 << Cmd({"dump"});
+        return test::RunScenario(commands, {QString(), Path("data/"), work.path() + QLatin1Char('/')}, 180000);
+    }
+
+    static QString StatusOfRow(const test::ScenarioResult& result, int row)
+    {
+        const QString prefix = QStringLiteral("grid\t") + QString::number(row) + QLatin1Char('\t');
+        for (const QString& line : LinesOf(result, QStringLiteral("grid")))
+            if (line.startsWith(prefix))
+                return line.section(QLatin1Char('\t'), 9, 9);
+        return QString();
+    }
+
+    QString Output(const QString& name) const { return Path(QStringLiteral("out/") + name + QStringLiteral(".mp4")); }
+
+    QTemporaryDir work;
+    QStringList videos;
+};
+
+TEST_F(SubtitleScenarioTest, EveryEncodingAndFormatBurnsTheSameSubtitles)
+{
+    const QString cues = kCues.arg(kFirstText, kSecondText);
+    const QByteArray gb2312Cues = kCues.arg(QStringLiteral("%1"), kSecondText).toUtf8()
+                                      .replace("%1", QByteArray::fromHex("c4e3bac3a3accac0bde7"))
+                                      .replace(kSecondText.toUtf8(), QByteArray("Second ") + QByteArray::fromHex("b5dab6fe"));
+    const QString ass = QStringLiteral(
+        "[Script Info]\nScriptType: v4.00+\n\n[Events]\n"
+        "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n"
+        "Dialogue: 0,0:00:00.40,0:00:02.00,Default,,0,0,0,,%1\n"
+        "Dialogue: 0,0:00:03.00,0:00:04.20,Default,,0,0,0,,%2\\N{\\fs8}dropped\n").arg(kFirstText, kSecondText);
+    struct Row {
+        const char* name;
+        const char* subtitleFile;
+        QByteArray bytes;
+    };
+    const QList<Row> rows = {
+        {"utf8 mark", "in/utf8 mark.srt", QByteArray("\xEF\xBB\xBF") + cues.toUtf8()},
+        {"utf8", "in/utf8.srt", cues.toUtf8()},
+        {"utf16 le", "in/utf16 le.srt", Utf16(cues, false)},
+        {"utf16 be", "in/utf16 be.srt", Utf16(cues, true)},
+        {"gb2312", "in/gb2312.srt", gb2312Cues},
+        {"ass", "in/ass.ass", ass.toUtf8()},
+        {"traditional", "in/traditional.srt", kCues.arg(QStringLiteral("電視節目"), kSecondText).toUtf8()},
+        {"simplified", "in/simplified.srt", kCues.arg(QStringLiteral("电视节目"), kSecondText).toUtf8()},
+        {"it's \"hostile\"", "in/it's \"hostile\".srt",
+         kCues.arg(QStringLiteral("It's \"100%\": a\\b, c;d [e] %{pts}"), QStringLiteral("'")).toUtf8()},
+        {"no subtitle", nullptr, {}},
+        {"binary", "in/binary.srt", QByteArray::fromHex("00ff10fe7f80c0de00000000deadbeef")},
+    };
+    for (const Row& row : rows)
+        AddVideo(QString::fromUtf8(row.name), QString::fromUtf8(row.subtitleFile), row.bytes);
+    QList<QByteArray> hashes;
+    for (const QString& video : videos)
+        hashes << Sha256(video);
+
+    const auto result = Start({Cmd({"set", "ChFtoJ", "1"})});
+    ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
+    EXPECT_TRUE(LinesOf(result, "status").contains(QStringLiteral("status\t状态：处理完毕！")));
+
+    const QImage reference = DecodeFrame(Output("utf8 mark"), kInCue);
+    ASSERT_FALSE(reference.isNull());
+    EXPECT_GT(BrightPixelsBelow(reference), 100);
+    for (int i = 0; i < 9; ++i) {
+        const QString name = QString::fromUtf8(rows[i].name);
+        EXPECT_TRUE(StatusOfRow(result, i + 1).startsWith(QStringLiteral("Ok!"))) << name.toStdString();
+        const ProbedMedia media = ProbeMedia(Output(name));
+        EXPECT_NEAR(media.duration, kLastEnd, 0.1) << name.toStdString();
+        EXPECT_TRUE(media.hasVideo() && media.hasAudio()) << name.toStdString();
+        EXPECT_GT(BrightPixelsBelow(DecodeFrame(Output(name), kInCue)), 100) << name.toStdString();
+        EXPECT_EQ(BrightPixelsBelow(DecodeFrame(Output(name), kInGap)), 0) << name.toStdString();
+        if (i < 6) { // every encoding and the ASS file read the same texts
+            EXPECT_LT(MeanDifference(DecodeFrame(Output(name), kInCue), reference), 1) << name.toStdString();
+        }
+    }
+    // ChFtoJ: the traditional text is drawn as its simplified form.
+    EXPECT_LT(MeanDifference(DecodeFrame(Output("traditional"), kInCue), DecodeFrame(Output("simplified"), kInCue)), 1);
+
+    EXPECT_EQ(StatusOfRow(result, 10), QStringLiteral("状态：失败，无对应的字幕文件"));
+    EXPECT_EQ(StatusOfRow(result, 11), QStringLiteral("状态：失败，字幕文件中没有可用的字幕"));
+    EXPECT_FALSE(QFile::exists(Output("no subtitle")));
+    EXPECT_FALSE(QFile::exists(Output("binary")));
+    for (int i = 0; i < videos.size(); ++i)
+        EXPECT_EQ(Sha256(videos[i]), hashes[i]) << videos[i].toStdString();
+}
+
+TEST_F(SubtitleScenarioTest, SubtitlesFromAnotherFolder)
+{
+    AddVideo(QStringLiteral("elsewhere"), QStringLiteral("subs/elsewhere.srt"), kCues.arg(kFirstText, kSecondText).toUtf8());
+    const auto result = Start({Cmd({"set", "ChFromSub", "1"}), Cmd({"set", "LZimu", Path("subs/")})});
+    ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
+    EXPECT_TRUE(StatusOfRow(result, 1).startsWith(QStringLiteral("Ok!"))) << StatusOfRow(result, 1).toStdString();
+    EXPECT_NEAR(ProbeMedia(Output("elsewhere")).duration, kLastEnd, 0.1);
+    EXPECT_GT(BrightPixelsBelow(DecodeFrame(Output("elsewhere"), kInCue)), 100);
+}
+
+} // namespace
+} // namespace vantrel
