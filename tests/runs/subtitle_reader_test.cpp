@@ -7,6 +7,7 @@
 #include "support/qt_printers.h"
 
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -145,17 +146,6 @@ protected:
     QTemporaryDir dir;
 };
 
-QByteArray Utf16(const QString& text, bool bigEndian)
-{
-    QByteArray bytes;
-    for (const QChar c : text) {
-        const char high = static_cast<char>(c.unicode() >> 8);
-        const char low = static_cast<char>(c.unicode() & 0xFF);
-        bytes.append(bigEndian ? high : low).append(bigEndian ? low : high);
-    }
-    return bytes;
-}
-
 TEST_F(SubtitleFileTest, EveryEncodingGivesTheSameEntries)
 {
     const QString cue = QStringLiteral("1\r\n00:00:01,000 --> 00:00:02,500\r\n你好，世界\r\n\r\n");
@@ -170,8 +160,8 @@ TEST_F(SubtitleFileTest, EveryEncodingGivesTheSameEntries)
     const Case cases[] = {
         {"UTF-8 with a mark", QByteArray("\xEF\xBB\xBF") + cue.toUtf8(), "utf", kCharsetUtf8},
         {"UTF-8 without a mark", cue.toUtf8(), "aisn", kCharsetUtf8},
-        {"UTF-16 LE", QByteArray("\xFF\xFE") + Utf16(cue, false), "uni", kCharsetUtf16LittleEndian},
-        {"UTF-16 BE", QByteArray("\xFE\xFF") + Utf16(cue, true), "ube", kCharsetUtf16BigEndian},
+        {"UTF-16 LE", QByteArray(QStringEncoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom).encode(cue)), "uni", kCharsetUtf16LittleEndian},
+        {"UTF-16 BE", QByteArray(QStringEncoder(QStringConverter::Utf16BE, QStringConverter::Flag::WriteBom).encode(cue)), "ube", kCharsetUtf16BigEndian},
         {"GB2312", gb2312, "aisn", kCharsetGb2312},
     };
     for (const Case& c : cases) {

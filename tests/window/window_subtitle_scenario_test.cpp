@@ -9,6 +9,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -29,17 +30,6 @@ const QString kCues = QStringLiteral("1\r\n00:00:00,400 --> 00:00:02,000\r\n%1\r
 // Times in the results: inside the first cue, and in the gap after it.
 constexpr double kInCue = 1.2;
 constexpr double kInGap = 2.5;
-
-QByteArray Utf16(const QString& text, bool bigEndian)
-{
-    QByteArray bytes = bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
-    for (const QChar c : text) {
-        const char high = static_cast<char>(c.unicode() >> 8);
-        const char low = static_cast<char>(c.unicode() & 0xFF);
-        bytes.append(bigEndian ? high : low).append(bigEndian ? low : high);
-    }
-    return bytes;
-}
 
 QByteArray Sha256(const QString& path)
 {
@@ -116,14 +106,6 @@ protected:
         return test::RunScenario(commands, {QString(), Path("data/"), work.path() + QLatin1Char('/')}, 180000);
     }
 
-    static QString StatusOfRow(const test::ScenarioResult& result, int row)
-    {
-        const QString prefix = QStringLiteral("grid\t") + QString::number(row) + QLatin1Char('\t');
-        for (const QString& line : LinesOf(result, QStringLiteral("grid")))
-            if (line.startsWith(prefix))
-                return line.section(QLatin1Char('\t'), 9, 9);
-        return QString();
-    }
 
     QString Output(const QString& name) const { return Path(QStringLiteral("out/") + name + QStringLiteral(".mp4")); }
 
@@ -150,8 +132,8 @@ TEST_F(SubtitleScenarioTest, EveryEncodingAndFormatBurnsTheSameSubtitles)
     const QList<Row> rows = {
         {"utf8 mark", "in/utf8 mark.srt", QByteArray("\xEF\xBB\xBF") + cues.toUtf8()},
         {"utf8", "in/utf8.srt", cues.toUtf8()},
-        {"utf16 le", "in/utf16 le.srt", Utf16(cues, false)},
-        {"utf16 be", "in/utf16 be.srt", Utf16(cues, true)},
+        {"utf16 le", "in/utf16 le.srt", QByteArray(QStringEncoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom).encode(cues))},
+        {"utf16 be", "in/utf16 be.srt", QByteArray(QStringEncoder(QStringConverter::Utf16BE, QStringConverter::Flag::WriteBom).encode(cues))},
         {"gb2312", "in/gb2312.srt", gb2312Cues},
         {"ass", "in/ass.ass", ass.toUtf8()},
         {"traditional", "in/traditional.srt", kCues.arg(QStringLiteral("電視節目"), kSecondText).toUtf8()},
@@ -176,7 +158,7 @@ TEST_F(SubtitleScenarioTest, EveryEncodingAndFormatBurnsTheSameSubtitles)
     EXPECT_GT(BrightPixelsBelow(reference), 100);
     for (int i = 0; i < 9; ++i) {
         const QString name = QString::fromUtf8(rows[i].name);
-        EXPECT_TRUE(StatusOfRow(result, i + 1).startsWith(QStringLiteral("Ok!"))) << name.toStdString();
+        EXPECT_TRUE(test::RowStatusOf(result, i + 1).startsWith(QStringLiteral("Ok!"))) << name.toStdString();
         const ProbedMedia media = ProbeMedia(Output(name));
         EXPECT_NEAR(media.duration, kLastEnd, 0.1) << name.toStdString();
         EXPECT_TRUE(media.hasVideo() && media.hasAudio()) << name.toStdString();
@@ -189,8 +171,8 @@ TEST_F(SubtitleScenarioTest, EveryEncodingAndFormatBurnsTheSameSubtitles)
     // ChFtoJ: the traditional text is drawn as its simplified form.
     EXPECT_LT(MeanDifference(DecodeFrame(Output("traditional"), kInCue), DecodeFrame(Output("simplified"), kInCue)), 1);
 
-    EXPECT_EQ(StatusOfRow(result, 10), QStringLiteral("状态：失败，无对应的字幕文件"));
-    EXPECT_EQ(StatusOfRow(result, 11), QStringLiteral("状态：失败，字幕文件中没有可用的字幕"));
+    EXPECT_EQ(test::RowStatusOf(result, 10), QStringLiteral("状态：失败，无对应的字幕文件"));
+    EXPECT_EQ(test::RowStatusOf(result, 11), QStringLiteral("状态：失败，字幕文件中没有可用的字幕"));
     EXPECT_FALSE(QFile::exists(Output("no subtitle")));
     EXPECT_FALSE(QFile::exists(Output("binary")));
     for (int i = 0; i < videos.size(); ++i)
@@ -202,7 +184,7 @@ TEST_F(SubtitleScenarioTest, SubtitlesFromAnotherFolder)
     AddVideo(QStringLiteral("elsewhere"), QStringLiteral("subs/elsewhere.srt"), kCues.arg(kFirstText, kSecondText).toUtf8());
     const auto result = Start({Cmd({"set", "ChFromSub", "1"}), Cmd({"set", "LZimu", Path("subs/")})});
     ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
-    EXPECT_TRUE(StatusOfRow(result, 1).startsWith(QStringLiteral("Ok!"))) << StatusOfRow(result, 1).toStdString();
+    EXPECT_TRUE(test::RowStatusOf(result, 1).startsWith(QStringLiteral("Ok!"))) << test::RowStatusOf(result, 1).toStdString();
     EXPECT_NEAR(ProbeMedia(Output("elsewhere")).duration, kLastEnd, 0.1);
     EXPECT_GT(BrightPixelsBelow(DecodeFrame(Output("elsewhere"), kInCue)), 100);
 }
