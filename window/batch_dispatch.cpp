@@ -51,10 +51,9 @@ RunKind ChooseRun(const DispatchSettings& settings)
 QString RefusalOf(RunKind kind, const DispatchSettings& settings)
 {
     switch (kind) {
-    case RunKind::PlainEdit:
-        return QString();
     case RunKind::RandomSeries:
         return settings.dataRows < 1 ? QStringLiteral("文件列表为空，请先添加视频文件！") : QString();
+    case RunKind::PlainEdit:
     case RunKind::FrameEdit:
     case RunKind::Merge:
         return QString();
