@@ -11,6 +11,7 @@
 #include "support/qt_printers.h"
 #include "support/recording_run_host.h"
 #include "support/recording_tool.h"
+#include "support/run_folders.h"
 #include "services/tool_jobs.h"
 
 #include <QDir>
@@ -29,9 +30,7 @@ class FrameEditRunTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir_.isValid());
-        for (const char* folder : {"program", "data", "scratch", "in", "out"})
-            ASSERT_TRUE(QDir(dir_.path()).mkpath(QString::fromUtf8(folder)));
+        ASSERT_TRUE(folders_.Ready());
         options.OptEdit = true;
         options.ChFrames = kTicked;
         options.LOutDir = Path("out/");
@@ -39,7 +38,7 @@ protected:
 
     void TearDown() override { SetRandomDrawSource({}); }
 
-    QString Path(const QString& relative) const { return dir_.path() + QLatin1Char('/') + relative; }
+    QString Path(const QString& relative) const { return folders_.Path(relative); }
 
     void Install(const QString& outputBytes, int delayMs = 0)
     {
@@ -67,7 +66,7 @@ protected:
                                   "-q:a", "0", "-s", size, Path("out/") + name + ".mp4"});
     }
 
-    QTemporaryDir dir_;
+    test::RunFolders folders_;
     RecordingRunHost host{Path("program"), Path("data"), Path("scratch")};
     EditOptions options;
 };

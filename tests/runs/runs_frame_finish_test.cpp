@@ -11,6 +11,7 @@
 #include "support/qt_printers.h"
 #include "support/recording_run_host.h"
 #include "support/recording_tool.h"
+#include "support/run_folders.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,16 +33,14 @@ class FrameFinishTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir_.isValid());
-        for (const char* folder : {"program", "data", "scratch", "in", "out"})
-            ASSERT_TRUE(QDir(dir_.path()).mkpath(QString::fromUtf8(folder)));
+        ASSERT_TRUE(folders_.Ready());
         options.OptEdit = true;
         options.LOutDir = Path("out/");
         // 0.2 s make five frames of a small canvas: the compositor's part stays quick.
         host.AddRow("clip", "mp4", Path("in"), "64", "48", "0.2", "1000");
     }
 
-    QString Path(const QString& relative) const { return dir_.path() + QLatin1Char('/') + relative; }
+    QString Path(const QString& relative) const { return folders_.Path(relative); }
 
     // Sizes of the outputs, per call in order: the audio and frame jobs come first.
     void Install(const QStringList& sizes, int delayMs = 0)
@@ -76,7 +75,7 @@ protected:
     }
     QString Status() const { return host.RowStatusHistory(1).value(host.RowStatusHistory(1).size() - 1); }
 
-    QTemporaryDir dir_;
+    test::RunFolders folders_;
     RecordingRunHost host{Path("program"), Path("data"), Path("scratch")};
     EditOptions options;
 };

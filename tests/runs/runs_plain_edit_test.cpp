@@ -5,8 +5,10 @@
 #include "runs/direct/plain_edit.h"
 #include "runs/text_fitting.h"
 #include "services/font_family.h"
+#include "support/qt_printers.h"
 #include "support/recording_run_host.h"
 #include "support/recording_tool.h"
+#include "support/run_folders.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +17,6 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
 
@@ -28,14 +29,12 @@ class PlainEditRunTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir_.isValid());
-        for (const char* folder : {"program", "data", "scratch", "in", "out"})
-            ASSERT_TRUE(QDir(dir_.path()).mkpath(QString::fromUtf8(folder)));
+        ASSERT_TRUE(folders_.Ready());
         options.OptEdit = true;
         options.LOutDir = Path("out/");
     }
 
-    QString Path(const QString& relative) const { return dir_.path() + QLatin1Char('/') + relative; }
+    QString Path(const QString& relative) const { return folders_.Path(relative); }
 
     void Install(const QString& outputBytes = kThreeMegabytes, int delayMs = 0)
     {
@@ -61,7 +60,7 @@ protected:
                 "-q:a", "0", "-c", "copy", Path("out/") + name + ".mp4"};
     }
 
-    QTemporaryDir dir_;
+    test::RunFolders folders_;
     RecordingRunHost host{Path("program"), Path("data"), Path("scratch")};
     EditOptions options;
 };

@@ -11,6 +11,7 @@
 #include "support/qt_printers.h"
 #include "support/recording_run_host.h"
 #include "support/recording_tool.h"
+#include "support/run_folders.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,9 +31,8 @@ class SubtitleRunTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir_.isValid());
-        for (const char* folder : {"program", "data", "scratch/Merg", "in", "out"})
-            ASSERT_TRUE(QDir(dir_.path()).mkpath(QString::fromUtf8(folder)));
+        ASSERT_TRUE(folders_.Ready());
+        ASSERT_TRUE(QDir().mkpath(Path("scratch/Merg")));
         options.OptEdit = false;
         options.OptZimu = true;
         options.ChPaire = kTicked;
@@ -40,7 +40,7 @@ protected:
         options.LOutDir = Path("out/");
     }
 
-    QString Path(const QString& relative) const { return dir_.path() + QLatin1Char('/') + relative; }
+    QString Path(const QString& relative) const { return folders_.Path(relative); }
 
     void Write(const QString& relative, const QByteArray& bytes) const
     {
@@ -86,7 +86,7 @@ protected:
         return FitTextSize(label, kWidth, kHeight, 10);
     }
 
-    QTemporaryDir dir_;
+    test::RunFolders folders_;
     RecordingRunHost host{Path("program"), Path("data"), Path("scratch")};
     EditOptions options;
 };
