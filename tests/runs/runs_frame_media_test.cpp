@@ -11,6 +11,7 @@
 #include "support/media_fixtures.h"
 #include "support/qt_printers.h"
 #include "support/recording_run_host.h"
+#include "support/run_folders.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -49,14 +50,12 @@ class FrameMediaTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir_.isValid());
-        for (const char* folder : {"data", "scratch", "in", "out"})
-            ASSERT_TRUE(QDir(dir_.path()).mkpath(QString::fromUtf8(folder)));
+        ASSERT_TRUE(folders_.Ready());
         options.OptEdit = true;
         options.LOutDir = Path("out/");
     }
 
-    QString Path(const QString& relative) const { return dir_.path() + QLatin1Char('/') + relative; }
+    QString Path(const QString& relative) const { return folders_.Path(relative); }
 
     void AddClip(const QString& name, const ClipSpec& clip)
     {
@@ -88,7 +87,7 @@ protected:
         return *context_;
     }
 
-    QTemporaryDir dir_;
+    test::RunFolders folders_;
     RecordingRunHost host{VANTREL_TEST_PROGRAM_DIR, Path("data"), Path("scratch")};
     EditOptions options;
     std::unique_ptr<FrameContext> context_;

@@ -8,6 +8,7 @@
 #include "support/media_fixtures.h"
 #include "support/qt_printers.h"
 #include "support/recording_run_host.h"
+#include "support/run_folders.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,15 +24,13 @@ class FrameRealToolTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir_.isValid());
-        for (const char* folder : {"data", "scratch", "in", "out"})
-            ASSERT_TRUE(QDir(dir_.path()).mkpath(QString::fromUtf8(folder)));
+        ASSERT_TRUE(folders_.Ready());
         options.OptEdit = true;
         options.ChBat = kTicked;
         options.LOutDir = Path("out/");
     }
 
-    QString Path(const QString& relative) const { return dir_.path() + QLatin1Char('/') + relative; }
+    QString Path(const QString& relative) const { return folders_.Path(relative); }
 
     void AddClip(const QString& name, bool audio = true)
     {
@@ -46,7 +45,7 @@ protected:
 
     QString Status(int row) const { return host.RowStatusHistory(row).value(host.RowStatusHistory(row).size() - 1); }
 
-    QTemporaryDir dir_;
+    test::RunFolders folders_;
     RecordingRunHost host{VANTREL_TEST_PROGRAM_DIR, Path("data"), Path("scratch")};
     EditOptions options;
 };
@@ -76,7 +75,7 @@ TEST_F(FrameRealToolTest, StopWhileItemTwoComposesFinishesItemTwoAndSkipsItemThr
 TEST_F(FrameRealToolTest, ToolThatWritesNothingIsRetriedThenFails)
 {
     QFile tool(Path("silent program/DuzEdeda"));
-    ASSERT_TRUE(QDir(dir_.path()).mkpath("silent program"));
+    ASSERT_TRUE(QDir().mkpath(Path("silent program")));
     ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
     tool.write("#!/bin/sh\nexit 0\n");
     tool.close();
