@@ -15,6 +15,11 @@ std::optional<double> GetMediaDuration(const QString& path)
     return DurationInReport(MediaInfoReport(path, ReportDetail::Complete));
 }
 
+std::optional<double> GetVideoStreamDuration(const QString& path)
+{
+    return VideoDurationInReport(MediaInfoReport(path, ReportDetail::Complete));
+}
+
 std::optional<MediaFacts> GetVideoInfo(const QString& path)
 {
     return VideoInfoInReport(MediaInfoReport(path, ReportDetail::Normal));

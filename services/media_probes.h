@@ -18,6 +18,9 @@ std::optional<std::int32_t> GetVideoBitRate(const QString& path);
 // The duration in seconds.
 std::optional<double> GetMediaDuration(const QString& path);
 
+// The video stream's duration in seconds; fails for a file without a video stream.
+std::optional<double> GetVideoStreamDuration(const QString& path);
+
 // Width and height in pixels as digits, and the video bit rate as GetVideoBitRate reads it
 // (0 for a file without a video stream).
 std::optional<MediaFacts> GetVideoInfo(const QString& path);

@@ -177,23 +177,41 @@ bool AudioStreamInReport(QStringView report)
     });
 }
 
-std::optional<double> DurationInReport(QStringView completeReport)
+namespace {
+
+// The first HH:MM:SS.mmm "Duration" line of a section, in seconds.
+std::optional<double> ClockDuration(const ReportSection& section)
 {
     static const QRegularExpression clockForm(
         QStringLiteral("^(\\d+):(\\d+):(\\d+(?:\\.\\d+)?)$"));
+    for (const ReportLine& line : section.lines) {
+        if (line.label != u"Duration")
+            continue;
+        const auto match = clockForm.match(line.value);
+        if (match.hasMatch())
+            return LeadingNumber(match.capturedView(1)) * 3600 + LeadingNumber(match.capturedView(2)) * 60
+                   + LeadingNumber(match.capturedView(3));
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<double> DurationInReport(QStringView completeReport)
+{
     const QList<ReportSection> sections = SplitIntoSections(completeReport);
     // The general section comes first; the duration is the first stream's.
     for (qsizetype s = 1; s < sections.size(); ++s)
-        for (const ReportLine& line : sections[s].lines) {
-            if (line.label != u"Duration")
-                continue;
-            const auto match = clockForm.match(line.value);
-            if (match.hasMatch())
-                return LeadingNumber(match.capturedView(1)) * 3600
-                       + LeadingNumber(match.capturedView(2)) * 60
-                       + LeadingNumber(match.capturedView(3));
-        }
+        if (const auto seconds = ClockDuration(sections[s]))
+            return seconds;
     return std::nullopt;
+}
+
+std::optional<double> VideoDurationInReport(QStringView completeReport)
+{
+    const QList<ReportSection> sections = SplitIntoSections(completeReport);
+    const ReportSection* video = VideoSection(sections);
+    return video ? ClockDuration(*video) : std::nullopt;
 }
 
 } // namespace vantrel

@@ -40,4 +40,8 @@ bool AudioStreamInReport(QStringView report);
 // stream sections (the first stream's, normally the video). Fails when there is none.
 std::optional<double> DurationInReport(QStringView completeReport);
 
+// The video stream's duration in seconds from a complete report: the first HH:MM:SS.mmm
+// "Duration" line of the first video section. Fails without a video section or such a line.
+std::optional<double> VideoDurationInReport(QStringView completeReport);
+
 } // namespace vantrel

@@ -281,3 +281,19 @@ TEST(MediaReport, DurationIsTheFirstStreamsClockLine)
         EXPECT_EQ(DurationInReport(c.report), c.seconds);
     }
 }
+
+TEST(MediaReport, VideoDurationIsTheVideoSectionsClockLine)
+{
+    const Section general{"General", {{"Duration", "00:00:09.000"}}};
+    const Section audio{"Audio", {{"Duration", "00:00:08.000"}}};
+    const Section video{"Video", {{"Duration", "4 s 0 ms"}, {"Duration", "00:00:04.000"}}};
+    const struct { const char* name; QString report; std::optional<double> seconds; } cases[] = {
+        {"sound before the picture", Report(Shape::Current, {general, audio, video}), 4.0},
+        {"sound only", Report(Shape::Current, {general, audio}), std::nullopt},
+        {"empty report", QString(), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(VideoDurationInReport(c.report), c.seconds);
+    }
+}
