@@ -249,22 +249,34 @@ bool WindowManagerRuns(Display* display)
     return !own.isEmpty() && own[0] == check[0];
 }
 
+namespace {
+
+// A window list of the root window; any client may set these properties, so one that is not
+// made of 32-bit items counts as missing.
+bool ReadWindowList(Display* display, const char* name, QList<Window>* windows)
+{
+    Property list;
+    if (!ReadProperty(display, RootOf(display), AtomNamed(display, name), &list)
+        || list.format != 32)
+        return false;
+    const auto* items = reinterpret_cast<const long*>(list.bytes.constData());
+    for (unsigned long i = 0; i < list.items; ++i)
+        windows->append(Window(items[i]));
+    return true;
+}
+
+} // namespace
+
 QList<Window> TopLevelWindows(Display* display)
 {
     QList<Window> windows;
     if (WindowManagerRuns(display)) {
-        Property list;
-        const bool stacking = ReadProperty(display, RootOf(display),
-                                           AtomNamed(display, "_NET_CLIENT_LIST_STACKING"), &list);
-        if (stacking
-            || ReadProperty(display, RootOf(display), AtomNamed(display, "_NET_CLIENT_LIST"), &list)) {
-            const auto* items = reinterpret_cast<const long*>(list.bytes.constData());
-            for (unsigned long i = 0; i < list.items; ++i)
-                windows.append(Window(items[i]));
-            if (stacking)
-                std::reverse(windows.begin(), windows.end()); // it lists bottom to top
+        if (ReadWindowList(display, "_NET_CLIENT_LIST_STACKING", &windows)) {
+            std::reverse(windows.begin(), windows.end()); // it lists bottom to top
             return windows;
         }
+        if (ReadWindowList(display, "_NET_CLIENT_LIST", &windows))
+            return windows;
     }
     QList<Window> children = ChildrenOf(display, RootOf(display));
     std::reverse(children.begin(), children.end()); // XQueryTree lists bottom to top

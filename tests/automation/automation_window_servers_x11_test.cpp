@@ -5,9 +5,14 @@
 #include "support/empty_window_values.h"
 #include "support/private_x_server.h"
 #include "support/x11_fixture.h"
+#include "automation/x11_windows.h"
 
 #include <QElapsedTimer>
+#include <QThread>
 #include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 #include <cstdlib>
 
@@ -72,6 +77,42 @@ TEST(WindowWithWindowManager, TitleSearchesAndCloseWindowWorkOnManagedWindows)
     EXPECT_TRUE(fixture.waitForEnd());
     window.CloseWindow();
     EXPECT_EQ(window.GetWindowHwndByTitleEx("DuzEdeda.exe", 0), 0);
+}
+
+// Any client may set the root window's client lists. A list not made of 32-bit items is not
+// read as windows: the other list, or the root's children, serve instead.
+TEST(WindowWithWindowManager, ClientListsOfAnotherFormatAreNotReadAsWindows)
+{
+    PrivateXServer server;
+    ASSERT_TRUE(server.start(true));
+    DisplayVariable display(server.displayName());
+    X11Fixture fixture;
+    ASSERT_TRUE(fixture.start({"--window", "Listed", "Tool"}));
+    // The connection is asked for each time: an earlier test's server on the same display
+    // number leaves a dead one behind that the first request replaces.
+    const auto windows = [] { return x11::TopLevelWindows(x11::Connection()); };
+    const x11::Window listed = x11::WindowOf(fixture.topLevel());
+    // The window manager lists a new window a moment after it is mapped.
+    QElapsedTimer waited;
+    waited.start();
+    while (!windows().contains(listed) && waited.elapsed() < 3000)
+        QThread::msleep(20);
+    ASSERT_TRUE(windows().contains(listed));
+    x11::Display* connection = x11::Connection();
+    const unsigned char bytes[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    // The stacking list first (the plain list still serves), then both.
+    for (const char* name : {"_NET_CLIENT_LIST_STACKING", "_NET_CLIENT_LIST"}) {
+        for (int format : {8, 16}) {
+            XChangeProperty(connection, DefaultRootWindow(connection),
+                            x11::AtomNamed(connection, name), XA_WINDOW, format, PropModeReplace,
+                            bytes, 3);
+            XSync(connection, False);
+            const QList<x11::Window> found = windows();
+            EXPECT_TRUE(found.contains(listed)) << name << " " << format;
+            for (x11::Window window : found)
+                EXPECT_TRUE(x11::Exists(connection, window)) << name << " " << format;
+        }
+    }
 }
 
 TEST(WindowWithoutDisplay, EveryMemberGivesItsEmptyValueAndSearchesKeepTheirPace)
