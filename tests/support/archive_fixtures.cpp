@@ -8,6 +8,8 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <functional>
+
 namespace vantrel::test {
 
 namespace {
@@ -49,7 +51,44 @@ bool WriteEntry(archive* writer, const ArchiveEntry& item)
     return ok;
 }
 
+// Rewrites the file after `patch` changed its bytes; false when it found no central directory.
+bool PatchZip(const QString& zipPath, const std::function<void(QByteArray&, qsizetype)>& patch)
+{
+    QFile file(zipPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray bytes = file.readAll();
+    file.close();
+    const qsizetype central = bytes.indexOf(QByteArray("PK\x01\x02", 4));
+    if (central < 0 || !file.open(QIODevice::WriteOnly))
+        return false;
+    patch(bytes, central);
+    return file.write(bytes) == bytes.size();
+}
+
+void PutLittleEndian(QByteArray& bytes, qsizetype at, quint32 value, int size)
+{
+    for (int i = 0; i < size; ++i)
+        bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xff);
+}
+
 } // namespace
+
+bool SetZipEntryMode(const QString& zipPath, quint32 mode)
+{
+    return PatchZip(zipPath, [mode](QByteArray& bytes, qsizetype central) {
+        bytes[central + 5] = 3; // made on Unix: the upper half of the attributes is the mode
+        PutLittleEndian(bytes, central + 40, mode, 2);
+    });
+}
+
+bool SetZipEntrySize(const QString& zipPath, quint32 unpackedSize)
+{
+    return PatchZip(zipPath, [unpackedSize](QByteArray& bytes, qsizetype central) {
+        PutLittleEndian(bytes, 22, unpackedSize, 4); // the local header
+        PutLittleEndian(bytes, central + 24, unpackedSize, 4);
+    });
+}
 
 bool WriteArchive(const QString& archivePath, const char* format, const char* filter,
                   const QList<ArchiveEntry>& entries)

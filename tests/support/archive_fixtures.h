@@ -36,6 +36,12 @@ struct ArchiveEntry {
 bool WriteArchive(const QString& archivePath, const char* format, const char* filter,
                   const QList<ArchiveEntry>& entries);
 
+// Patches the first entry of a ZIP written by WriteArchive in place, with what libarchive's
+// writer would not write: a Unix mode of any file type (a device node), or an unpacked size
+// that its data does not have. True when the file was patched.
+bool SetZipEntryMode(const QString& zipPath, quint32 mode);
+bool SetZipEntrySize(const QString& zipPath, quint32 unpackedSize);
+
 // Every entry below a folder by its relative path: a file's content, "-> target" for a link,
 // "<folder>" for a folder. Two snapshots are equal when nothing in the folder changed.
 QMap<QString, QByteArray> FolderSnapshot(const QString& folder);

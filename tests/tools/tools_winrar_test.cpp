@@ -1,20 +1,27 @@
-// The program folder's archiver: unpacking by content with folders over existing files, the
-// path-safety refusals, broken archives, and the program's command line and exit status.
+// The program folder's archiver: unpacking a ZIP with folders over existing files, what an
+// archive may hold, the free space and the size limits, the all-or-nothing move (a conflict, a
+// failed write, a kill halfway), and the program's command line and exit status.
 
 #include "support/archive_fixtures.h"
 #include "support/qt_printers.h"
 #include "tools/winrar/archive_unpack.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <functional>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +29,8 @@ namespace vantrel {
 namespace {
 
 using test::ArchiveEntry;
+
+const QString kProgram = QStringLiteral(VANTREL_TEST_PROGRAM_DIR "/WinRAR");
 
 void WriteFile(const QString& path, const QByteArray& content)
 {
@@ -31,19 +40,54 @@ void WriteFile(const QString& path, const QByteArray& content)
     file.write(content);
 }
 
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Runs the program: its exit code, or -1 when it did not end normally.
+int RunArchiver(const QStringList& arguments, QString* errors = nullptr,
+                const std::function<void()>& inChild = {})
+{
+    QProcess process;
+    if (inChild)
+        process.setChildProcessModifier(inChild);
+    process.start(kProgram, arguments);
+    if (!process.waitForFinished(30000))
+        return -1;
+    if (errors)
+        *errors = QString::fromLocal8Bit(process.readAllStandardError());
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
 class Archiver : public ::testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { MakeInstallation(target); }
+
+    static void MakeInstallation(const QString& folder)
     {
-        ASSERT_TRUE(QDir().mkpath(target));
-        WriteFile(target + "/Vantrel", "old editor");
-        QFile::setPermissions(target + "/Vantrel", QFile::ReadOwner | QFile::WriteOwner
+        ASSERT_TRUE(QDir().mkpath(folder));
+        WriteFile(folder + "/Vantrel", "old editor");
+        QFile::setPermissions(folder + "/Vantrel", QFile::ReadOwner | QFile::WriteOwner
                                                        | QFile::ExeOwner);
-        WriteFile(target + "/keep.txt", "not in the archive");
-        WriteFile(target + "/docs/readme.txt", "old readme");
+        WriteFile(folder + "/keep.txt", "not in the archive");
+        WriteFile(folder + "/docs/readme.txt", "old readme");
     }
 
     QString Archive(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+
+    // Expects the archive to be refused with a reason that contains `why`, and the folder and
+    // its surroundings unchanged.
+    void ExpectRefused(const QString& archive, const QString& why, const UnpackOptions& options = {})
+    {
+        const auto before = test::FolderSnapshot(dir.path());
+        const UnpackResult result = UnpackArchive(archive, target, options);
+        EXPECT_FALSE(result.ok) << archive.toStdString();
+        EXPECT_FALSE(result.incomplete);
+        EXPECT_TRUE(result.error.contains(why)) << result.error.toStdString();
+        EXPECT_EQ(test::FolderSnapshot(dir.path()), before);
+    }
 
     QTemporaryDir dir;
     const QString target = dir.filePath(QStringLiteral("install"));
@@ -58,36 +102,22 @@ const QList<ArchiveEntry> kUpdate = {
     ArchiveEntry::Symlink("bin/tool", "../lib/sub/deep.bin"),
 };
 
-TEST_F(Archiver, UnpacksEveryFormatWithItsFoldersOverExistingFiles)
+TEST_F(Archiver, UnpacksAZipWithItsFoldersOverExistingFiles)
 {
-    struct Format {
-        const char* name;
-        const char* format;
-        const char* filter;
-    };
-    const Format formats[] = {{"update.zip", "zip", ""},
-                              {"update.7z", "7zip", ""},
-                              {"update.tar", "gnutar", ""},
-                              {"update.tgz", "gnutar", "gzip"},
-                              {"update.rar", "zip", ""}}; // the name says nothing: content counts
-    for (const Format& f : formats) {
-        SCOPED_TRACE(f.name);
-        SetUp();
-        ASSERT_TRUE(test::WriteArchive(Archive(f.name), f.format, f.filter, kUpdate));
-        const UnpackResult result = UnpackArchive(Archive(f.name), target);
-        ASSERT_TRUE(result.ok) << result.error.toStdString();
-        const QMap<QString, QByteArray> after = test::FolderSnapshot(target);
-        EXPECT_EQ(after.keys(),
-                  (QStringList{"Vantrel", "bin", "bin/tool", "docs", "docs/readme.txt", "empty",
-                               "keep.txt", "lib", "lib/sub", "lib/sub/deep.bin"}));
-        EXPECT_EQ(after.value("Vantrel"), "new editor");
-        EXPECT_EQ(after.value("docs/readme.txt"), "new readme");
-        EXPECT_EQ(after.value("keep.txt"), "not in the archive");
-        EXPECT_EQ(after.value("lib/sub/deep.bin"), QByteArray(70000, 'x'));
-        EXPECT_EQ(after.value("bin/tool"), "-> " + QFile::encodeName(target) + "/lib/sub/deep.bin");
-        EXPECT_TRUE(QFileInfo(target + "/Vantrel").isExecutable());
-        QDir(target).removeRecursively();
-    }
+    // The name says nothing: the content counts.
+    ASSERT_TRUE(test::WriteArchive(Archive("update.rar"), "zip", "", kUpdate));
+    const UnpackResult result = UnpackArchive(Archive("update.rar"), target);
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    const QMap<QString, QByteArray> after = test::FolderSnapshot(target);
+    EXPECT_EQ(after.keys(),
+              (QStringList{"Vantrel", "bin", "bin/tool", "docs", "docs/readme.txt", "empty",
+                           "keep.txt", "lib", "lib/sub", "lib/sub/deep.bin"}));
+    EXPECT_EQ(after.value("Vantrel"), "new editor");
+    EXPECT_EQ(after.value("docs/readme.txt"), "new readme");
+    EXPECT_EQ(after.value("keep.txt"), "not in the archive");
+    EXPECT_EQ(after.value("lib/sub/deep.bin"), QByteArray(70000, 'x'));
+    EXPECT_EQ(after.value("bin/tool"), "-> " + QFile::encodeName(target) + "/lib/sub/deep.bin");
+    EXPECT_TRUE(QFileInfo(target + "/Vantrel").isExecutable());
 }
 
 TEST_F(Archiver, ReplacesARunningProgramByANewFile)
@@ -103,63 +133,218 @@ TEST_F(Archiver, ReplacesARunningProgramByANewFile)
     EXPECT_EQ(test::FolderSnapshot(target).value("Vantrel"), "new editor");
 }
 
-TEST_F(Archiver, RefusedOrBrokenArchivesChangeNothing)
+TEST_F(Archiver, OtherFormatsAndBrokenArchivesAreRefused)
+{
+    struct Format {
+        const char* format;
+        const char* filter;
+    };
+    for (const Format& f : {Format{"7zip", ""}, Format{"gnutar", ""}, Format{"gnutar", "gzip"}}) {
+        ASSERT_TRUE(test::WriteArchive(Archive("other.rar"), f.format, f.filter, kUpdate));
+        ExpectRefused(Archive("other.rar"), "not a ZIP archive");
+    }
+    // A text that another reader would take for a list of files to copy in (3 GB of zeros).
+    WriteFile(Archive("mtree.rar"), "#mtree\nVantrel type=file size=3000000000 contents=/dev/zero\n");
+    ExpectRefused(Archive("mtree.rar"), "not a ZIP archive");
+
+    ASSERT_TRUE(test::WriteArchive(Archive("whole.zip"), "zip", "", kUpdate));
+    const QByteArray bytes = ReadFile(Archive("whole.zip"));
+    for (const QByteArray& broken : {bytes.left(bytes.size() / 2), QByteArray("<html>404</html>"),
+                                     QByteArray()}) {
+        WriteFile(Archive("broken.rar"), broken);
+        ExpectRefused(Archive("broken.rar"), "");
+    }
+    // One byte of the first entry's packed data changed.
+    QByteArray badData = bytes;
+    const auto le16 = [&bytes](int at) { return quint8(bytes[at]) | quint8(bytes[at + 1]) << 8; };
+    const int data = 30 + le16(26) + le16(28);
+    badData[data + 1] = static_cast<char>(~badData[data + 1]);
+    WriteFile(Archive("crc.rar"), badData);
+    ExpectRefused(Archive("crc.rar"), "");
+    ExpectRefused(Archive("missing.rar"), "no archive");
+}
+
+TEST_F(Archiver, RefusesWhatAnUpdateMayNotHold)
 {
     const ArchiveEntry good = ArchiveEntry::File("new.txt", "new");
     struct Case {
         const char* name;
         QList<ArchiveEntry> entries;
-        const char* format = "gnutar";
+        const char* why;
     };
     const Case cases[] = {
-        {"climbs out", {good, ArchiveEntry::File("../escape", "x")}},
-        {"climbs out from a folder", {good, ArchiveEntry::File("a/../../escape", "x")}},
-        {"dot-dot that stays inside", {good, ArchiveEntry::File("a/../inside", "x")}},
-        {"absolute path", {good, ArchiveEntry::File("/tmp/vantrel-absolute-escape", "x")}},
-        {"link out of the folder", {good, ArchiveEntry::Symlink("link", "../outside")}},
-        {"link from a subfolder out", {good, ArchiveEntry::Symlink("sub/link", "../../outside")}},
-        {"absolute link", {good, ArchiveEntry::Symlink("link", "/etc")}},
-        {"hard link out of the folder", {good, ArchiveEntry::Hardlink("hard", "../outside")}},
-        {"zip climbing out", {good, ArchiveEntry::File("../escape", "x")}, "zip"},
+        {"climbs out", {good, ArchiveEntry::File("../escape", "x")}, "outside the folder"},
+        {"dot-dot that stays inside", {good, ArchiveEntry::File("a/../inside", "x")}, "outside"},
+        {"absolute path", {good, ArchiveEntry::File("/tmp/vantrel-absolute-escape", "x")}, "outside"},
+        {"link out of the folder", {good, ArchiveEntry::Symlink("sub/link", "../../outside")}, "link"},
+        {"absolute link", {good, ArchiveEntry::Symlink("link", "/etc")}, "link"},
+        // Each link alone stays inside; followed in turn, d/y is the folder itself, so
+        // d/y/../.. is its parent.
+        {"chain of links",
+         {ArchiveEntry::Symlink("y", "."), ArchiveEntry::Symlink("d/y", "../y"),
+          ArchiveEntry::Symlink("x", "d/y/../../outside")},
+         "link"},
+        {"loop of links", {ArchiveEntry::Symlink("a", "b"), ArchiveEntry::Symlink("b", "a")}, "loop"},
+        {"setuid", {ArchiveEntry::File("tool", "x", 04755)}, "setuid"},
+        {"setgid", {ArchiveEntry::File("tool", "x", 02755)}, "setgid"},
+        {"writable by everyone", {ArchiveEntry::File("tool", "x", 0666)}, "every user"},
+        {"same name twice", {good, ArchiveEntry::File("new.txt", "other")}, "same name"},
+        {"file and folder", {ArchiveEntry::File("a/b", "x"), ArchiveEntry::File("a", "x")}, "both"},
+        {"below a link", {ArchiveEntry::Symlink("l", "docs"), ArchiveEntry::File("l/x", "x")}, "below"},
+        {"the archiver's own name", {ArchiveEntry::File(".WinRAR-unpack-1/x", "x")}, "archiver"},
     };
-    const QMap<QString, QByteArray> before = test::FolderSnapshot(target);
     for (const Case& c : cases) {
-        ASSERT_TRUE(test::WriteArchive(Archive("bad.tar"), c.format, "", c.entries)) << c.name;
-        const QStringList besideBefore =
-            QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-        EXPECT_FALSE(UnpackArchive(Archive("bad.tar"), target).ok) << c.name;
-        EXPECT_EQ(test::FolderSnapshot(target), before) << c.name;
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), besideBefore)
-            << c.name;
-        EXPECT_FALSE(QFileInfo::exists("/tmp/vantrel-absolute-escape")) << c.name;
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(test::WriteArchive(Archive("bad.zip"), "zip", "", c.entries));
+        ExpectRefused(Archive("bad.zip"), QString::fromLatin1(c.why));
+        EXPECT_FALSE(QFileInfo::exists("/tmp/vantrel-absolute-escape"));
     }
+    // A link of the folder itself is followed too: "self" is the folder, "self/.." its parent.
+    ASSERT_TRUE(QFile::link(".", target + "/self"));
+    ASSERT_TRUE(test::WriteArchive(Archive("bad.zip"), "zip", "",
+                                   {ArchiveEntry::Symlink("x", "self/../outside")}));
+    ExpectRefused(Archive("bad.zip"), "link");
+    // Links that stay inside, through the folder's own link too, are kept.
+    ASSERT_TRUE(test::WriteArchive(Archive("good.zip"), "zip", "",
+                                   {ArchiveEntry::Symlink("d/up", ".."),
+                                    ArchiveEntry::Symlink("d/readme", "../self/docs/readme.txt")}));
+    ASSERT_TRUE(UnpackArchive(Archive("good.zip"), target).ok);
+    EXPECT_EQ(ReadFile(target + "/d/readme"), "old readme");
 
-    ASSERT_TRUE(test::WriteArchive(Archive("whole.zip"), "zip", "", kUpdate));
-    QFile whole(Archive("whole.zip"));
-    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
-    const QByteArray bytes = whole.readAll();
-    struct Broken {
-        const char* name;
-        QByteArray content;
-    };
-    const Broken broken[] = {
-        {"truncated", bytes.left(bytes.size() / 2)},
-        {"error page", "<html><body>404 Not Found</body></html>"},
-        {"empty file", {}},
-    };
-    for (const Broken& b : broken) {
-        WriteFile(Archive("broken.rar"), b.content);
-        EXPECT_FALSE(UnpackArchive(Archive("broken.rar"), target).ok) << b.name;
-        EXPECT_EQ(test::FolderSnapshot(target), before) << b.name;
-    }
-    EXPECT_FALSE(UnpackArchive(Archive("missing.rar"), target).ok);
-    EXPECT_FALSE(UnpackArchive(Archive("whole.zip"), target + "/keep.txt").ok); // not a folder
+    // As root this would make a device node. (ZIP readers take a FIFO's mode for a file's.)
+    ASSERT_TRUE(test::WriteArchive(Archive("device.zip"), "zip", "", {ArchiveEntry::File("null", "")}));
+    ASSERT_TRUE(test::SetZipEntryMode(Archive("device.zip"), S_IFCHR | 0644));
+    ExpectRefused(Archive("device.zip"), "device node, FIFO");
+}
+
+TEST_F(Archiver, SizeAndEntryLimitsRefuseBeforeAnythingIsWritten)
+{
+    UnpackOptions small;
+    small.limits = {1 << 20, 20};
+    // 4 MB of zeros pack into a few kilobytes.
+    ASSERT_TRUE(test::WriteArchive(Archive("bomb.zip"), "zip", "",
+                                   {ArchiveEntry::File("zeros", QByteArray(4 << 20, '\0'))}));
+    ASSERT_LT(QFileInfo(Archive("bomb.zip")).size(), 64 * 1024);
+    ExpectRefused(Archive("bomb.zip"), "more than 1048576 bytes", small);
+    // A few bytes that say they unpack to 2 GB meet the default limit.
+    ASSERT_TRUE(test::WriteArchive(Archive("says.zip"), "zip", "", {ArchiveEntry::File("big", "x")}));
+    ASSERT_TRUE(test::SetZipEntrySize(Archive("says.zip"), 0x80000000u));
+    ExpectRefused(Archive("says.zip"), "more than 1073741824 bytes");
+    QList<ArchiveEntry> many;
+    for (int i = 0; i < 21; ++i)
+        many << ArchiveEntry::File(QStringLiteral("f%1").arg(i), "x");
+    ASSERT_TRUE(test::WriteArchive(Archive("many.zip"), "zip", "", many));
+    ExpectRefused(Archive("many.zip"), "more than 20 entries", small);
+    many.removeLast();
+    ASSERT_TRUE(test::WriteArchive(Archive("many.zip"), "zip", "", many));
+    EXPECT_TRUE(UnpackArchive(Archive("many.zip"), target, small).ok);
+}
+
+TEST_F(Archiver, AConflictAfterEarlierEntriesChangesNothing)
+{
+    // "zz" sorts last: every other entry would have been moved before it was met.
+    ASSERT_TRUE(QDir().mkpath(target + "/zz"));
+    QList<ArchiveEntry> entries = kUpdate;
+    entries << ArchiveEntry::File("zz", "a file where a folder stands");
+    ASSERT_TRUE(test::WriteArchive(Archive("conflict.zip"), "zip", "", entries));
+    ExpectRefused(Archive("conflict.zip"), "a folder stands where the archive has a file");
+}
+
+TEST_F(Archiver, AFullDiskIsFoundBeforeTheFirstFile)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "mounting a small file system needs root";
+    const QString small = dir.filePath("small");
+    ASSERT_TRUE(QDir().mkpath(small));
+    if (::mount("tmpfs", QFile::encodeName(small).constData(), "tmpfs", 0, "size=2m") != 0)
+        GTEST_SKIP() << "cannot mount a small file system here";
+    struct Unmount {
+        QByteArray path;
+        ~Unmount() { ::umount(path.constData()); }
+    } unmount{QFile::encodeName(small)};
+    const QString installation = small + "/install";
+    MakeInstallation(installation);
+    ASSERT_TRUE(test::WriteArchive(Archive("big.zip"), "zip", "",
+                                   {ArchiveEntry::File("Vantrel", "new editor", 0755),
+                                    ArchiveEntry::File("big.bin", QByteArray(3 << 20, 'z'))}));
+    const auto before = test::FolderSnapshot(installation);
+    QString errors;
+    EXPECT_EQ(RunArchiver({"x", "-y", Archive("big.zip"), installation}, &errors), 1);
+    EXPECT_TRUE(errors.contains("not enough free space")) << errors.toStdString();
+    EXPECT_EQ(test::FolderSnapshot(installation), before);
+}
+
+TEST_F(Archiver, AFailedWriteFailsTheUnpackAndChangesNothing)
+{
+    // Files may not grow past 64 KB: the write of a larger one fails as on a full disk.
+    ASSERT_TRUE(test::WriteArchive(Archive("u.zip"), "zip", "", kUpdate));
+    const auto before = test::FolderSnapshot(target);
+    QString errors;
+    EXPECT_EQ(RunArchiver({"x", "-y", Archive("u.zip"), target}, &errors, [] {
+                  ::signal(SIGXFSZ, SIG_IGN);
+                  const rlimit limit{64 * 1024, 64 * 1024};
+                  ::setrlimit(RLIMIT_FSIZE, &limit);
+              }),
+              1);
+    EXPECT_TRUE(errors.contains("cannot write")) << errors.toStdString();
     EXPECT_EQ(test::FolderSnapshot(target), before);
+}
+
+bool IsStopped(qint64 pid)
+{
+    const QByteArray stat = ReadFile(QStringLiteral("/proc/%1/stat").arg(pid));
+    const qsizetype close = stat.lastIndexOf(')');
+    return close > 0 && stat.mid(close + 2, 1) == "T";
+}
+
+TEST_F(Archiver, AKillDuringTheMoveIsUndoneByTheNextRun)
+{
+    QList<ArchiveEntry> entries = kUpdate;
+    for (int i = 0; i < 40; ++i)
+        entries << ArchiveEntry::File(QStringLiteral("many/f%1").arg(i, 2, 10, QChar('0')), "new");
+    for (int i = 0; i < 40; ++i)
+        WriteFile(target + QStringLiteral("/f%1").arg(i, 2, 10, QChar('0')), "old");
+    for (int i = 0; i < 40; ++i)
+        entries << ArchiveEntry::File(QStringLiteral("f%1").arg(i, 2, 10, QChar('0')), "new");
+    ASSERT_TRUE(test::WriteArchive(Archive("u.zip"), "zip", "", entries));
+    ASSERT_TRUE(test::WriteArchive(Archive("bad.zip"), "zip", "", {ArchiveEntry::File("../x", "x")}));
+    const auto before = test::FolderSnapshot(target);
+
+    // Stops the archiver after 20 entries moved, kills it, and runs it once more.
+    const auto killHalfway = [&](const QString& nextArchive) {
+        WriteFile(dir.filePath("stop"), "20");
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("WINRAR_TEST_STOP_FILE", dir.filePath("stop"));
+        QProcess first;
+        first.setProcessEnvironment(environment);
+        first.start(kProgram, {"x", "-y", Archive("u.zip"), target});
+        ASSERT_TRUE(first.waitForStarted());
+        const QDeadlineTimer deadline(20000);
+        while (!IsStopped(first.processId()) && !deadline.hasExpired())
+            QThread::msleep(10);
+        ASSERT_TRUE(IsStopped(first.processId()));
+        const auto halfway = test::FolderSnapshot(target);
+        EXPECT_NE(halfway, before);
+        // A second archiver meanwhile is turned away and changes nothing.
+        EXPECT_EQ(RunArchiver({"x", "-y", Archive("u.zip"), target}), 1);
+        EXPECT_EQ(test::FolderSnapshot(target), halfway);
+        first.kill();
+        ASSERT_TRUE(first.waitForFinished());
+        EXPECT_EQ(RunArchiver({"x", "-y", nextArchive, target}), nextArchive == Archive("u.zip") ? 0 : 1);
+    };
+    killHalfway(Archive("bad.zip"));
+    EXPECT_EQ(test::FolderSnapshot(target), before); // byte for byte as before
+
+    killHalfway(Archive("u.zip"));
+    const auto after = test::FolderSnapshot(target);
+    EXPECT_EQ(after.value("f39"), "new");
+    EXPECT_EQ(after.value("many/f00"), "new");
+    EXPECT_EQ(after.value("Vantrel"), "new editor");
+    EXPECT_TRUE(QDir(target).entryList({".WinRAR-unpack-*"}, QDir::AllEntries | QDir::Hidden).isEmpty());
 }
 
 TEST_F(Archiver, ProgramTakesTheRestartersCommandAndReportsByExitStatus)
 {
-    const QString program = QStringLiteral(VANTREL_TEST_PROGRAM_DIR "/WinRAR");
     ASSERT_TRUE(test::WriteArchive(Archive("u.zip"), "zip", "", kUpdate));
     ASSERT_TRUE(test::WriteArchive(Archive("bad.zip"), "zip", "", {ArchiveEntry::File("../escape", "x")}));
     struct Case {
@@ -173,12 +358,8 @@ TEST_F(Archiver, ProgramTakesTheRestartersCommandAndReportsByExitStatus)
         {{}, 2},
         {{"x", "-y", Archive("u.zip"), target}, 0},
     };
-    for (const Case& c : cases) {
-        QProcess process;
-        process.start(program, c.arguments);
-        ASSERT_TRUE(process.waitForFinished(20000));
-        EXPECT_EQ(process.exitCode(), c.exitCode) << c.arguments.join(u' ').toStdString();
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(RunArchiver(c.arguments), c.exitCode) << c.arguments.join(u' ').toStdString();
     EXPECT_EQ(test::FolderSnapshot(target).value("Vantrel"), "new editor");
 }
 

@@ -1,15 +1,18 @@
 #include "tools/winrar/archive_unpack.h"
 
+#include "tools/winrar/staged_move.h"
+
 #include <QDir>
 #include <QFileInfo>
 
 #include <archive.h>
 #include <archive_entry.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <algorithm>
+#include <fcntl.h>
 #include <memory>
+#include <sys/file.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace vantrel {
@@ -25,9 +28,11 @@ struct WriterFree {
 using Reader = std::unique_ptr<archive, ReaderFree>;
 using Writer = std::unique_ptr<archive, WriterFree>;
 
+constexpr qint64 kMegabyte = 1024 * 1024;
+
 UnpackResult Failure(const QString& why)
 {
-    return {false, why};
+    return {false, false, why};
 }
 
 QString ArchiveError(archive* a)
@@ -36,178 +41,217 @@ QString ArchiveError(archive* a)
     return text ? QString::fromUtf8(text) : QStringLiteral("unknown archive error");
 }
 
-// The path without "." components, or "" when it is absolute or leaves its starting folder.
-QString ContainedPath(const QString& base, const QString& path)
-{
-    if (path.isEmpty() || path.startsWith(u'/'))
-        return {};
-    QStringList kept = base.isEmpty() ? QStringList() : base.split(u'/');
-    for (const QString& part : path.split(u'/', Qt::SkipEmptyParts)) {
-        if (part == u"..") {
-            if (kept.isEmpty())
-                return {};
-            kept.removeLast();
-        } else if (part != u".") {
-            kept << part;
-        }
-    }
-    return kept.join(u'/');
-}
-
-QString EntryPath(archive_entry* entry)
-{
-    const char* utf8 = archive_entry_pathname_utf8(entry);
-    return utf8 ? QString::fromUtf8(utf8) : QFile::decodeName(archive_entry_pathname(entry));
-}
-
-// An entry's own path may not contain ".." at all; a link may point anywhere inside the target.
-UnpackResult CheckEntry(archive_entry* entry, QString& relativePath)
-{
-    const QString path = EntryPath(entry);
-    if (path.startsWith(u'/') || path.split(u'/').contains(QStringLiteral("..")))
-        return Failure(QStringLiteral("refused path outside the folder: ") + path);
-    relativePath = ContainedPath({}, path);
-    if (relativePath.isEmpty())
-        return path.isEmpty() || path == u"." || path == u"./"
-            ? UnpackResult{true, {}}
-            : Failure(QStringLiteral("refused path: ") + path);
-    if (const char* target = archive_entry_symlink(entry)) {
-        const QString folder = QFileInfo(relativePath).path();
-        const QString resolved = ContainedPath(folder == u"." ? QString() : folder,
-                                               QFile::decodeName(target));
-        if (resolved.isEmpty() && QFile::decodeName(target) != u".")
-            return Failure(QStringLiteral("refused link outside the folder: ") + path);
-    }
-    if (const char* target = archive_entry_hardlink(entry)) {
-        const QString linked = QFile::decodeName(target);
-        if (linked.startsWith(u'/') || linked.split(u'/').contains(QStringLiteral("..")))
-            return Failure(QStringLiteral("refused link outside the folder: ") + path);
-    }
-    return {true, {}};
-}
-
-UnpackResult CopyData(archive* reader, archive* writer)
-{
-    const void* block = nullptr;
-    size_t size = 0;
-    la_int64_t offset = 0;
-    for (;;) {
-        const int status = archive_read_data_block(reader, &block, &size, &offset);
-        if (status == ARCHIVE_EOF)
-            return {true, {}};
-        if (status < ARCHIVE_WARN)
-            return Failure(ArchiveError(reader));
-        if (archive_write_data_block(writer, block, size, offset) < ARCHIVE_WARN)
-            return Failure(ArchiveError(writer));
-    }
-}
-
-// Unpacks every entry below the staging folder; stops at the first refused or broken entry.
-UnpackResult UnpackInto(const QString& archivePath, const QString& staging)
-{
-    const Reader reader(archive_read_new());
-    archive_read_support_filter_all(reader.get());
-    archive_read_support_format_all(reader.get());
-    const Writer writer(archive_write_disk_new());
-    // Paths were checked before; these guard the staging folder against links made by earlier
-    // entries.
-    archive_write_disk_set_options(writer.get(),
-                                   ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_PERM
-                                       | ARCHIVE_EXTRACT_SECURE_SYMLINKS
-                                       | ARCHIVE_EXTRACT_SECURE_NODOTDOT);
-    archive_write_disk_set_standard_lookup(writer.get());
-    if (archive_read_open_filename(reader.get(), QFile::encodeName(archivePath).constData(), 65536)
-        != ARCHIVE_OK)
-        return Failure(ArchiveError(reader.get()));
-    archive_entry* entry = nullptr;
-    int entries = 0;
-    for (;;) {
-        const int status = archive_read_next_header(reader.get(), &entry);
-        if (status == ARCHIVE_EOF)
-            break;
-        if (status < ARCHIVE_WARN)
-            return Failure(ArchiveError(reader.get()));
-        QString relative;
-        const UnpackResult checked = CheckEntry(entry, relative);
-        if (!checked.ok)
-            return checked;
-        if (relative.isEmpty())
-            continue;
-        archive_entry_set_pathname(entry, QFile::encodeName(staging + u'/' + relative).constData());
-        if (const char* linked = archive_entry_hardlink(entry))
-            archive_entry_set_hardlink(
-                entry, QFile::encodeName(staging + u'/' + ContainedPath({}, QFile::decodeName(linked)))
-                           .constData());
-        if (archive_write_header(writer.get(), entry) < ARCHIVE_WARN)
-            return Failure(ArchiveError(writer.get()));
-        if (archive_entry_size(entry) > 0) {
-            const UnpackResult copied = CopyData(reader.get(), writer.get());
-            if (!copied.ok)
-                return copied;
-        }
-        if (archive_write_finish_entry(writer.get()) < ARCHIVE_WARN)
-            return Failure(ArchiveError(writer.get()));
-        ++entries;
-    }
-    if (archive_write_close(writer.get()) < ARCHIVE_WARN)
-        return Failure(ArchiveError(writer.get()));
-    if (entries == 0)
-        return Failure(QStringLiteral("the archive holds nothing"));
-    return {true, {}};
-}
-
 bool IsRealFolder(const QString& path)
 {
     const QFileInfo info(path);
     return info.isDir() && !info.isSymLink();
 }
 
-// Moves the staged tree over the target: folders are merged, every other entry replaces the
-// entry of the same name by one rename.
-UnpackResult MoveIntoPlace(const QString& staged, const QString& target)
-{
-    const QDir folder(staged);
-    const QStringList names =
-        folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& name : names) {
-        const QString from = staged + u'/' + name;
-        const QString to = target + u'/' + name;
-        if (IsRealFolder(from) && IsRealFolder(to)) {
-            const UnpackResult merged = MoveIntoPlace(from, to);
-            if (!merged.ok)
-                return merged;
-            continue;
-        }
-        if (IsRealFolder(to))
-            return Failure(QStringLiteral("a folder stands where the archive has a file: ") + to);
-        // A file or link where the archive has a folder goes; a file is replaced by the rename.
-        if (IsRealFolder(from))
-            ::unlink(QFile::encodeName(to).constData());
-        if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-            return Failure(QStringLiteral("cannot replace ") + to + QStringLiteral(": ")
-                           + QString::fromLocal8Bit(std::strerror(errno)));
+// Only one archiver works in a folder at a time: the lock is held on the folder itself, so no
+// file is left behind.
+class FolderLock {
+public:
+    explicit FolderLock(const QString& folder)
+        : fd_(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        locked_ = fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
     }
-    return {true, {}};
+    ~FolderLock()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    bool Locked() const { return locked_; }
+
+private:
+    int fd_;
+    bool locked_ = false;
+};
+
+Reader OpenZip(const QString& archivePath, QString& error)
+{
+    Reader reader(archive_read_new());
+    archive_read_support_format_zip_seekable(reader.get()); // the central directory is the list
+    if (archive_read_open_filename(reader.get(), QFile::encodeName(archivePath).constData(), 65536)
+        != ARCHIVE_OK) {
+        error = QStringLiteral("not a ZIP archive or unreadable: ") + ArchiveError(reader.get());
+        return {};
+    }
+    return reader;
+}
+
+// The headers alone, every entry judged before anything is written.
+UnpackResult CheckEntries(const QString& archivePath, const QString& target, EntryRules& rules)
+{
+    QString error;
+    const Reader reader = OpenZip(archivePath, error);
+    if (!reader)
+        return Failure(error);
+    archive_entry* entry = nullptr;
+    for (;;) {
+        const int status = archive_read_next_header(reader.get(), &entry);
+        if (status == ARCHIVE_EOF)
+            break;
+        if (status != ARCHIVE_OK)
+            return Failure(ArchiveError(reader.get()));
+        if (archive_entry_is_encrypted(entry))
+            return Failure(QStringLiteral("refused encrypted entry: ") + EntryPath(entry));
+        QString relative;
+        const QString refusal = rules.Check(entry, relative);
+        if (!refusal.isEmpty())
+            return Failure(refusal);
+    }
+    if (rules.Entries() == 0)
+        return Failure(QStringLiteral("the archive holds nothing"));
+    const QString links = rules.CheckLinks(target);
+    return links.isEmpty() ? UnpackResult{true, false, {}} : Failure(links);
+}
+
+// Room for every file, each rounded up to whole blocks, and a little more.
+UnpackResult CheckFreeSpace(const QString& target, const EntryRules& rules)
+{
+    struct statvfs disk {};
+    if (::statvfs(QFile::encodeName(target).constData(), &disk) != 0)
+        return Failure(QStringLiteral("cannot read the free space of ") + target);
+    const qint64 block = std::max<qint64>(disk.f_bsize, 4096);
+    const qint64 needed = rules.TotalBytes() + rules.Entries() * block + kMegabyte;
+    const qint64 available = static_cast<qint64>(disk.f_bavail) * static_cast<qint64>(disk.f_frsize);
+    if (needed > available)
+        return Failure(QStringLiteral("not enough free space in %1: the update needs %2 MB, %3 MB are free")
+                           .arg(target)
+                           .arg((needed + kMegabyte - 1) / kMegabyte)
+                           .arg(available / kMegabyte));
+    if (disk.f_files != 0 && static_cast<qint64>(disk.f_favail) < rules.Entries() + 16)
+        return Failure(QStringLiteral("not enough free file entries (inodes) in ") + target);
+    return {true, false, {}};
+}
+
+// Every write must succeed in full: libarchive reports a failed write (a full disk) as a mere
+// warning and would pad the file to its size.
+UnpackResult CopyData(archive* reader, archive* writer, la_int64_t declaredSize)
+{
+    const void* block = nullptr;
+    size_t size = 0;
+    la_int64_t offset = 0;
+    la_int64_t written = 0;
+    for (;;) {
+        const int status = archive_read_data_block(reader, &block, &size, &offset);
+        if (status == ARCHIVE_EOF)
+            return {true, false, {}};
+        if (status != ARCHIVE_OK)
+            return Failure(ArchiveError(reader));
+        written += static_cast<la_int64_t>(size);
+        if (written > declaredSize)
+            return Failure(QStringLiteral("an entry holds more data than its header says"));
+        if (archive_write_data_block(writer, block, size, offset) != ARCHIVE_OK)
+            return Failure(QStringLiteral("cannot write: ") + ArchiveError(writer));
+    }
+}
+
+UnpackResult WriteEntries(const QString& archivePath, const QString& staged,
+                          const UnpackLimits& limits)
+{
+    QString error;
+    const Reader reader = OpenZip(archivePath, error);
+    if (!reader)
+        return Failure(error);
+    const Writer writer(archive_write_disk_new());
+    // The entries were judged before; these guard the staging folder once more.
+    archive_write_disk_set_options(writer.get(),
+                                   ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_PERM
+                                       | ARCHIVE_EXTRACT_SECURE_SYMLINKS
+                                       | ARCHIVE_EXTRACT_SECURE_NODOTDOT);
+    // The same rules again: the archive is read a second time and must not have changed.
+    EntryRules rules(limits);
+    archive_entry* entry = nullptr;
+    for (;;) {
+        const int status = archive_read_next_header(reader.get(), &entry);
+        if (status == ARCHIVE_EOF)
+            break;
+        if (status != ARCHIVE_OK)
+            return Failure(ArchiveError(reader.get()));
+        QString relative;
+        const QString refusal = rules.Check(entry, relative);
+        if (!refusal.isEmpty())
+            return Failure(refusal);
+        if (relative.isEmpty())
+            continue;
+        archive_entry_set_pathname(entry, QFile::encodeName(staged + u'/' + relative).constData());
+        if (archive_write_header(writer.get(), entry) != ARCHIVE_OK)
+            return Failure(QStringLiteral("cannot write: ") + ArchiveError(writer.get()));
+        if (archive_entry_filetype(entry) == AE_IFREG && archive_entry_size(entry) > 0) {
+            const UnpackResult copied =
+                CopyData(reader.get(), writer.get(), archive_entry_size(entry));
+            if (!copied.ok)
+                return copied;
+        }
+        if (archive_write_finish_entry(writer.get()) != ARCHIVE_OK)
+            return Failure(QStringLiteral("cannot write: ") + ArchiveError(writer.get()));
+    }
+    if (archive_write_close(writer.get()) != ARCHIVE_OK)
+        return Failure(QStringLiteral("cannot write: ") + ArchiveError(writer.get()));
+    return {true, false, {}};
+}
+
+// Staging folders of earlier runs: a move they had begun is put back first.
+UnpackResult CleanUpEarlierRuns(const QString& target)
+{
+    const QStringList earlier = QDir(target).entryList(
+        {QString::fromUtf16(kStagingPrefix) + u'*'}, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks);
+    for (const QString& name : earlier) {
+        const QString staging = target + u'/' + name;
+        if (!RollBackInterruptedMove(staging, target))
+            return {false, true,
+                    QStringLiteral("an earlier unpack into %1 was cut short and cannot be undone")
+                        .arg(target)};
+        QDir(staging).removeRecursively();
+    }
+    return {true, false, {}};
+}
+
+UnpackResult Stage(const QString& archivePath, const QString& target, const QString& staging,
+                   const UnpackLimits& limits)
+{
+    EntryRules rules(limits);
+    UnpackResult result = CheckEntries(archivePath, target, rules);
+    if (result.ok)
+        result = CheckFreeSpace(target, rules);
+    if (result.ok && !(QDir().mkdir(staging) && QDir().mkdir(staging + QStringLiteral("/new"))))
+        result = Failure(QStringLiteral("cannot write into ") + target);
+    if (result.ok)
+        result = WriteEntries(archivePath, staging + QStringLiteral("/new"), limits);
+    return result;
 }
 
 } // namespace
 
-UnpackResult UnpackArchive(const QString& archivePath, const QString& targetFolder)
+UnpackResult UnpackArchive(const QString& archivePath, const QString& targetFolder,
+                           const UnpackOptions& options)
 {
-    QString target = QFileInfo(targetFolder).absoluteFilePath();
+    const QString target = QFileInfo(targetFolder).absoluteFilePath();
     if (!QFileInfo(archivePath).isFile())
         return Failure(QStringLiteral("no archive at ") + archivePath);
     if (!QDir().mkpath(target) || !IsRealFolder(target))
         return Failure(QStringLiteral("cannot use the folder ") + target);
-    const QString staging =
-        target + QStringLiteral("/.WinRAR-unpack-") + QString::number(::getpid());
-    QDir(staging).removeRecursively();
-    if (!QDir().mkdir(staging))
-        return Failure(QStringLiteral("cannot write into ") + target);
-    UnpackResult result = UnpackInto(QFileInfo(archivePath).absoluteFilePath(), staging);
-    if (result.ok)
-        result = MoveIntoPlace(staging, target);
-    QDir(staging).removeRecursively();
+    const FolderLock lock(target);
+    if (!lock.Locked())
+        return Failure(QStringLiteral("another unpack into %1 is running").arg(target));
+    UnpackResult result = CleanUpEarlierRuns(target);
+    if (!result.ok)
+        return result;
+    const QString staging = target + u'/' + QString::fromUtf16(kStagingPrefix)
+        + QString::number(::getpid());
+    result = Stage(QFileInfo(archivePath).absoluteFilePath(), target, staging, options.limits);
+    if (result.ok) {
+        const MoveResult moved = MoveIntoPlace(staging, target, options.afterEachMove);
+        result = {moved.outcome == MoveOutcome::Moved, moved.outcome == MoveOutcome::Incomplete,
+                  moved.error};
+    }
+    // What could not be put back stays for the next run to undo.
+    if (!result.incomplete)
+        QDir(staging).removeRecursively();
     return result;
 }
 

@@ -3,15 +3,41 @@
 //     WinRAR x -y ARCHIVE FOLDER
 //
 // which unpacks the whole archive with its folders into FOLDER, replacing existing files without
-// asking. Exit status 0 when everything was unpacked, 1 when the archive was refused or could not
-// be unpacked (the folder is then unchanged), 2 for any other command line.
+// asking. Exit status 0 when everything was unpacked; 1 when the archive was refused or could
+// not be unpacked (the folder is then as it was); 2 for any other command line; 3 when it failed
+// and part of the update could not be taken back (the next run takes it back before it starts).
+// The reason of a failure goes to standard error, one line.
+//
+// For tests: when the file named by WINRAR_TEST_STOP_FILE exists, it holds a number N; the file
+// is removed and the archiver stops itself (SIGSTOP) after moving N entries into place, so that
+// a test can kill it halfway.
 
 #include "tools/winrar/archive_unpack.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QStringList>
 
+#include <csignal>
 #include <cstdio>
+
+namespace {
+
+std::function<void(int)> StopForTests()
+{
+    const QString file = qEnvironmentVariable("WINRAR_TEST_STOP_FILE");
+    QFile stop(file);
+    if (file.isEmpty() || !stop.open(QIODevice::ReadOnly))
+        return {};
+    const int stopAfter = stop.readAll().trimmed().toInt();
+    stop.remove();
+    return [stopAfter](int moved) {
+        if (moved == stopAfter)
+            std::raise(SIGSTOP);
+    };
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -22,10 +48,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: WinRAR x -y ARCHIVE FOLDER\n");
         return 2;
     }
-    const vantrel::UnpackResult result = vantrel::UnpackArchive(arguments.at(2), arguments.at(3));
+    vantrel::UnpackOptions options;
+    options.afterEachMove = StopForTests();
+    const vantrel::UnpackResult result =
+        vantrel::UnpackArchive(arguments.at(2), arguments.at(3), options);
     if (!result.ok) {
         std::fprintf(stderr, "WinRAR: %s\n", result.error.toLocal8Bit().constData());
-        return 1;
+        return result.incomplete ? 3 : 1;
     }
     return 0;
 }
