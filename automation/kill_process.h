@@ -14,7 +14,7 @@ bool ProcessNameMatches(const QString& processName, const QString& wanted);
 
 // Ends the first running process (in process id order) whose name matches. 1 when a process
 // matched and ending it was tried, 0 when none matched or the process list cannot be read. A
-// matching process that must not be ended (PID 1, another user's, an ancestor of this one) or
+// matching process that must not be ended (PID 1, another user's) or
 // that the system refuses still gives 1 and is left running; the search stops there.
 int KillProcessByName(const QString& executableName);
 

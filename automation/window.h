@@ -109,8 +109,7 @@ public:
     // Asks the window to close (WM_DELETE_WINDOW) and waits, pumping events, until it is gone
     // or a few seconds passed. Non-zero when the window is gone, 0 otherwise.
     std::int32_t CloseWindow();
-    // Ends the owning process at once (SIGKILL), never PID 1, an ancestor of this process or
-    // another user's process. Non-zero when it was ended, 0 otherwise.
+    // Ends the owning process at once (SIGKILL), never PID 1 or another user's process. Non-zero when it was ended, 0 otherwise.
     std::int32_t CloseApp();
 
     // Waits MilliSeconds while the caller's windows stay live (clsWaitableTimer).

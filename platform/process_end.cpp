@@ -13,20 +13,6 @@ namespace vantrel {
 
 namespace {
 
-pid_t ParentOf(pid_t pid)
-{
-    return ReadKernelStat(ProcDir(pid)).parentPid;
-}
-
-bool IsAncestorOfThisProcess(pid_t pid)
-{
-    for (pid_t ancestor = getppid(); ancestor > 1; ancestor = ParentOf(ancestor)) {
-        if (ancestor == pid)
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 EndOutcome EndProcess(pid_t pid)
@@ -36,7 +22,7 @@ EndOutcome EndProcess(pid_t pid)
     struct stat owner {};
     if (::stat(ProcDir(pid).toLocal8Bit().constData(), &owner) != 0)
         return EndOutcome::NotFound;
-    if (pid == 1 || owner.st_uid != getuid() || IsAncestorOfThisProcess(pid))
+    if (pid == 1 || owner.st_uid != getuid())
         return EndOutcome::Refused;
     if (::kill(pid, SIGKILL) == 0)
         return EndOutcome::Ended;

@@ -1,7 +1,9 @@
 #pragma once
 // Ending a process the way the automation library needs it: at once (SIGKILL), but never a
-// process that must not be hit by a name match: PID 1, an ancestor of this process (the shell
-// or test runner that started us), or a process of another user. The editor may end itself.
+// process that must not be hit by a name match: PID 1 or a process of another user (as root an
+// unchecked kill could end the whole system). The program that started the caller is not
+// protected: the restarter ends the program that started it, and the restarted editor ends the
+// restarter. The editor may end itself.
 
 #include <sys/types.h>
 
