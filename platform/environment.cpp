@@ -1,5 +1,7 @@
 #include "platform/environment.h"
 
+#include "platform/make_path.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -21,7 +23,20 @@ QString WithoutFinalSlash(QString folder)
     return folder;
 }
 
+QStringList PathComponents(const QString& path)
+{
+    return QDir::cleanPath(path).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+}
+
 } // namespace
+
+bool InstalledUnderProgramFiles(const QString& programFolder, const QString& programFilesDir,
+                                bool hasProgramData)
+{
+    const QStringList folder = PathComponents(programFolder);
+    const QStringList programFiles = PathComponents(programFilesDir);
+    return hasProgramData && folder.mid(0, programFiles.size()) == programFiles;
+}
 
 QString ProgramFilesDir()
 {
@@ -43,6 +58,18 @@ QString ProgramDataDir()
     if (!xdgDataHome.isEmpty())
         return WithoutFinalSlash(xdgDataHome);
     return QDir::homePath() + QStringLiteral("/.local/share");
+}
+
+QString DataFolderFor(const QString& programDir, const QString& programDataDir)
+{
+    const QString programFolder = WithoutFinalSlash(programDir);
+    if (programDataDir.isEmpty())
+        return programFolder == QLatin1String("/") ? programFolder : programFolder + QLatin1Char('/');
+    const QString folder =
+        WithoutFinalSlash(programDataDir) + QLatin1Char('/') + QFileInfo(programFolder).fileName();
+    if (!QFileInfo::exists(folder))
+        MakeSureDirectoryPathExists(folder + QLatin1Char('/')); // a failure shows in later writes
+    return folder + QLatin1Char('/');
 }
 
 QString ProgramFolder()

@@ -4,7 +4,7 @@
 #include "automation/window.h"
 #include "platform/event_pump.h"
 #include "platform/settings_store.h"
-#include "services/waits.h"
+#include "restarter/restarter_wait.h"
 
 #include <QElapsedTimer>
 
@@ -30,7 +30,7 @@ void ClosePass(clsWindow& window, const QString& title)
 {
     if (FindWindow(window, title) == 0)
         return;
-    WaitSeconds(3);
+    RestarterWait(3);
     if (FindWindow(window, title) == 0)
         return;
     window.CloseApp();
@@ -42,9 +42,10 @@ void ClosePass(clsWindow& window, const QString& title)
 void RunCloseMode(const QString& commandText)
 {
     const QStringList fields = CommandFields(commandText);
-    // Without an application the stop signal has no place; an empty title would match every
-    // window on the screen.
-    if (fields.size() < 3 || fields.at(1).isEmpty() || fields.at(2).isEmpty())
+    // Without an application the stop signal has no place, and a name with a path separator
+    // would put it outside the settings folder; an empty title would match every window.
+    if (fields.size() < 3 || fields.at(1).isEmpty() || fields.at(1).contains(u'/')
+        || fields.at(2).isEmpty())
         return;
     const QString application = fields.at(1);
     const QString title = fields.at(2);

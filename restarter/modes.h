@@ -26,7 +26,17 @@ QString ProgramFilesMessage(const QString& programFiles, const QString& archive,
                             const QString& ownFolder);
 QString ManualUnpackMessage(const QString& archive);
 QString UpdatedMessage(const QString& title);
+// The update is in place, but the program did not start again.
+QString NotRestartedMessage(const QString& title, const QString& program);
+// The archiver refused the archive or failed; nothing was changed.
+QString UnpackFailedMessage(const QString& archive, const QString& reason, const QString& log);
+// The archiver was cut short or could not take its changes back.
+QString UnpackCutShortMessage(const QString& archive, const QString& log);
+// The line added to a failure message when the program did not start again.
+QString NotStartedLine(const QString& program);
 inline constexpr const char16_t* kNoArchiverMessage =
     u"本机未安装默认的WinRAR解压缩程序，将立即自动安装！请您务必允许自动安装完毕！";
+inline constexpr const char16_t* kUpdateRunningMessage =
+    u"另一个更新正在进行中，本次更新已取消！";
 
 } // namespace vantrel

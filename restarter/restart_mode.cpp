@@ -7,7 +7,7 @@
 #include "platform/executable_names.h"
 #include "platform/process_list.h"
 #include "platform/program_start.h"
-#include "services/waits.h"
+#include "restarter/restarter_wait.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -55,7 +55,7 @@ void RunRestartMode(const QString& commandText)
     const QString program = fields.at(1);
     for (int i = 0; i < 3; ++i)
         EndOneAndWait(program);
-    WaitSeconds(1);
+    RestarterWait(1);
     const QString ownFolder = ProgramFolder();
     StartProgramHidden(ProgramOf(program, ownFolder), {QStringLiteral("DoFails")}, ownFolder);
     // Normally this ends the restarter itself.

@@ -4,7 +4,6 @@
 #include "platform/dialogs.h"
 #include "platform/environment.h"
 #include "platform/executable_names.h"
-#include "platform/make_path.h"
 #include "platform/process_end.h"
 #include "platform/process_list.h"
 #include "runs/direct/media_tool.h"
@@ -206,19 +205,6 @@ QString VideoFilterPatternText()
         + QStringLiteral("*.mpg;*.rm;*.rmvb;*.mp4;*.mkv;*.ogg;*.vob;*.mka;*.mks;*.ogm;*.mpgv;*.mpv;*.m1v;")
         + QStringLiteral("*.m2v;*.qt;*.ra;*.ifo;*.dts;*.ape;*.mac;*.au;*.iff;*.svx8;*.sv16;")
         + QStringLiteral("*.paf;*.sd2;*.irca;*.w64;*.mat;*.pvf;*.xi;*.sds;*.avr;*.flv|其他文件(慎用，可能出错或无结果)|*.*");
-}
-
-QString DataFolderFor(const QString& programDir, const QString& programDataDir)
-{
-    if (programDataDir.isEmpty())
-        return WithFinalSlash(programDir);
-    QString programFolder = programDir;
-    while (programFolder.size() > 1 && programFolder.endsWith(u'/'))
-        programFolder.chop(1);
-    const QString folder = WithFinalSlash(programDataDir) + QFileInfo(programFolder).fileName();
-    if (!QFileInfo::exists(folder))
-        MakeSureDirectoryPathExists(folder + u'/'); // a failure shows in the later writes
-    return folder + u'/';
 }
 
 QString LargestDriveRoot(const QList<ReadyDrive>& drives)

@@ -44,11 +44,6 @@ void AttachStartup(Form1& form);
 // second entry for all files.
 QString VideoFilterPatternText();
 
-// The data folder, ending in "/": the program folder's own name below the program-data folder
-// (created with its parents when missing), or the program folder itself without a program-data
-// folder.
-QString DataFolderFor(const QString& programDir, const QString& programDataDir);
-
 // The root of the drive with the most available space; the earlier drive wins a tie, and
 // drives without available space never count. "" when there is none.
 QString LargestDriveRoot(const QList<ReadyDrive>& drives);

@@ -3,6 +3,7 @@
 #include "platform/app_paths.h"
 #include "platform/desktop_open.h"
 #include "platform/dialogs.h"
+#include "platform/environment.h"
 #include "platform/event_pump.h"
 #include "platform/executable_names.h"
 #include "platform/program_start.h"
@@ -132,7 +133,8 @@ void Stb_PanelDblClick(Form1&, int panel)
 QString PackageFolder(const QString& programDir, const QString& programFilesDir,
                       bool hasProgramData, const QString& appDataDir)
 {
-    return programDir.contains(programFilesDir) && hasProgramData ? appDataDir : programDir;
+    return InstalledUnderProgramFiles(programDir, programFilesDir, hasProgramData) ? appDataDir
+                                                                                   : programDir;
 }
 
 QString RestarterCommandLine(const QString& packagePath, const QString& caption)

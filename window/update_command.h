@@ -13,9 +13,9 @@ class Form1;
 void CmdUpdate_Click(Form1& form);
 void Stb_PanelDblClick(Form1& form, int panel);
 
-// The folder that receives the update archive: the data folder when the program lies under the
-// program-files folder (an empty one counts) and a program-data folder exists, else the program
-// folder. The restarter makes the same test before it unpacks.
+// The folder that receives the update archive: the data folder when the installation is under
+// the program-files folder (InstalledUnderProgramFiles, the restarter's test too), else the
+// program folder.
 QString PackageFolder(const QString& programDir, const QString& programFilesDir,
                       bool hasProgramData, const QString& appDataDir);
 

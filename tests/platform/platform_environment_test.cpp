@@ -36,6 +36,33 @@ TEST(PlatformEnvironment, VariablesWinOverThePlatformDefaults)
     EXPECT_EQ(ProgramDataDir(), QDir::homePath() + "/.local/share");
 }
 
+TEST(PlatformEnvironment, ProgramFilesTestComparesWholePathComponents)
+{
+    struct Case {
+        const char* folder;
+        const char* programFiles;
+        bool hasProgramData;
+        bool under;
+    };
+    const Case cases[] = {
+        {"/opt/apps/Vantrel/", "/opt/apps", true, true},
+        {"/opt/apps/Vantrel", "/opt/apps/", true, true}, // with or without a final "/"
+        {"/opt/apps", "/opt/apps", true, true},
+        {"/opt/apps//Vantrel", "/opt//apps", true, true},
+        {"/opt/apps-old/Vantrel/", "/opt/apps", true, false}, // a longer name is another folder
+        {"/home/u/usr/local-x/Vantrel", "/usr/local", true, false}, // not at the start
+        {"/opt/Apps/Vantrel", "/opt/apps", true, false},           // letter case as written
+        {"/opt", "/opt/apps", true, false},
+        {"/opt/apps/Vantrel", "/opt/apps", false, false}, // no data folder to go to
+        {"/home/u/Vantrel", "", true, true},              // an empty one contains everything
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(InstalledUnderProgramFiles(QString::fromLatin1(c.folder),
+                                             QString::fromLatin1(c.programFiles), c.hasProgramData),
+                  c.under)
+            << c.folder << " in " << c.programFiles;
+}
+
 TEST(PlatformEnvironment, ProgramFolderIsTheExecutablesFolderUnlessSet)
 {
     EXPECT_EQ(ProgramFolder(), QCoreApplication::applicationDirPath());

@@ -5,7 +5,9 @@
 #include "support/x11_fixture.h"
 
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QUuid>
 #include <gtest/gtest.h>
@@ -43,14 +45,21 @@ TEST(CloseMode, ClosesTheWindowAndStopsOnTheSignal)
         restarter.kill();
 }
 
-TEST(CloseMode, MissingFieldsEndAtOnce)
+TEST(CloseMode, MissingFieldsOrAnApplicationPathEndAtOnce)
 {
-    for (const QString& line : {QStringLiteral("close"), QStringLiteral("close\tApp"),
-                                QStringLiteral("close\tApp\t")}) {
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("a/b/config"));
+    for (const QString& line :
+         {QStringLiteral("close"), QStringLiteral("close\tApp"), QStringLiteral("close\tApp\t"),
+          QStringLiteral("close\t../../closepwn\tTitle"), QStringLiteral("close\tsub/App\tTitle")}) {
         QProcess restarter;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+        restarter.setProcessEnvironment(environment);
         restarter.start(QStringLiteral(VANTREL_TEST_PROGRAM_DIR "/Rolvane"), {line});
         EXPECT_TRUE(restarter.waitForFinished(5000)) << line.toStdString();
     }
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("a")))); // no settings written
 }
 
 } // namespace

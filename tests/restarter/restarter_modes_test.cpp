@@ -14,6 +14,8 @@
 #include "support/scoped_variable.h"
 
 #include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QMap>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -22,7 +24,13 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace vantrel {
 namespace {
@@ -47,6 +55,14 @@ protected:
                                         ArchiveEntry::File("Vantrel", "#!/bin/sh\necho new >> \"$0.calls\"\n", 0755)}));
     }
 
+    // The installation without the calls that the started programs record in it.
+    QMap<QString, QByteArray> Installation() const
+    {
+        QMap<QString, QByteArray> files = test::FolderSnapshot(copy.Path());
+        files.removeIf([](auto file) { return file.key().endsWith(u".calls"); });
+        return files;
+    }
+
     QTemporaryDir dir;
     test::ProgramFolderCopy copy{dir.filePath(u"Vantrel"_qs)};
     test::RecordingOpener opener{dir.path()};
@@ -54,6 +70,7 @@ protected:
     test::ScopedVariable programData{"programdata", QFile::encodeName(dir.filePath(u"data"_qs))};
     // An archive in a folder whose name holds "close" is still an update.
     const QString archive = dir.filePath(u"closed/Vantrel.rar"_qs);
+    const QString updateLog = dir.filePath(u"data/Vantrel/Rolvane.log"_qs);
 };
 
 TEST_F(UpdateMode, EditorsLineUnpacksRestartsAndReports)
@@ -61,7 +78,7 @@ TEST_F(UpdateMode, EditorsLineUnpacksRestartsAndReports)
     QElapsedTimer took;
     took.start();
     ASSERT_EQ(copy.RunRestarter({archive + u"\t1\tVantrel\t标题 One"_qs}), 0);
-    EXPECT_GE(took.elapsed(), 1500); // the editor is given time to end first
+    EXPECT_GE(took.elapsed(), 2000); // the editor is given its full two seconds to end first
     EXPECT_EQ(copy.Log(), QStringList{Message(MessageIcon::Information, u"《标题 One》已成功更新并重启！"_qs)});
     EXPECT_EQ(test::FolderSnapshot(copy.Path()).value(u"docs/new.txt"_qs), "added");
     EXPECT_EQ(test::RecordedCalls(copy.File(u"Vantrel"_qs), 1), QStringList{u"new"_qs}); // the new one ran
@@ -76,11 +93,27 @@ TEST_F(UpdateMode, ArchiveAloneUnpacksWithoutRestartOrMessage)
     EXPECT_TRUE(test::RecordedCalls(copy.File(u"Vantrel"_qs), 1, 500).isEmpty());
 }
 
-TEST_F(UpdateMode, OneTabStartsNothingNamedAndShowsTheDefaultTitle)
+TEST_F(UpdateMode, AProgramThatDidNotStartIsReported)
 {
-    ASSERT_EQ(copy.RunRestarter({archive + u"\t1"_qs}), 0);
-    EXPECT_EQ(copy.Log(), QStringList{Message(MessageIcon::Information,
-                                              u"《Quorlin文件批量处理工厂》已成功更新并重启！"_qs)});
+    struct Case {
+        QString line;
+        QString title;
+        QString program;
+    };
+    const Case cases[] = {
+        // One TAB: the file ".exe" has no name.
+        {archive + u"\t1"_qs, u"Quorlin文件批量处理工厂"_qs, copy.Path() + u"/"_qs},
+        {archive + u"\t1\tMissing\tT"_qs, u"T"_qs, copy.File(u"Missing"_qs)},
+        // A path that leads out of the program folder is not started.
+        {archive + u"\t1\t../Vantrel/Vantrel\tT"_qs, u"T"_qs, copy.File(u"../Vantrel/Vantrel"_qs)},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(copy.RunRestarter({c.line}), 0);
+        EXPECT_EQ(copy.Log().value(0),
+                  Message(MessageIcon::Critical, NotRestartedMessage(c.title, c.program)));
+        QFile::remove(copy.File(u"../rolvane.log"_qs));
+    }
+    EXPECT_EQ(test::FolderSnapshot(copy.Path()).value(u"docs/new.txt"_qs), "added");
     EXPECT_TRUE(test::RecordedCalls(copy.File(u"Vantrel"_qs), 1, 500).isEmpty());
 }
 
@@ -93,16 +126,17 @@ TEST_F(UpdateMode, EmptyLineOnlyBeeps)
     EXPECT_EQ(test::FolderSnapshot(copy.Path()), before);
 }
 
-TEST_F(UpdateMode, UnderProgramFilesNothingIsUnpacked)
+TEST_F(UpdateMode, UnderProgramFilesNothingIsUnpackedAndTheProgramStartsAgain)
 {
     const QByteArray programFilesDir = QFile::encodeName(dir.path());
     test::ScopedVariable inside("programfiles", programFilesDir);
-    const auto before = test::FolderSnapshot(copy.Path());
+    const auto before = Installation();
     ASSERT_EQ(copy.RunRestarter({archive + u"\t1\tVantrel\tT"_qs}), 0);
     EXPECT_EQ(copy.Log(), QStringList{Message(MessageIcon::Critical,
                                               ProgramFilesMessage(dir.path(), archive, copy.Path()))});
-    EXPECT_EQ(test::FolderSnapshot(copy.Path()), before);
+    EXPECT_EQ(Installation(), before);
     EXPECT_EQ(opener.Calls(1), QStringList{dir.filePath(u"closed"_qs)});
+    EXPECT_EQ(test::RecordedCalls(copy.File(u"Vantrel"_qs), 1), QStringList{QString()}); // the old one
 
     // The folder test keeps letter case: another case is not inside.
     test::ScopedVariable otherCase("programfiles", programFilesDir.toUpper());
@@ -110,33 +144,62 @@ TEST_F(UpdateMode, UnderProgramFilesNothingIsUnpacked)
     EXPECT_EQ(test::FolderSnapshot(copy.Path()).value(u"docs/new.txt"_qs), "added");
 }
 
-TEST_F(UpdateMode, RefusedOrBrokenArchivesAskForManualUnpackAndRestartNothing)
+TEST_F(UpdateMode, ARefusedArchiveChangesNothingSaysWhyAndStartsTheOldProgram)
 {
-    const QString escaping = dir.filePath(u"closed/escape.rar"_qs);
-    ASSERT_TRUE(test::WriteArchive(escaping, "zip", "",
-                                   {ArchiveEntry::File("ok.txt", "x"), ArchiveEntry::File("../escape", "x")}));
+    ASSERT_TRUE(QDir().mkpath(copy.File(u"zz"_qs)));
+    const auto bad = [this](const char* name) { return dir.filePath(u"closed/"_qs + QLatin1String(name)); };
+    const ArchiveEntry good = ArchiveEntry::File("docs/new.txt", "added");
+    ASSERT_TRUE(test::WriteArchive(bad("escape.rar"), "zip", "", {good, ArchiveEntry::File("../escape", "x")}));
+    ASSERT_TRUE(test::WriteArchive(bad("chain.rar"), "zip", "",
+                                   {good, ArchiveEntry::Symlink("y", "."), ArchiveEntry::Symlink("d/y", "../y"),
+                                    ArchiveEntry::Symlink("x", "d/y/../../outside")}));
+    ASSERT_TRUE(test::WriteArchive(bad("device.rar"), "zip", "", {ArchiveEntry::File("null", "")}));
+    ASSERT_TRUE(test::SetZipEntryMode(bad("device.rar"), S_IFCHR | 0644));
+    ASSERT_TRUE(test::WriteArchive(bad("bomb.rar"), "zip", "", {ArchiveEntry::File("big", "x")}));
+    ASSERT_TRUE(test::SetZipEntrySize(bad("bomb.rar"), 0x80000000u)); // says 2 GB
+    // Every other entry comes before the file "zz" that meets the folder "zz".
+    ASSERT_TRUE(test::WriteArchive(bad("conflict.rar"), "zip", "", {good, ArchiveEntry::File("zz", "x")}));
     QFile whole(archive);
     ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
-    const QString truncated = dir.filePath(u"closed/truncated.rar"_qs);
-    QFile cut(truncated);
+    QFile cut(bad("truncated.rar"));
     ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
     const QByteArray bytes = whole.readAll();
     cut.write(bytes.left(bytes.size() / 2));
     cut.close();
-    const QString missing = dir.filePath(u"closed/missing.rar"_qs);
-
-    const auto before = test::FolderSnapshot(copy.Path());
-    QStringList expected;
-    for (const QString& bad : {escaping, truncated, missing}) {
-        ASSERT_EQ(copy.RunRestarter({bad + u"\t1\tVantrel\tT"_qs}), 0);
-        expected << Message(MessageIcon::Critical, ManualUnpackMessage(bad));
-        EXPECT_EQ(copy.Log(), expected);
-        EXPECT_EQ(test::FolderSnapshot(copy.Path()), before) << bad.toStdString();
+    struct Case {
+        QString archive;
+        QString reason;
+    };
+    const Case cases[] = {
+        {bad("escape.rar"), u"refused path outside the folder: ../escape"_qs},
+        {bad("chain.rar"), u"refused link that leads outside the folder: x"_qs},
+        {bad("device.rar"), u"refused device node, FIFO or socket: null"_qs},
+        {bad("bomb.rar"), u"refused: the archive unpacks to more than 1073741824 bytes"_qs},
+        {bad("conflict.rar"), u"a folder stands where the archive has a file: "_qs + copy.File(u"zz"_qs)},
+        {bad("truncated.rar"), u"WinRAR: "_qs},
+        {bad("missing.rar"), u"WinRAR: no archive at "_qs + bad("missing.rar")},
+    };
+    const auto before = Installation();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.archive.toStdString());
+        QFile::remove(copy.File(u"Vantrel.calls"_qs));
+        ASSERT_EQ(copy.RunRestarter({c.archive + u"\t1\tVantrel\tT"_qs}), 0);
+        const QString shown = copy.Log().value(0);
+        EXPECT_TRUE(shown.startsWith(Message(MessageIcon::Critical,
+                                             UnpackFailedMessage(c.archive, QString(), updateLog))
+                                         .section(u"原因："_qs, 0, 0)))
+            << shown.toStdString();
+        EXPECT_TRUE(shown.contains(c.reason)) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(updateLog));
+        QFile::remove(copy.File(u"../rolvane.log"_qs));
+        EXPECT_EQ(Installation(), before);
+        EXPECT_EQ(test::RecordedCalls(copy.File(u"Vantrel"_qs), 1), QStringList{QString()}); // the old one
     }
+    QFile log(updateLog);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("refused device node")); // the archiver's reason is kept
     EXPECT_FALSE(QFile::exists(dir.filePath(u"escape"_qs)));
-    EXPECT_FALSE(QFile::exists(dir.filePath(u"closed/escape"_qs)));
-    EXPECT_TRUE(test::RecordedCalls(copy.File(u"Vantrel"_qs), 1, 500).isEmpty());
-    EXPECT_EQ(opener.Calls(3).size(), 3);
+    EXPECT_TRUE(opener.Calls(1, 500).isEmpty()); // no folder shown for unpacking by hand
 }
 
 TEST_F(UpdateMode, WithoutAnArchiverTheInstallerIsTriedThenManualUnpack)
@@ -148,6 +211,77 @@ TEST_F(UpdateMode, WithoutAnArchiverTheInstallerIsTriedThenManualUnpack)
                                        Message(MessageIcon::Critical, ManualUnpackMessage(archive))}));
     EXPECT_EQ(test::RecordedCalls(copy.File(u"WinRar"_qs), 1), QStringList{QString()});
     EXPECT_FALSE(QFile::exists(copy.File(u"docs/new.txt"_qs)));
+}
+
+TEST_F(UpdateMode, AnArchiverCutShortIsEndedAndRunAgain)
+{
+    // The first archiver stops after one entry is in place; the restarter waits one second.
+    const QString stop = dir.filePath(u"stop"_qs);
+    QFile stopFile(stop);
+    ASSERT_TRUE(stopFile.open(QIODevice::WriteOnly));
+    stopFile.write("1");
+    stopFile.close();
+    test::ScopedVariable stopAfter("WINRAR_TEST_STOP_FILE", QFile::encodeName(stop));
+    test::ScopedVariable timeout("ROLVANE_ARCHIVER_TIMEOUT_MS", "1000");
+    ASSERT_EQ(copy.RunRestarter({archive + u"\t1\tVantrel\tT"_qs}), 0);
+    EXPECT_EQ(copy.Log(), QStringList{Message(MessageIcon::Information, UpdatedMessage(u"T"_qs))});
+    EXPECT_EQ(Installation().value(u"docs/new.txt"_qs), "added");
+    EXPECT_EQ(test::RecordedCalls(copy.File(u"Vantrel"_qs), 1), QStringList{u"new"_qs});
+    QFile log(updateLog);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("did not end within 1 s"));
+}
+
+TEST_F(UpdateMode, AnUpdateWhileAnotherRunsIsTurnedAway)
+{
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(updateLog).path()));
+    const int held = ::open(QFile::encodeName(QFileInfo(updateLog).path() + u"/Rolvane.lock"_qs).constData(),
+                            O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    const auto before = Installation();
+    ASSERT_EQ(copy.RunRestarter({archive + u"\t1\tVantrel\tT"_qs}), 0);
+    ::close(held);
+    EXPECT_EQ(copy.Log(), QStringList{Message(MessageIcon::Critical, QString::fromUtf16(kUpdateRunningMessage))});
+    EXPECT_EQ(Installation(), before);
+    EXPECT_TRUE(test::RecordedCalls(copy.File(u"Vantrel"_qs), 1, 500).isEmpty());
+}
+
+TEST_F(UpdateMode, AFullDiskChangesNothingAndSaysSo)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "mounting a small file system needs root";
+    const QString small = dir.filePath(u"small"_qs);
+    ASSERT_TRUE(QDir().mkpath(small));
+    const QByteArray mountPoint = QFile::encodeName(small);
+    if (::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=32m") != 0)
+        GTEST_SKIP() << "cannot mount a small file system here";
+    struct Unmount {
+        QByteArray path;
+        ~Unmount() { ::umount(path.constData()); }
+    } unmount{mountPoint};
+    test::ProgramFolderCopy onSmallDisk(small + u"/Vantrel"_qs);
+    ASSERT_TRUE(onSmallDisk.Ready());
+    ASSERT_TRUE(test::WriteRecordingProgram(onSmallDisk.File(u"Vantrel"_qs)));
+    // The disk keeps 2 MB free; the update needs 3.
+    struct statvfs disk {};
+    ASSERT_EQ(::statvfs(mountPoint.constData(), &disk), 0);
+    const qint64 usedKb = qint64(disk.f_blocks - disk.f_bfree) * qint64(disk.f_frsize) / 1024;
+    ASSERT_EQ(::mount("tmpfs", mountPoint.constData(), "tmpfs", MS_REMOUNT,
+                      QByteArray("size=" + QByteArray::number(usedKb + 2048) + "k").constData()),
+              0);
+    const QString big = dir.filePath(u"closed/big.rar"_qs);
+    ASSERT_TRUE(test::WriteArchive(big, "zip", "",
+                                   {ArchiveEntry::File("Vantrel", "new editor", 0755),
+                                    ArchiveEntry::File("big.bin", QByteArray(3 << 20, 'z'))}));
+    const auto before = test::FolderSnapshot(onSmallDisk.Path());
+    ASSERT_EQ(onSmallDisk.RunRestarter({big + u"\t1\tVantrel\tT"_qs}), 0);
+    const QString shown = onSmallDisk.Log().value(0);
+    EXPECT_TRUE(shown.contains(u"程序文件未作任何改动"_qs)) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(u"not enough free space"_qs)) << shown.toStdString();
+    EXPECT_EQ(test::RecordedCalls(onSmallDisk.File(u"Vantrel"_qs), 1), QStringList{QString()});
+    auto after = test::FolderSnapshot(onSmallDisk.Path());
+    after.remove(u"Vantrel.calls"_qs);
+    EXPECT_EQ(after, before);
 }
 
 // Processes of this test's own with the logical name, e.g. "victim.exe".
@@ -189,6 +323,30 @@ TEST(RestartMode, EndsEveryInstanceAndStartsOneAgain)
     for (const ProcessInfo& process : RunningProcesses())
         if (process.logicalName == u"victim.exe"_qs)
             ::kill(process.pid, SIGKILL);
+}
+
+TEST(RestartMode, EndsTheProgramThatStartedIt)
+{
+    QTemporaryDir dir;
+    test::ProgramFolderCopy copy(dir.filePath(u"Vantrel"_qs));
+    ASSERT_TRUE(copy.Ready());
+    // "starter" runs the restarter on itself and waits for it; started again, it only stays.
+    const QString starter = copy.File(u"starter"_qs);
+    ASSERT_TRUE(test::WriteRecordingProgram(
+        starter, u"[ \"$line\" = DoFails ] || \"${0%/*}/Rolvane\" 'DoFails\tstarter.exe'\nsleep 20\n"_qs));
+    QProcess first;
+    first.start(starter, {u"first"_qs});
+    ASSERT_TRUE(first.waitForStarted());
+
+    EXPECT_TRUE(first.waitForFinished(10000)); // ended by the restarter it started
+    EXPECT_EQ(first.exitStatus(), QProcess::CrashExit);
+    EXPECT_EQ(test::RecordedCalls(starter, 2), (QStringList{u"first"_qs, u"DoFails"_qs}));
+    for (const ProcessInfo& process : RunningProcesses()) {
+        if (process.logicalName == u"starter.exe"_qs) {
+            ::kill(-process.pid, SIGKILL); // the instance started again, with its sleep
+            ::kill(process.pid, SIGKILL);
+        }
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // question, the closing question and its sequence, the data folder, the scratch drive and the
 // font lists. Outside processes and the editor's own end go through a recording lifecycle.
 
+#include "platform/environment.h"
 #include "platform/scripted_dialogs.h"
 #include "services/font_family.h"
 #include "support/qt_printers.h"

@@ -89,6 +89,7 @@ protected:
     test::ProgramFolderCopy copy{dir.filePath(u"Vantrel"_qs)};
     test::RecordingOpener opener{dir.path()};
     test::ScopedVariable programFiles{"programfiles", "/nonexistent-program-files"};
+    test::ScopedVariable programData{"programdata", QFile::encodeName(dir.filePath(u"programdata"_qs))};
     test::SigningKey key;
     LoopbackHttpServer server;
     ScopedScriptedDialogs scripted;
@@ -133,12 +134,16 @@ TEST_F(UpdateChain, AnArchiveThatClimbsOutIsRefusedByTheArchiverAndNothingIsWrit
              ArchiveEntry::File("../escape", "outside")});
     RunUpdateCommand();
     ASSERT_TRUE(EditorEnded());
-    const QString manual = UnattendedMessageLine(MessageIcon::Critical, ManualUnpackMessage(Package()));
-    ASSERT_TRUE(copy.WaitForLog(manual)) << copy.Log().join(u'\n').toStdString();
-    EXPECT_EQ(copy.Log(), QStringList{manual});
+    const QString refused = UnattendedMessageLine(
+        MessageIcon::Critical,
+        UnpackFailedMessage(Package(), u"WinRAR: refused path outside the folder: ../escape"_qs,
+                            dir.filePath(u"programdata/Vantrel/Rolvane.log"_qs)));
+    ASSERT_TRUE(copy.WaitForLog(refused)) << copy.Log().join(u'\n').toStdString();
+    EXPECT_EQ(copy.Log(), QStringList{refused});
     EXPECT_FALSE(QFile::exists(dir.filePath(u"escape"_qs)));
-    EXPECT_TRUE(test::RecordedCalls(copy.File(u"Vantrel"_qs), 1, 500).isEmpty()); // not restarted
-    EXPECT_EQ(opener.Calls(1), QStringList{copy.Path()}); // the archive is shown for manual unpacking
+    // The editor that ended for the hand-over runs again, unchanged.
+    EXPECT_EQ(test::RecordedCalls(copy.File(u"Vantrel"_qs), 1), QStringList{QString()});
+    EXPECT_TRUE(opener.Calls(1, 500).isEmpty()); // nothing to unpack by hand
 }
 
 } // namespace
