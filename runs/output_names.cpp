@@ -1,6 +1,9 @@
 #include "runs/output_names.h"
 
 #include "platform/numbers.h"
+#include "runs/direct/merge_commands.h"
+#include "runs/edit_options.h"
+#include "runs/run_host.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,29 +33,56 @@ QString NumberedVariant(const QString& path, std::int64_t n)
     return stem + QLatin1Char('(') + WholeText(n) + QLatin1Char(')') + suffix;
 }
 
+// A dangling link counts too: a job writing there would write through it.
+bool Occupied(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
 } // namespace
 
-RunOutputNames::RunOutputNames(const QStringList& sources)
+QStringList RunInputFiles(const RunHost& host, const EditOptions& options)
 {
-    taken_.reserve(sources.size());
-    for (const QString& source : sources)
-        taken_ << ResolvedPath(source);
+    QStringList files = host.SourcePaths();
+    files << options.LHeadV << options.LBack << options.LSYPic;
+    files += options.List3 + options.List4 + options.List5;
+    for (const QString& group : options.List1)
+        files += MergeGroupSources(group);
+    // The labels' placeholder texts name no file.
+    files.removeIf([](const QString& file) { return !QFileInfo(file).isFile(); });
+    return files;
+}
+
+RunOutputNames::RunOutputNames(const QStringList& inputs)
+{
+    taken_.reserve(inputs.size());
+    for (const QString& input : inputs)
+        taken_ << ResolvedPath(input);
 }
 
 QString RunOutputNames::Claim(const QString& desired)
 {
-    const QString path = Avoiding(desired);
-    taken_ << ResolvedPath(path);
-    QFile::remove(path);
-    return path;
+    if (IsTaken(desired)) {
+        const QString path = FirstFreeVariant(desired);
+        taken_ << ResolvedPath(path);
+        return path;
+    }
+    taken_ << ResolvedPath(desired);
+    QFile::remove(desired);
+    return desired;
 }
 
 QString RunOutputNames::Avoiding(const QString& desired) const
 {
-    if (!IsTaken(desired))
-        return desired;
+    return IsTaken(desired) || Occupied(desired) ? FirstFreeVariant(desired) : desired;
+}
+
+QString RunOutputNames::FirstFreeVariant(const QString& desired) const
+{
     for (std::int64_t n = 1;; ++n)
-        if (const QString candidate = NumberedVariant(desired, n); !IsTaken(candidate))
+        if (const QString candidate = NumberedVariant(desired, n);
+            !IsTaken(candidate) && !Occupied(candidate))
             return candidate;
 }
 

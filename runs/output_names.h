@@ -1,32 +1,46 @@
 #pragma once
 // Where the results of one run go. Rows are named after their sources ("clip.avi" and
 // "b/clip.mp4" both want "clip.mp4"), and an output folder may be a source's own folder, so
-// a run hands out each output path through one RunOutputNames: no result lands on a source
-// file, and no row writes over (or, when it fails, deletes) the result of an earlier row of the
-// same run. Files from earlier runs are not protected: a new run overwrites its own names.
+// a run hands out each output path through one RunOutputNames: no result lands on a file that
+// the run reads (a source, the intro clip, a picture, a subtitle file), no row writes over (or,
+// when it fails, deletes) the result of an earlier row of the same run, and a name chosen to
+// avoid one of those is never a file that exists. Files from earlier runs that the run does not
+// read are not protected: a new run overwrites its own names.
 
 #include <QString>
 #include <QStringList>
 
 namespace vantrel {
 
+struct EditOptions;
+class RunHost;
+
+// Every file a run reads: the grid's sources and each file that the options name (the intro
+// clip, the background and watermark pictures and their lists, the subtitle list, the merge
+// groups), whether or not its box is ticked, since the user chose it.
+QStringList RunInputFiles(const RunHost& host, const EditOptions& options);
+
 class RunOutputNames {
 public:
-    // The run's source files (every file that the run reads and must never write).
-    explicit RunOutputNames(const QStringList& sources);
+    // The files that the run reads and must never write (RunInputFiles).
+    explicit RunOutputNames(const QStringList& inputs);
 
-    // The path for a row's result: desired when it names no source and no path claimed earlier
-    // in this run, else the first free "NAME(1).EXT", "NAME(2).EXT", ... in the same folder.
-    // The path returned stays reserved for the rest of the run. A file that an earlier run left
-    // there is removed, so the row's verdict judges only what its own job writes.
+    // The path for a row's result: desired when it names no input and no path claimed earlier
+    // in this run, else the first "NAME(1).EXT", "NAME(2).EXT", ... in the same folder that is
+    // none of those and does not exist. The path returned stays reserved for the rest of the
+    // run. A file that an earlier run left at the desired path is removed, so the row's verdict
+    // judges only what its own job writes.
     QString Claim(const QString& desired);
 
-    // The same choice for a work file, without reserving it: a work file next to the results
-    // must not replace a source or a result of this run.
+    // The name for a work file (the speed pass's "Tmp.mp4"): desired, or its first free
+    // "NAME(n).EXT", such that it is no input, no result of this run and no existing file, so a
+    // user's file of that name is never written. Not reserved: the caller removes the work file
+    // once it is done with it.
     QString Avoiding(const QString& desired) const;
 
 private:
     bool IsTaken(const QString& path) const;
+    QString FirstFreeVariant(const QString& desired) const;
 
     QStringList taken_; // resolved paths (see the .cpp)
 };

@@ -17,19 +17,10 @@ namespace vantrel {
 
 namespace {
 
-// No result may land on a file that is still to be merged or that the grid holds.
-QStringList FilesToKeep(const RunHost& host, const EditOptions& options)
-{
-    QStringList files = host.SourcePaths();
-    for (const QString& group : options.List1)
-        files += MergeGroupSources(group);
-    return files;
-}
-
 class MergeRun {
 public:
     MergeRun(RunHost& host, const EditOptions& options, bool fast)
-        : host_(host), options_(options), fast_(fast), outputNames_(FilesToKeep(host, options))
+        : host_(host), options_(options), fast_(fast), outputNames_(RunInputFiles(host, options))
     {
     }
 

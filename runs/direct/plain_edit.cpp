@@ -9,6 +9,7 @@
 #include "runs/direct/plain_tool.h"
 #include "runs/direct/subtitle_burn_in.h"
 #include "runs/even_size.h"
+#include "runs/failure_cause.h"
 #include "runs/scratch_folder.h"
 #include "runs/speed_pass.h"
 #include "services/media_probes.h"
@@ -44,7 +45,7 @@ void KeepNumber(const QString& text, double& value)
 class PlainEditRun {
 public:
     PlainEditRun(RunHost& host, const EditOptions& options)
-        : host_(host), options_(options), outputNames_(host.SourcePaths()),
+        : host_(host), options_(options), outputNames_(RunInputFiles(host, options)),
           passes_(host, options, outputNames_, compression_, PassHooks())
     {
     }
@@ -97,6 +98,13 @@ private:
         host_.SelectRow(row);
         host_.SetTopRow(row - 10);
         KeepNumber(host_.Cell(row, kColumnDuration), duration_);
+        // A source that cannot be read has no duration to cut or subtitles to time: the row
+        // fails for that reason, not for what its empty grid cells would make of it.
+        if (const QString cause = UnreadableSourceCause(sourcePath_); !cause.isEmpty()) {
+            host_.SetRowStatus(row, FailedText(0, ElapsedSeconds()));
+            failures_.Note(host_, RowLabel(row), cause);
+            return true;
+        }
 
         QStringList cut;
         lengthText_ = DoubleText(duration_);
@@ -203,8 +211,7 @@ private:
     {
         const std::int64_t bytes = QFileInfo(outputPath_).size();
         if (SizeInMegabytes(bytes) < kSmallestResultMegabytes) {
-            host_.SetRowStatus(row_, FailedText(bytes, ElapsedSeconds()));
-            QFile::remove(outputPath_);
+            FailRow(bytes);
             return;
         }
         // Subtitle mode changes nothing but the subtitles.
@@ -214,11 +221,19 @@ private:
         }
         if (!ChangeSpeed()) {
             // The row asked for a new speed and did not get it: its old-speed file is no result.
-            host_.SetRowStatus(row_, FailedText(0, ElapsedSeconds()));
-            QFile::remove(outputPath_);
+            FailRow(0);
             return;
         }
         host_.SetRowStatus(row_, AcceptedText(QFileInfo(outputPath_).size(), ElapsedSeconds(), true));
+    }
+
+    void FailRow(std::int64_t bytes)
+    {
+        host_.SetRowStatus(row_, FailedText(bytes, ElapsedSeconds()));
+        failures_.Note(host_, RowLabel(row_),
+                       FailureCause({sourcePath_}, outputPath_, {host_.ScratchDriveRoot(), host_.AppDataDir()}));
+        QFile::remove(outputPath_);
+        passes_.DiscardWorkFiles();
     }
 
     // Returns whether the output now has its new speed.
@@ -241,7 +256,7 @@ private:
 
     void EndRun()
     {
-        host_.SetStatusText(kRunFinishedText);
+        host_.SetStatusText(failures_.ClosingText(kRunFinishedText));
         host_.SetProgress(0);
     }
 
@@ -252,6 +267,7 @@ private:
     RunOutputNames outputNames_;
     QStringList compression_; // set at run start; the passes read it from then on
     PlainPasses passes_;
+    FailureNotes failures_;
     bool subtitleMode_ = false;
     QStringList rotation_;
     int firstRow_ = 0;

@@ -43,6 +43,7 @@ void PlainPasses::StartRun()
 void PlainPasses::PrepareRow(int width, int height)
 {
     pictureWatermarkRan_ = false;
+    workFiles_.clear();
     oddSide_ = width % 2 != 0 || height % 2 != 0;
     size_.clear();
     watermark_.clear();
@@ -72,6 +73,7 @@ void PlainPasses::StartBesideMainJob(const PlainRow& row)
     // Files of an earlier row must never stand in for this row's.
     QFile::remove(mp3);
     QFile::remove(stillVideo);
+    workFiles_ << mp3 << stillVideo;
     StartToolJob(kMediaTool, BackgroundAudioCommand(row_.cut, row_.sourcePath, mp3), host_.AppDataDir());
     const QString stills = ScratchPath(host_.ScratchDriveRoot(), QStringLiteral("Images/"));
     CopyStills(host_.AppDataDir() + QStringLiteral("Back.jpg"), stills);
@@ -82,6 +84,8 @@ void PlainPasses::RunAfterMainJob(const PlainRow& row, MainForm form, const QStr
 {
     row_ = row;
     current_ = mainResult;
+    if (mainResult != row_.outputPath)
+        workFiles_ << mainResult;
     if (form != MainForm::TextPassCarriesCut && !HoldsResult(current_)) {
         Fail();
         return;
@@ -122,9 +126,13 @@ bool PlainPasses::RunPictureWatermark()
         copiedOver = row_.outputPath;
         output = outputNames_.Avoiding(host_.AppDataDir() + QStringLiteral("Tmp.mp4"));
     }
-    if (!RunJob(PictureWatermarkCommand(current_, watermark_, row_.bitRate, size_, CompressionOfPass(), output),
-                output, true)
-        || (!copiedOver.isEmpty() && !CopyReplacing(output, copiedOver))) {
+    const bool made = RunJob(PictureWatermarkCommand(current_, watermark_, row_.bitRate, size_, CompressionOfPass(), output),
+                             output, true)
+                      && (copiedOver.isEmpty() || CopyReplacing(output, copiedOver));
+    // The data folder's work file has a fresh name (it may be the output folder): it goes at once.
+    if (!copiedOver.isEmpty())
+        QFile::remove(output);
+    if (!made) {
         Fail();
         return false;
     }
@@ -149,6 +157,7 @@ bool PlainPasses::OverlayBackground()
     if (options_.EditOptionCount == 1) {
         input.foregroundPath = Scratch(QStringLiteral("For.mp4"));
         input.outputPath = row_.outputPath;
+        workFiles_ << input.foregroundPath;
         if (!CopyReplacing(current_, input.foregroundPath)) {
             Fail();
             return false;
@@ -180,6 +189,7 @@ bool PlainPasses::DrawTextWatermark(MainForm form)
         input.inputPath = row_.sourcePath;
     } else {
         input.inputPath = Scratch(QStringLiteral("Zimu.mp4"));
+        workFiles_ << input.inputPath;
         if (!CopyReplacing(current_, input.inputPath)) {
             Fail();
             return false;
@@ -206,6 +216,8 @@ bool PlainPasses::DrawTextWatermark(MainForm form)
 bool PlainPasses::RunJob(const QStringList& arguments, const QString& output, bool withProgress)
 {
     QFile::remove(output);
+    if (output != row_.outputPath)
+        workFiles_ << output;
     StartToolJob(kMediaTool, arguments, host_.AppDataDir());
     if (withProgress)
         hooks_.waitWithProgress(output);
@@ -217,6 +229,14 @@ bool PlainPasses::RunJob(const QStringList& arguments, const QString& output, bo
 void PlainPasses::Fail()
 {
     QFile::remove(row_.outputPath);
+    DiscardWorkFiles();
+}
+
+void PlainPasses::DiscardWorkFiles()
+{
+    for (const QString& file : std::as_const(workFiles_))
+        QFile::remove(file);
+    workFiles_.clear();
 }
 
 QString PlainPasses::Scratch(const QString& name) const

@@ -58,6 +58,8 @@ public:
     // After the main job's wait (or in its place for the form that leaves the cut to the text
     // pass): every pass that the options ask for.
     void RunAfterMainJob(const PlainRow& row, MainForm form, const QString& mainResult);
+    // A failed row leaves nothing behind: the work files its jobs wrote are removed.
+    void DiscardWorkFiles();
 
 private:
     bool LoopAndTrimBackground();
@@ -67,7 +69,8 @@ private:
 
     // Runs one job that writes `output` (removed first) and tells whether it wrote a result.
     bool RunJob(const QStringList& arguments, const QString& output, bool withProgress);
-    // Ends the row's passes: the output is removed, so the verdict marks the row failed.
+    // Ends the row's passes: the output and the work files are removed, so the verdict marks
+    // the row failed.
     void Fail();
     QString Scratch(const QString& name) const;
     QStringList CompressionOfPass() const;
@@ -83,6 +86,7 @@ private:
     QStringList watermark_;
     QStringList size_;
     QString current_; // the file that holds the row's result so far
+    QStringList workFiles_; // what the row's jobs wrote besides the output
     bool pictureWatermarkRan_ = false;
     bool oddSide_ = false; // the row's video has an odd width or height
 };

@@ -26,7 +26,7 @@ public:
     RandomSeriesRun(RunHost& host, const EditOptions& options, const QString& sourcePath,
                     double duration)
         : host_(host), options_(options), source_(sourcePath), duration_(duration),
-          row_(host.CurrentRow()), outputNames_(host.SourcePaths() << sourcePath)
+          row_(host.CurrentRow()), outputNames_(RunInputFiles(host, options) << sourcePath)
     {
     }
 

@@ -3,6 +3,7 @@
 // run, the values of the current item, and the context every stage receives.
 
 #include "runs/edit_options.h"
+#include "runs/failure_cause.h"
 #include "runs/frame/frame_geometry.h"
 #include "runs/frame/media_tool_wait.h"
 #include "runs/output_names.h"
@@ -28,6 +29,8 @@ struct FrameRunValues {
     QStringList compression; // "-preset fast -crf:v N", or empty
     // Hands out the items' output paths: none lands on a source or on an earlier item's result.
     RunOutputNames outputNames{QStringList()};
+    // The failed items whose cause is known, for the status bar.
+    FailureNotes failures;
     // The picture watermark as probed at run start (ChAddTokens): size texts in pixels and its
     // extension with the dot (".png"). Its working copy is AppDataDir + "png" + extension.
     QString watermarkWidth;

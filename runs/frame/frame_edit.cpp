@@ -142,7 +142,7 @@ bool StartFrameRun(FrameContext& context)
 {
     RunHost& host = context.host;
     NoteRowRange(context);
-    context.run.outputNames = RunOutputNames(host.SourcePaths());
+    context.run.outputNames = RunOutputNames(RunInputFiles(host, context.options));
     context.run.compression = CompressionFragment(context.options);
     PlaceMediaTool(host.ProgramDir(), host.AppDataDir());
     // A data folder that cannot be written keeps an older copy at best; without any, every job

@@ -110,12 +110,20 @@ StageOutcome SpeedPassStage(FrameContext& context)
 StageOutcome ItemEndStage(FrameContext& context)
 {
     RunHost& host = context.host;
+    const FrameItem& item = context.item;
+    // Every verdict that fails an item writes a text that begins so. The cause is sought while
+    // the scratch folder still holds the item's files, so that a full one shows.
+    const QString cause = host.Cell(item.row, kColumnStatus).startsWith(QStringLiteral("失败"))
+                              ? FailureCause({item.sourcePath}, item.outputPath,
+                                             {host.ScratchDriveRoot(), host.AppDataDir()})
+                              : QString();
     host.SetStatusText(kScratchCleaningPanelText);
     // With an intro its frames and audio serve the next items: only the item's frames go.
     if (IsTicked(context.options.ChHead))
         DeleteScratchFolder(host.ScratchDriveRoot(), QStringLiteral("Images"));
     else
         DeleteScratchFolder(host.ScratchDriveRoot());
+    context.run.failures.Note(host, RowLabel(item.row), cause);
     host.PumpMessages();
     if (host.StopRequested())
         return StageOutcome::Continue;
@@ -132,7 +140,7 @@ void EndFrameRun(FrameContext& context)
         EndLeftOverTools();
     DeleteScratchFolder(host.ScratchDriveRoot());
     host.SetProgress(0);
-    host.SetStatusText(kRunFinishedText);
+    host.SetStatusText(context.run.failures.ClosingText(kRunFinishedText));
 }
 
 } // namespace vantrel

@@ -1,9 +1,11 @@
-// Output names within one run: never a source, never another row's result.
+// Output names within one run: never an input, never another row's result, never a user's file.
 
 #include "runs/direct/plain_output_paths.h"
 #include "runs/output_names.h"
 
+#include "runs/edit_options.h"
 #include "support/qt_printers.h"
+#include "support/recording_run_host.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,18 +57,41 @@ TEST_F(RunOutputNamesTest, RowsOfOneRunNeverShareAnOutputOrHitASource)
     EXPECT_EQ(PlainOutputPath(next, out, "clip"), out + "clip(2).mp4");
 }
 
-TEST_F(RunOutputNamesTest, ClaimRemovesAStaleResultButNeverASource)
+TEST_F(RunOutputNamesTest, ClaimRemovesAStaleResultButNeverAnInputOrAUsersNumberedFile)
 {
     const QString source = Make("clip.mp4", "source");
+    const QString users = Make("clip(1).mp4", "the user's own");
     const QString stale = Make("out/clip.mp4", "left by an earlier run");
     RunOutputNames names({source});
-    EXPECT_EQ(names.Claim(folder_ + "clip.mp4"), folder_ + "clip(1).mp4");
+    // The name that moves aside from an input never lands on an existing file.
+    EXPECT_EQ(names.Claim(folder_ + "clip.mp4"), folder_ + "clip(2).mp4");
     EXPECT_TRUE(QFile::exists(source));
+    EXPECT_TRUE(QFile::exists(users));
     EXPECT_EQ(names.Claim(stale), stale);
     EXPECT_FALSE(QFile::exists(stale));
 }
 
-TEST_F(RunOutputNamesTest, SpeedWorkFileAvoidsSourcesAndResultsWithoutReservingItself)
+TEST_F(RunOutputNamesTest, EveryFileTheOptionsNameIsAnInput)
+{
+    RecordingRunHost host(folder_, folder_, folder_);
+    host.sourcePaths = {Make("in/a.mp4")};
+    EditOptions options;
+    options.LHeadV = Make("intro.mp4");
+    options.LBack = Make("back.jpg");
+    options.LSYPic = Make("logo.png");
+    options.List3 = {Make("a.srt")};
+    options.List4 = {Make("logo2.png")};
+    options.List5 = {Make("back2.gif")};
+    options.List1 = {Make("m/one.mp4") + '\t' + Make("m/two.mp4") + '\t'};
+    const QStringList expected = {host.sourcePaths[0], options.LHeadV, options.LBack, options.LSYPic,
+                                  options.List3[0], options.List4[0], options.List5[0],
+                                  folder_ + "m/one.mp4", folder_ + "m/two.mp4"};
+    EXPECT_EQ(RunInputFiles(host, options), expected);
+    // The labels' placeholders name no file.
+    EXPECT_EQ(RunInputFiles(host, EditOptions()), host.sourcePaths);
+}
+
+TEST_F(RunOutputNamesTest, SpeedWorkFileAvoidsInputsResultsAndExistingFilesWithoutReservingItself)
 {
     RunOutputNames names({Make("Tmp.avi")});
     // A row named after Tmp.avi owns Tmp.mp4: no later row's work file may replace it.
@@ -78,6 +103,13 @@ TEST_F(RunOutputNamesTest, SpeedWorkFileAvoidsSourcesAndResultsWithoutReservingI
     RunOutputNames fresh({});
     EXPECT_EQ(SpeedWorkFile(fresh, PlainOutputPath(fresh, folder_, "b")), folder_ + "Tmp.mp4");
     EXPECT_EQ(PlainOutputPath(fresh, folder_, "Tmp"), folder_ + "Tmp.mp4");
+
+    // A user's Tmp.mp4 and Tmp(1).mp4, and a link that points nowhere, are never work files.
+    const QString sub = folder_ + "sub/";
+    Make("sub/Tmp.mp4");
+    Make("sub/Tmp(1).mp4");
+    ASSERT_TRUE(QFile::link(folder_ + "nowhere", sub + "Tmp(2).mp4"));
+    EXPECT_EQ(SpeedWorkFile(fresh, sub + "b.mp4"), sub + "Tmp(3).mp4");
 }
 
 } // namespace

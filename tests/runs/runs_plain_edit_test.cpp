@@ -168,18 +168,20 @@ TEST_F(PlainEditRunTest, SpeedPassReplacesTheOutput)
     options.ChSpeed = kTicked;
     options.SpeedFilterArgs = {"-filter_complex", "[0:v]setpts=0.5*PTS[v];[0:a]atempo=2.0[a]", "-map", "[v]",
                                "-map", "[a]"};
-    QFile stale(Path("out/Tmp.mp4")); // left by an earlier run: must not pass for this result
-    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
-    stale.close();
+    QFile users(Path("out/Tmp.mp4")); // a file of the work file's name: it is never written
+    ASSERT_TRUE(users.open(QIODevice::WriteOnly));
+    users.write("mine");
+    users.close();
     Run();
     ASSERT_EQ(Calls().size(), 2);
     // The stand-in's output has no sound track, so only the picture changes its speed.
     EXPECT_EQ(Calls()[1], QStringList({"-i", Path("out/clip.mp4"), "-y", "-filter_complex",
                                        "[0:v]setpts=0.5*PTS[v]", "-map", "[v]", "-q:v", "0", "-q:a",
-                                       "0", Path("out/Tmp.mp4")}));
+                                       "0", Path("out/Tmp(1).mp4")}));
     EXPECT_FALSE(host.RowStatusHistory(1).filter(QStringLiteral("视频变速中...")).isEmpty());
     EXPECT_TRUE(host.Cell(1, kColumnStatus).startsWith(QStringLiteral("Ok!3Mb；")));
-    EXPECT_FALSE(QFile::exists(Path("out/Tmp.mp4")));
+    EXPECT_EQ(QFileInfo(Path("out/Tmp.mp4")).size(), 4);
+    EXPECT_FALSE(QFile::exists(Path("out/Tmp(1).mp4")));
     EXPECT_EQ(QFileInfo(Path("out/clip.mp4")).size(), 3145728);
 }
 

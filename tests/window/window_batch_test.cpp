@@ -102,10 +102,14 @@ protected:
     ScriptedDialogs& Dialogs() { return scripted.dialogs; }
     QString Status(int row) const { return form.ui.MSF->TextMatrix(row, 7); }
 
-    // A grid row as the collection makes it, with the cells given.
+    // A grid row as the collection makes it, with the cells given; a source file that the test
+    // did not make stands in as a few bytes, as the recording tool reads nothing.
     void AddRow(const QString& name, const QString& width = "320", const QString& height = "240",
                 const QString& duration = "4", const QString& bitRate = "800")
     {
+        QDir().mkpath(Path("in"));
+        if (QFile source(Path("in/") + name + ".mp4"); !source.exists() && source.open(QIODevice::WriteOnly))
+            source.write("source");
         form.ui.MSF->AddItem(QStringList{name, "mp4", Path("in"), width, height, duration, bitRate}.join('\t'));
         form.ui.List2->AddItem(Path("in/") + name + ".mp4");
         form.ui.CmdDo->setEnabled(true);
@@ -230,6 +234,7 @@ TEST_F(BatchWindowTest, BadRowsEndWithTheirStatusAndLeaveSourcesAlone)
     ASSERT_TRUE(MakeClip(Path("in/odd cells 'n' \"q\".mp4"), spec));
     const qint64 sourceSize = QFileInfo(Path("in/odd cells 'n' \"q\".mp4")).size();
     AddRow("vanished");                                   // collected, then deleted
+    QFile::remove(Path("in/vanished.mp4"));
     AddRow("odd cells 'n' \"q\"", "abc", "", "n/a", "2000"); // the previous row's duration serves
     form.ui.ChBat->SetValue(1);
     form.ui.ChRotate->SetValue(1);

@@ -1,0 +1,110 @@
+#include "runs/failure_cause.h"
+
+#include "platform/numbers.h"
+#include "runs/run_host.h"
+#include "services/media_probes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
+
+#include <unistd.h>
+
+namespace vantrel {
+
+namespace {
+
+// A disk with less room than this after a failed job was filled by it.
+constexpr std::int64_t kFullDiskBytes = 1024 * 1024;
+
+QString OutputFolderCause(const QString& folder)
+{
+    if (!QFileInfo(folder).isDir())
+        return QStringLiteral("输出文件夹不存在：") + folder;
+    // access() also answers for a read-only file system and this user's rights.
+    if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)
+        return QStringLiteral("输出文件夹不可写：") + folder;
+    return QString();
+}
+
+QString NameLengthCause(const QString& folder, const QString& name)
+{
+    const long limit = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+    const auto bytes = static_cast<long>(QFile::encodeName(name).size());
+    if (limit <= 0 || bytes <= limit)
+        return QString();
+    return QStringLiteral("文件名过长（") + WholeText(bytes) + QStringLiteral("字节，文件系统上限")
+           + WholeText(limit) + QStringLiteral("字节）：") + name;
+}
+
+QString FullDiskCause(const QStringList& folders)
+{
+    for (const QString& folder : folders) {
+        const QStorageInfo storage(folder);
+        if (storage.isValid() && storage.bytesAvailable() < kFullDiskBytes)
+            return QStringLiteral("磁盘空间已满：") + storage.rootPath();
+    }
+    return QString();
+}
+
+QString NotAVideoCause(const QString& sourcePath)
+{
+    const auto info = GetVideoInfo(sourcePath);
+    if (info && !info->width.isEmpty())
+        return QString();
+    return QStringLiteral("源文件不是可读的视频：") + sourcePath;
+}
+
+} // namespace
+
+QString UnreadableSourceCause(const QString& sourcePath)
+{
+    QFile source(sourcePath);
+    if (QFileInfo(sourcePath).isFile() && source.open(QIODevice::ReadOnly))
+        return QString();
+    return QStringLiteral("源视频无法读取：") + sourcePath;
+}
+
+QString FailureCause(const QStringList& sourcePaths, const QString& outputPath, const QStringList& workFolders)
+{
+    for (const QString& source : sourcePaths)
+        if (QString cause = UnreadableSourceCause(source); !cause.isEmpty())
+            return cause;
+    const QFileInfo output(outputPath);
+    const QString folder = output.absolutePath();
+    for (const QString& cause : {OutputFolderCause(folder), NameLengthCause(folder, output.fileName()),
+                                 FullDiskCause(QStringList{folder} + workFolders)})
+        if (!cause.isEmpty())
+            return cause;
+    for (const QString& source : sourcePaths)
+        if (QString cause = NotAVideoCause(source); !cause.isEmpty())
+            return cause;
+    return QString();
+}
+
+void FailureNotes::Note(RunHost& host, const QString& where, const QString& cause)
+{
+    if (cause.isEmpty())
+        return;
+    last_ = where + QStringLiteral("失败：") + cause;
+    ++count_;
+    host.SetStatusText(QStringLiteral("状态：") + last_);
+}
+
+QString FailureNotes::ClosingText(const QString& finishedText) const
+{
+    if (count_ == 0)
+        return finishedText;
+    QString text = finishedText + last_;
+    if (count_ > 1)
+        text += QStringLiteral("（共") + WholeText(count_) + QStringLiteral("项失败）");
+    return text;
+}
+
+QString RowLabel(int row)
+{
+    return QStringLiteral("第") + WholeText(row) + QStringLiteral("行");
+}
+
+} // namespace vantrel

@@ -1,0 +1,44 @@
+#pragma once
+// Why a row failed, where the file system or the source shows it. The tool's own report goes to
+// its log; these are the causes a user can mend without reading it: an output folder that is
+// gone or cannot be written, a name too long for the file system, a full disk, a source that
+// cannot be read or is no video. A failed row keeps its usual status text; the cause goes to
+// the status bar, and the run's closing text repeats the last one, since later rows overwrite
+// the step text.
+
+#include <QString>
+#include <QStringList>
+
+namespace vantrel {
+
+class RunHost;
+
+// "源视频无法读取：PATH" (also for a source that is gone); empty while the source can be read.
+QString UnreadableSourceCause(const QString& sourcePath);
+
+// The first cause found, in this order: a source cannot be read; the output folder is gone or
+// cannot be written; the output's name is too long for its file system; the output folder's or
+// a work folder's disk is full; a source holds no video. Empty when none is found. Call it
+// before the failed output is removed: a full disk frees its space with it.
+QString FailureCause(const QStringList& sourcePaths, const QString& outputPath,
+                     const QStringList& workFolders = {});
+
+// The failed rows (or merge groups) of one run whose cause is known.
+class FailureNotes {
+public:
+    // Shows "状态：" + where + "失败：" + cause in the status bar (where: "第2行", "第1组") and
+    // keeps it for the closing text; an empty cause notes nothing.
+    void Note(RunHost& host, const QString& where, const QString& cause);
+    // The run's closing text followed by the last cause noted, with the number of failed rows
+    // when several were noted.
+    QString ClosingText(const QString& finishedText) const;
+
+private:
+    QString last_;
+    int count_ = 0;
+};
+
+// "第N行" for a grid row.
+QString RowLabel(int row);
+
+} // namespace vantrel
