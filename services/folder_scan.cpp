@@ -1,8 +1,14 @@
 #include "services/folder_scan.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <memory>
 
 namespace vantrel {
 
@@ -54,6 +60,9 @@ public:
             return;
         const QFileInfoList subfolders = QDir(folderText).entryInfoList(
             QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, kWalkOrder);
+        for (const NonUtf8Entry& entry : NonUtf8Entries(folderText))
+            if (entry.folder)
+                sink_.RefuseFile(folderText + u'/' + entry.shownName + u'/');
         for (const QFileInfo& subfolder : subfolders) {
             if (sink_.StopRequested())
                 return;
@@ -81,6 +90,27 @@ private:
 
 } // namespace
 
+QList<NonUtf8Entry> NonUtf8Entries(const QString& folder)
+{
+    QList<NonUtf8Entry> entries;
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(QFile::encodeName(folder).constData()), ::closedir);
+    if (!dir)
+        return entries;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        const QByteArray name(entry->d_name);
+        const QString shown = QString::fromUtf8(name);
+        if (shown.toUtf8() == name)
+            continue;
+        bool folderEntry = entry->d_type == DT_DIR;
+        // Some file systems do not tell the kind in the entry.
+        if (struct stat facts {}; entry->d_type == DT_UNKNOWN
+                                  && ::fstatat(::dirfd(dir.get()), entry->d_name, &facts, AT_SYMLINK_NOFOLLOW) == 0)
+            folderEntry = S_ISDIR(facts.st_mode);
+        entries.append({shown, folderEntry});
+    }
+    return entries;
+}
+
 bool IsVideoPathByPatterns(const QString& path, const QString& videoFilterPatterns)
 {
     const qsizetype lastDot = path.lastIndexOf(u'.');
@@ -105,6 +135,9 @@ void AddFolderFiles(const QString& folder, const QString& videoFilterPatterns, F
             sink.AddSourceFile(RowOfScannedFile(file, folderText, probe));
         sink.PumpEvents();
     }
+    for (const NonUtf8Entry& entry : NonUtf8Entries(folderText))
+        if (!entry.folder && IsVideoPathByPatterns(entry.shownName, videoFilterPatterns))
+            sink.RefuseFile(folderText + u'/' + entry.shownName);
 }
 
 void ScanFolder(const QString& folder, bool includeSubfolders, const QString& videoFilterPatterns,

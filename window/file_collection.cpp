@@ -11,6 +11,8 @@
 #include "window/form1.h"
 #include "window/lists.h"
 
+#include <QFileInfo>
+
 #include <optional>
 
 namespace vantrel {
@@ -29,6 +31,37 @@ void ShowFileCount(Form1& form)
 {
     form.ui.Stb->SetPanelText(kFileCountPanel,
                               QStringLiteral("文件数：") + WholeText(form.ui.MSF->Rows() - 1));
+}
+
+// The files a collection could not take because their names are not UTF-8: the status bar says
+// so at once and again when the collection ends, so that no file is left out silently.
+class RefusedFiles {
+public:
+    void Refuse(Form1& form, const QString& shownPath)
+    {
+        ++count_;
+        last_ = shownPath;
+        SetStatus(form, QStringLiteral("状态：文件名不是UTF-8编码，无法添加：") + shownPath);
+    }
+
+    QString ClosingText() const
+    {
+        if (count_ == 0)
+            return kCollectedStatus;
+        return kCollectedStatus + WholeText(count_) + QStringLiteral("个文件因文件名不是UTF-8编码未添加，如：")
+               + last_;
+    }
+
+private:
+    int count_ = 0;
+    QString last_;
+};
+
+// A chosen file's name that was not UTF-8 reaches us with U+FFFD in place of its bad bytes, a
+// path that names no file.
+bool NameLostInDecoding(const QString& path)
+{
+    return path.contains(QChar::ReplacementCharacter) && !QFileInfo::exists(path);
 }
 
 // The controls that change with every collected file, whose drawing a collection paces.
@@ -73,14 +106,18 @@ std::optional<SourceFileRow> ProbedRow(const QString& folder, const QString& fil
     return row;
 }
 
-void AddChosenFile(Form1& form, const QString& path)
+void AddChosenFile(Form1& form, const QString& path, RefusedFiles& refused)
 {
+    if (NameLostInDecoding(path)) {
+        refused.Refuse(form, path);
+        return;
+    }
     const qsizetype slash = path.lastIndexOf(u'/');
     if (const auto row = ProbedRow(path.left(slash), path.mid(slash + 1), path))
         AppendSourceRow(form, *row);
 }
 
-void AddChosenFiles(Form1& form, const QStringList& pieces)
+void AddChosenFiles(Form1& form, const QStringList& pieces, RefusedFiles& refused)
 {
     SetCollecting(form, *form.ui.CmdAdd, true);
     CollectionDrawing drawing = PacedDrawing(form);
@@ -91,7 +128,10 @@ void AddChosenFiles(Form1& form, const QStringList& pieces)
         if (form.state.StopRequested)
             break;
         const QString& fileName = pieces.at(i);
-        if (const auto row = ProbedRow(folder, fileName, folder + u'/' + fileName)) {
+        const QString path = folder + u'/' + fileName;
+        if (NameLostInDecoding(path)) {
+            refused.Refuse(form, path);
+        } else if (const auto row = ProbedRow(folder, fileName, path)) {
             AppendSourceRow(form, *row);
             ShowNewestRow(*form.ui.MSF);
         }
@@ -105,7 +145,10 @@ void AddChosenFiles(Form1& form, const QStringList& pieces)
 // The folder scan reports into the window through this sink.
 class GridScanSink : public FolderScanSink {
 public:
-    GridScanSink(Form1& form, CollectionDrawing& drawing) : form_(form), drawing_(drawing) {}
+    GridScanSink(Form1& form, CollectionDrawing& drawing, RefusedFiles& refused)
+        : form_(form), drawing_(drawing), refused_(refused)
+    {
+    }
 
     bool StopRequested() override { return form_.state.StopRequested; }
 
@@ -120,15 +163,18 @@ public:
 
     void PumpEvents() override { drawing_.Pump(); }
 
+    void RefuseFile(const QString& shownPath) override { refused_.Refuse(form_, shownPath); }
+
 private:
     Form1& form_;
     CollectionDrawing& drawing_;
+    RefusedFiles& refused_;
 };
 
 enum class Collection { Chosen, Scanned };
 
 // The closing steps of both collections, also after a stop.
-void FinishCollection(Form1& form, Collection kind)
+void FinishCollection(Form1& form, Collection kind, const RefusedFiles& refused)
 {
     const bool chosen = kind == Collection::Chosen;
     Form1Controls& ui = form.ui;
@@ -139,7 +185,7 @@ void FinishCollection(Form1& form, Collection kind)
     ui.MSF->SetRow(1);
     ui.MSF->SetColSel(ui.MSF->Cols() - 1);
     ui.MSF->SetTopRow(1);
-    SetStatus(form, kCollectedStatus);
+    SetStatus(form, refused.ClosingText());
     if (chosen)
         ui.Pb->SetValue(0);
     ShowFileCount(form);
@@ -216,11 +262,12 @@ void CmdAdd_Click(Form1& form)
     form.state.StopRequested = false;
     SetStatus(form, QStringLiteral("状态：添加文件列表中..."));
     const QStringList pieces = SplitDialogAnswer(answer);
+    RefusedFiles refused;
     if (pieces.size() == 2)
-        AddChosenFile(form, answer);
+        AddChosenFile(form, answer, refused);
     else
-        AddChosenFiles(form, pieces);
-    FinishCollection(form, Collection::Chosen);
+        AddChosenFiles(form, pieces, refused);
+    FinishCollection(form, Collection::Chosen, refused);
 }
 
 void CmdReadFiles_Click(Form1& form)
@@ -228,13 +275,14 @@ void CmdReadFiles_Click(Form1& form)
     SetCollecting(form, *form.ui.CmdReadFiles, true);
     form.state.StopRequested = false;
     SetStatus(form, QStringLiteral("状态：加载文件列表中..."));
+    RefusedFiles refused;
     {
         CollectionDrawing drawing = PacedDrawing(form);
-        GridScanSink sink(form, drawing);
+        GridScanSink sink(form, drawing, refused);
         ScanFolder(form.ui.LInDir->Caption(), IsTicked(form.ui.ChSub->Value()),
                    form.state.VideoFilterPatterns, sink);
     }
-    FinishCollection(form, Collection::Scanned);
+    FinishCollection(form, Collection::Scanned, refused);
 }
 
 void CmdIn_Click(Form1& form)

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vantrel {
@@ -28,6 +30,7 @@ public:
             onRow(rows.size());
     }
     void PumpEvents() override { ++pumps; }
+    void RefuseFile(const QString& shownPath) override { refused.append(shownPath); }
 
     QStringList Paths() const
     {
@@ -40,6 +43,7 @@ public:
     bool stop = false;
     std::function<void(qsizetype)> onRow;
     QList<SourceFileRow> rows;
+    QStringList refused;
     int pumps = 0;
 };
 
@@ -227,6 +231,25 @@ TEST_F(FolderScanTest, UnreadableSubfolderIsSkipped)
     QFile::setPermissions(Path(QStringLiteral("locked")),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(sink.Paths(), QStringList{Path(QStringLiteral("open/o.mp4"))});
+}
+
+TEST_F(FolderScanTest, NamesThatAreNotUtf8AreRefusedNeverSkippedSilently)
+{
+    // Raw bytes: the names cannot become a path the runs and the tool could use again.
+    const QByteArray folder = QFile::encodeName(Path("v"));
+    ASSERT_TRUE(QDir().mkpath(Path("v")));
+    for (const char* name : {"/bad\xff.mp4", "/note\xff.txt", "/sub\xfe"}) {
+        const QByteArray path = folder + name;
+        if (path.endsWith("\xfe"))
+            ASSERT_EQ(::mkdir(path.constData(), 0755), 0);
+        else
+            ASSERT_EQ(::close(::creat(path.constData(), 0644)), 0);
+    }
+    Touch(Path("v/good.mp4"));
+    Scan(Path("v"), true);
+    EXPECT_EQ(sink.Paths(), QStringList({Path("v/good.mp4")}));
+    const QString bad = QString(QChar::ReplacementCharacter);
+    EXPECT_EQ(sink.refused, QStringList({Path("v/bad") + bad + ".mp4", Path("v/sub") + bad + "/"}));
 }
 
 } // namespace
