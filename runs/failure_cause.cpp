@@ -102,6 +102,12 @@ QString FailureNotes::ClosingText(const QString& finishedText) const
     return text;
 }
 
+QString WithoutStatusPrefix(const QString& statusText)
+{
+    static const QString kPrefix = QStringLiteral("状态：");
+    return statusText.startsWith(kPrefix) ? statusText.mid(kPrefix.size()) : statusText;
+}
+
 QString RowLabel(int row)
 {
     return QStringLiteral("第") + WholeText(row) + QStringLiteral("行");

@@ -32,6 +32,7 @@ public:
     // The run's closing text followed by the last cause noted, with the number of failed rows
     // when several were noted.
     QString ClosingText(const QString& finishedText) const;
+    bool Noted() const { return count_ > 0; }
 
 private:
     QString last_;
@@ -40,5 +41,8 @@ private:
 
 // "第N行" for a grid row.
 QString RowLabel(int row);
+
+// A status text without its leading "状态：", to be used as a cause.
+QString WithoutStatusPrefix(const QString& statusText);
 
 } // namespace vantrel

@@ -86,4 +86,14 @@ QString MergeJoinStatus(std::int64_t outputBytes, int group, int lastGroup)
     return kJoining + SizeText(outputBytes) + GroupOf(group, lastGroup);
 }
 
+QString MergeJoinedStatus(std::int64_t outputBytes, int group, int lastGroup)
+{
+    return QStringLiteral("状态：视频合并Ok！") + SizeText(outputBytes) + GroupOf(group, lastGroup);
+}
+
+QString MergeGroupLabel(int item)
+{
+    return QStringLiteral("第") + WholeText(item + 1) + QStringLiteral("组");
+}
+
 } // namespace vantrel

@@ -33,5 +33,10 @@ QString MergeOutputPath(const QString& outputFolder, int groupCounter);
 QString MergePartStatus(int part, int parts, int group, int lastGroup);
 QString MergePartSizeStatus(double megabytes, int group, int lastGroup);
 QString MergeJoinStatus(std::int64_t outputBytes, int group, int lastGroup);
+// A group whose joined file passed its verdict: "状态：视频合并Ok！" + size + "之" + group/last.
+QString MergeJoinedStatus(std::int64_t outputBytes, int group, int lastGroup);
+// How a failure note names the group of List1 item `item` (0-based): "第1组".
+QString MergeGroupLabel(int item);
+inline const QString kMergeFinishedText = QStringLiteral("状态：视频合并完毕！");
 
 } // namespace vantrel

@@ -4,8 +4,11 @@
 #include "runs/direct/concat_list.h"
 #include "runs/direct/media_tool.h"
 #include "runs/direct/merge_commands.h"
+#include "runs/failure_cause.h"
 #include "runs/output_names.h"
+#include "runs/result_verdict.h"
 #include "runs/scratch_folder.h"
+#include "services/media_probes.h"
 #include "services/tool_jobs.h"
 
 #include <QFile>
@@ -35,6 +38,10 @@ public:
                 break;
             host_.SetProgress(static_cast<float>(groupCounter_) * 100 / (last_ - first_ + 1));
         }
+        // The last group's verdict stays; a failure of an earlier one is repeated, as later
+        // groups' texts have replaced it.
+        if (failures_.Noted())
+            host_.SetStatusText(failures_.ClosingText(kMergeFinishedText));
         host_.SetProgress(0);
     }
 
@@ -57,6 +64,39 @@ private:
         const QString output = outputNames_.Claim(MergeOutputPath(options_.LOutDir, groupCounter_));
         ++groupCounter_;
         Join(output);
+        Judge(item, sources, output);
+    }
+
+    // The joined file must be a video about as long as its sources together; a failed one is
+    // removed and its cause goes to the status bar.
+    void Judge(int item, const QStringList& sources, const QString& output)
+    {
+        ResultExpectation expected;
+        expected.seconds = TotalDuration(sources);
+        expected.smallestMegabytes = 0; // short clips join to a small file: the run has no size rule
+        const ResultVerdict verdict = JudgeResult(output, expected, true);
+        if (verdict.Accepted()) {
+            host_.SetStatusText(MergeJoinedStatus(QFileInfo(output).size(), groupCounter_, last_ + 1));
+            return;
+        }
+        QString cause = FailureCause(sources, output, {host_.ScratchDriveRoot()});
+        if (cause.isEmpty())
+            cause = WithoutStatusPrefix(ResultFaultText(verdict));
+        QFile::remove(output);
+        failures_.Note(host_, MergeGroupLabel(item), cause);
+    }
+
+    // 0 when a source's length cannot be read: the length is then not judged.
+    static double TotalDuration(const QStringList& sources)
+    {
+        double total = 0;
+        for (const QString& source : sources) {
+            const auto seconds = GetMediaDuration(source);
+            if (!seconds)
+                return 0;
+            total += *seconds;
+        }
+        return total;
     }
 
     void PrepareParts(const QStringList& sources)
@@ -105,6 +145,7 @@ private:
     int groupCounter_ = 0;
     QStringList parts_;
     RunOutputNames outputNames_;
+    FailureNotes failures_;
 };
 
 } // namespace

@@ -150,7 +150,9 @@ TEST_F(MergeRunRecordedTest, AStopDuringAGroupStillJoinsItButStartsNoFurtherGrou
     const QList<QStringList> calls = RecordedCalls(Record());
     ASSERT_EQ(calls.size(), 3);
     EXPECT_EQ(calls[2].last(), Path("out/0000.mp4"));
-    EXPECT_TRUE(QFile::exists(Path("out/0000.mp4")));
+    // The joined group was judged: the stand-in's bytes are no video, and its sources no files.
+    EXPECT_FALSE(QFile::exists(Path("out/0000.mp4")));
+    EXPECT_EQ(host.statusText, QStringLiteral("状态：视频合并完毕！第1组失败：源视频无法读取：/in/a.mp4"));
     EXPECT_EQ(host.selectedItems, QList<int>{0});
     EXPECT_EQ(host.progressHistory, QList<float>{0});
 }
@@ -214,6 +216,10 @@ TEST_F(MergeRunRealTest, FastBatchJoinsEachGroupToTheSumOfItsParts)
     EXPECT_NEAR(joined.duration, 4.5, 0.2);
     EXPECT_TRUE(joined.hasVideo() && joined.hasAudio());
     EXPECT_NEAR(ProbeMedia(Path("out/0001.mp4")).duration, 2.0, 0.2);
+    // Each group gets its verdict.
+    EXPECT_EQ(host.statusHistory.filter(QStringLiteral("状态：视频合并Ok！")).size(), 2);
+    EXPECT_TRUE(host.statusText.startsWith(QStringLiteral("状态：视频合并Ok！"))) << host.statusText.toStdString();
+    EXPECT_TRUE(host.statusText.endsWith(QStringLiteral("之2/2"))) << host.statusText.toStdString();
 }
 
 TEST_F(MergeRunRealTest, AStopLetsTheRunningGroupFinishAndEndsBeforeTheNext)
@@ -259,6 +265,7 @@ TEST_F(MergeRunRealTest, BadGroupsFailAloneAndNoSourceIsTouched)
     EXPECT_NEAR(ProbeMedia(Path("out/0000.mp4")).duration, 3.0, 0.2);
     EXPECT_FALSE(QFile::exists(Path("out/0001.mp4")));
     EXPECT_TRUE(ProbeMedia(Path("out/0002.mp4")).ok);
+    EXPECT_EQ(host.statusText, "状态：视频合并完毕！第2组失败：源视频无法读取：" + vanished);
 
     // An output folder that cannot be written: nothing is made, the run still ends.
     EditOptions unwritable = Options({good}, kTicked);
@@ -267,6 +274,7 @@ TEST_F(MergeRunRealTest, BadGroupsFailAloneAndNoSourceIsTouched)
     unwritable.LOutDir = blocker + "/";
     RunMerge(host, unwritable, true);
     EXPECT_FALSE(QFile::exists(blocker + "/0000.mp4"));
+    EXPECT_EQ(host.statusText, "状态：视频合并完毕！第1组失败：输出文件夹不存在：" + blocker);
 
     QList<QByteArray> after;
     for (const QString& path : good + mixed)
