@@ -232,6 +232,23 @@ TEST_F(UpdateMode, AnArchiverCutShortIsEndedAndRunAgain)
     EXPECT_TRUE(log.readAll().contains("did not end within 1 s"));
 }
 
+TEST_F(UpdateMode, AnArchiverThatCouldNotUndoItsWorkStartsNothing)
+{
+    // Stand-ins for the archiver: one that reports a move it could not take back, one that
+    // hangs on every run.
+    test::ScopedVariable timeout("ROLVANE_ARCHIVER_TIMEOUT_MS", "300");
+    for (const QString& body : {u"echo 'WinRAR: cannot put back x' >&2\nexit 3\n"_qs, u"exec sleep 30\n"_qs}) {
+        SCOPED_TRACE(body.toStdString());
+        QFile::remove(copy.File(u"WinRAR"_qs));
+        ASSERT_TRUE(test::WriteRecordingProgram(copy.File(u"WinRAR"_qs), body));
+        QFile::remove(copy.File(u"../rolvane.log"_qs));
+        ASSERT_EQ(copy.RunRestarter({archive + u"\t1\tVantrel\tT"_qs}), 0);
+        EXPECT_EQ(copy.Log(), QStringList{Message(MessageIcon::Critical,
+                                                  UnpackCutShortMessage(archive, updateLog))});
+    }
+    EXPECT_TRUE(test::RecordedCalls(copy.File(u"Vantrel"_qs), 1, 500).isEmpty());
+}
+
 TEST_F(UpdateMode, AnUpdateWhileAnotherRunsIsTurnedAway)
 {
     ASSERT_TRUE(QDir().mkpath(QFileInfo(updateLog).path()));
