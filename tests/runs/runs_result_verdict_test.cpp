@@ -17,7 +17,11 @@ protected:
     static void SetUpTestSuite()
     {
         folder_ = new QTemporaryDir;
-        ASSERT_TRUE(MakeClip(Clip(), {.width = 64, .height = 48, .seconds = 4}));
+        ClipSpec spec;
+        spec.width = 64;
+        spec.height = 48;
+        spec.seconds = 4;
+        ASSERT_TRUE(MakeClip(Clip(), spec));
         QFile clip(Clip());
         ASSERT_TRUE(clip.open(QIODevice::ReadOnly));
         const QByteArray bytes = clip.readAll();
