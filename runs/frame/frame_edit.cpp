@@ -190,6 +190,8 @@ bool StartFrameItem(FrameContext& context, int row)
     if (item.videoWidth > 0 && item.videoHeight > 0)
         return true;
     host.SetRowStatus(row, kBadSizeText);
+    // A source that cannot be read has no size to show: say that, not only the size.
+    context.run.failures.Note(host, RowLabel(row), UnreadableSourceCause(item.sourcePath));
     return false;
 }
 

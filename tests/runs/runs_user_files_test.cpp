@@ -211,12 +211,20 @@ TEST(UserFilesTest, AFailedRowSaysWhyInTheStatusBar)
 
 TEST(UserFilesTest, AFailedFrameItemSaysWhyToo)
 {
+    {
+        RunBench bench;
+        ASSERT_TRUE(bench.AddClip("in", "clip"));
+        bench.options.LOutDir = bench.Path("gone/");
+        RunFrameEdit(bench.host, bench.options);
+        EXPECT_TRUE(bench.Status().startsWith("失败！")) << bench.Status().toStdString();
+        EXPECT_EQ(bench.host.statusText, "状态：处理完毕！第1行失败：输出文件夹不存在：" + bench.Path("gone"));
+    }
+    // Collected while it could not be read, so without a size.
     RunBench bench;
-    ASSERT_TRUE(bench.AddClip("in", "clip"));
-    bench.options.LOutDir = bench.Path("gone/");
+    bench.host.AddRow("clip", "mp4", bench.Path("in"), "", "", "", "");
     RunFrameEdit(bench.host, bench.options);
-    EXPECT_TRUE(bench.Status().startsWith("失败！")) << bench.Status().toStdString();
-    EXPECT_EQ(bench.host.statusText, QStringLiteral("状态：处理完毕！第1行失败：输出文件夹不存在：") + bench.Path("gone"));
+    EXPECT_EQ(bench.Status(), "视频尺寸异常，忽略处理！");
+    EXPECT_EQ(bench.host.statusText, "状态：处理完毕！第1行失败：源视频无法读取：" + bench.Path("in/clip.mp4"));
 }
 
 } // namespace
