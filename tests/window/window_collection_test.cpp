@@ -17,7 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace vantrel {
 namespace {
@@ -420,6 +422,24 @@ TEST_F(CollectionTest, FolderScanFillsGridAndListWithTheScannedRows)
 
     ScanFolder(dir.path(), false); // appends the top folder's file again
     EXPECT_EQ(DataRows(), 4);
+}
+
+TEST_F(CollectionTest, NamesThatAreNotUtf8AreReportedByBothWays)
+{
+    Touch(Path(QStringLiteral("raw/good.mp4")));
+    const QByteArray raw = QFile::encodeName(Path(QStringLiteral("raw"))) + "/bad\xff.mp4";
+    ASSERT_EQ(::close(::creat(raw.constData(), 0644)), 0);
+    // What Qt makes of the name: U+FFFD in place of the byte, a path that names no file.
+    const QString shown = Path(QStringLiteral("raw/bad")) + QChar(QChar::ReplacementCharacter) + ".mp4";
+    const QString closing = QStringLiteral("状态：文件添加完毕！1个文件因文件名不是UTF-8编码未添加，如：") + shown;
+
+    ScanFolder(Path(QStringLiteral("raw")), false);
+    EXPECT_EQ(form.ui.List2->Items(), QStringList{Path(QStringLiteral("raw/good.mp4"))});
+    EXPECT_EQ(Status(), closing);
+
+    ChooseFiles(Path(QStringLiteral("raw")) + kNul + "good.mp4" + kNul + QFileInfo(shown).fileName());
+    EXPECT_EQ(DataRows(), 2);
+    EXPECT_EQ(Status(), closing);
 }
 
 TEST_F(CollectionTest, FolderScanWithoutMatchesLeavesTheStartCommandsOff)
