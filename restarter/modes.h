@@ -34,6 +34,8 @@ QString UnpackFailedMessage(const QString& archive, const QString& reason, const
 QString UnpackCutShortMessage(const QString& archive, const QString& log);
 // The line added to a failure message when the program did not start again.
 QString NotStartedLine(const QString& program);
+// The package does not match the signed version file kept beside it.
+QString PackageRefusedMessage(const QString& archive);
 inline constexpr const char16_t* kNoArchiverMessage =
     u"本机未安装默认的WinRAR解压缩程序，将立即自动安装！请您务必允许自动安装完毕！";
 inline constexpr const char16_t* kUpdateRunningMessage =

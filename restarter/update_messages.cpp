@@ -42,6 +42,12 @@ QString UnpackCutShortMessage(const QString& archive, const QString& log)
         + archive + QStringLiteral("】\r\n详细记录见：") + log;
 }
 
+QString PackageRefusedMessage(const QString& archive)
+{
+    return QStringLiteral("升级包\r\n【") + archive
+        + QStringLiteral("】\r\n与发布的版本不符（未通过数字签名校验），已停止更新，程序文件未作任何改动！");
+}
+
 QString NotStartedLine(const QString& program)
 {
     return QStringLiteral("\r\n程序未能重新启动：") + program;

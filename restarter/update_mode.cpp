@@ -10,6 +10,7 @@
 #include "platform/environment.h"
 #include "platform/executable_names.h"
 #include "platform/program_start.h"
+#include "services/update_server.h"
 
 namespace vantrel {
 
@@ -57,6 +58,10 @@ UpdateReport Update(const UpdateRequest& request, const QString& ownFolder, cons
         ShowInFolder(archive);
         return {false, true, ManualUnpackMessage(archive)};
     }
+    // Checked again at the moment of use: the package may have changed since the editor
+    // checked it.
+    if (!PackageMatchesItsManifest(archive))
+        return {false, true, PackageRefusedMessage(archive)};
     const ArchiverRun run = RunArchiver(archiver, archive, ownFolder, log);
     switch (run.result) {
     case ArchiverRun::Result::Unpacked:

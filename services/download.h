@@ -4,11 +4,20 @@
 
 namespace vantrel {
 
+// The bounds of one download. A transfer that would pass either of them is cut off.
+struct DownloadLimits {
+    qint64 maxBytes = -1;     // the most the file may hold; -1: no cap
+    int deadlineSeconds = 0; // for the whole transfer, connecting included; 0: none
+};
+
+enum class DownloadResult { Done, Failed, TooLarge, TimedOut };
+
 // Downloads an http or https address into a file, always fresh from the server (no cache,
 // "Cache-Control: no-cache"), following redirects. Gives up when no connection comes within
-// 5 seconds or the transfer stalls for 30 seconds; an HTTP error status is a failure. The file
-// is replaced only by a whole download: on failure nothing is left at that path from this
-// download, and an older file there is kept. Blocks the calling thread.
-bool DownloadFile(const QString& url, const QString& file);
+// 5 seconds, the transfer stalls for 30 seconds or passes a limit; an HTTP error status is a
+// failure. The file is replaced only by a whole download: on failure nothing is left at that
+// path from this download, and an older file there is kept. The transfer runs on a worker
+// thread while the calling thread turns its event loop, so a window stays live meanwhile.
+DownloadResult DownloadFile(const QString& url, const QString& file, const DownloadLimits& limits);
 
 } // namespace vantrel

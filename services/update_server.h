@@ -9,8 +9,18 @@
 //
 // The defaults point at this machine, where normally nothing answers, so that an editor without
 // a configured server starts at once.
+//
+// The version file Vantrel.txt is the release's manifest: line 1 the version, then one line per
+// published file, "name size sha256" (decimal size, hexadecimal SHA-256), lines ending in CR LF
+// or LF. Vantrel.txt.sig holds the 64-byte Ed25519 signature of the whole version file. So the
+// signature binds every file to the version it belongs to: an older archive served for a newer
+// version does not match, and an older version file announces an older version.
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
+
+#include <optional>
 
 namespace vantrel {
 
@@ -25,14 +35,53 @@ QString UpdatePublicKey();
 inline constexpr const char16_t* kEditorSettings = u"Vantrel";
 inline constexpr const char16_t* kUpdateSection = u"Update";
 
-// Whether `signature` (64 raw bytes) is the Ed25519 signature of the whole file under the public
-// key (base64 of 32 raw bytes). Any fault (missing file, malformed key or signature) is false.
-bool HasValidSignature(const QString& file, const QByteArray& signature,
+// Whether `signature` (64 raw bytes) is the Ed25519 signature of `data` under the public key
+// (base64 of 32 raw bytes). Any fault (malformed key or signature) is false.
+bool HasValidSignature(const QByteArray& data, const QByteArray& signature,
                        const QString& publicKeyBase64);
 
-// Downloads `url` into `file` together with its detached signature (the address + ".sig"), and
-// keeps the file only when the signature holds under UpdatePublicKey(). On any failure nothing
-// is left at `file`; the signature is never left behind.
-bool DownloadSignedFile(const QString& url, const QString& file);
+// One published file as the manifest lists it.
+struct ManifestEntry {
+    qint64 size = 0;
+    QByteArray sha256; // 32 raw bytes
+};
+
+struct UpdateManifest {
+    QString version;                      // line 1 without the blanks around it
+    QHash<QString, ManifestEntry> files; // by the file's name on the server
+};
+
+// The manifest in a version file's text; lines that are not well-formed file lines are skipped.
+// Nothing when the text is longer than kManifestMaxBytes or has no first line.
+std::optional<UpdateManifest> ParseManifest(const QByteArray& text);
+inline constexpr qint64 kManifestMaxBytes = 4096;
+
+// A version file whose signature held, with the signature.
+struct SignedManifest {
+    QByteArray text;
+    QByteArray signature;
+    UpdateManifest manifest;
+};
+
+enum class FetchResult { Done, Failed, NotAuthentic };
+
+// Downloads Vantrel.txt and its signature from the update folder into `folder` (ending in "/"),
+// both within the deadline, and checks the signature under UpdatePublicKey(). Neither file is
+// left in the folder, also not an old one of an earlier try.
+FetchResult FetchSignedManifest(const QString& folder, int deadlineSeconds, SignedManifest* result);
+
+// Downloads the published file `name` into `file`, taking no more bytes than the manifest lists
+// and no longer than a deadline that grows with that size; keeps it only when its size and
+// SHA-256 are the manifest's. On any failure nothing is left at `file`.
+FetchResult FetchListedFile(const UpdateManifest& manifest, const QString& name, const QString& file);
+
+// Whether the file has the size and SHA-256 of the entry.
+bool FileMatches(const QString& file, const ManifestEntry& entry);
+
+// The copy of the signed version file kept beside a package for the restarter, and its check:
+// the signature holds and the package's size and SHA-256 are those the manifest lists for the
+// package's file name.
+bool KeepManifestBeside(const QString& package, const SignedManifest& manifest);
+bool PackageMatchesItsManifest(const QString& package);
 
 } // namespace vantrel

@@ -6,6 +6,7 @@
 #include "platform/executable_names.h"
 #include "platform/process_end.h"
 #include "platform/process_list.h"
+#include "platform/termination_signals.h"
 #include "runs/direct/media_tool.h"
 #include "services/font_family.h"
 #include "services/imaging.h"
@@ -165,6 +166,15 @@ void Form_Load(Form1& form)
     lifecycle.KillProcessByName(kRestarter);
 }
 
+void ClosingSequence()
+{
+    EditorLifecycle& lifecycle = AppLifecycle();
+    lifecycle.ImageLibraryShutDown();
+    for (const QString& helper : {kMediaTool, kFrameTool, kRestarter})
+        lifecycle.KillProcessByName(helper);
+    lifecycle.EndEditor();
+}
+
 void Form_Unload(bool& cancel)
 {
     if (AppDialogs().Message(QString::fromUtf16(kCloseQuestion), MessageIcon::Information,
@@ -172,11 +182,14 @@ void Form_Unload(bool& cancel)
         cancel = true;
         return;
     }
-    EditorLifecycle& lifecycle = AppLifecycle();
-    lifecycle.ImageLibraryShutDown();
-    for (const QString& helper : {kMediaTool, kFrameTool, kRestarter})
-        lifecycle.KillProcessByName(helper);
-    lifecycle.EndEditor();
+    ClosingSequence();
+}
+
+// The editor ends without its close button: nothing is asked, but the tool jobs must not run on
+// orphaned.
+void Form_Terminate()
+{
+    ClosingSequence();
 }
 
 } // namespace
@@ -197,6 +210,12 @@ void AttachStartup(Form1& form)
     Form1* window = &form;
     QObject::connect(window, &Form1::FormLoad, window, [window] { Form_Load(*window); });
     QObject::connect(window, &Form1::FormUnload, window, [](bool& cancel) { Form_Unload(cancel); });
+}
+
+void AttachTermination(Form1& form)
+{
+    OnTerminationSignal(&form, [] { Form_Terminate(); });
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, &form, [] { Form_Terminate(); });
 }
 
 QString VideoFilterPatternText()

@@ -40,6 +40,11 @@ void SetAppLifecycle(EditorLifecycle* lifecycle); // nullptr restores the machin
 // Connects start-up and closing to the window's FormLoad and FormUnload.
 void AttachStartup(Form1& form);
 
+// Runs the closing sequence, without the question, when the editor ends other than by its close
+// button: a termination signal (SIGTERM, SIGINT, SIGHUP: a kill, the session or terminal
+// closing) or the application quitting. Installed by the program itself, not by every window.
+void AttachTermination(Form1& form);
+
 // The pattern list of the open-file dialogs and the folder scan: the video types, then a
 // second entry for all files.
 QString VideoFilterPatternText();

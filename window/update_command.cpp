@@ -8,9 +8,11 @@
 #include "platform/executable_names.h"
 #include "platform/program_start.h"
 #include "services/update_server.h"
+#include "window/version_test.h"
 #include "window/form1.h"
 #include "window/startup.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -21,6 +23,9 @@ namespace {
 
 const QString kArchiver = QStringLiteral("WinRAR.exe");
 const QString kRestarter = QStringLiteral("Rolvane.exe");
+const QString kPackageName = QStringLiteral("Vantrel.rar");
+const QString kInstallerName = QStringLiteral("wrar411sc.rar");
+constexpr int kVersionFileDeadlineSeconds = 30;
 int installerWaitSeconds = 60;
 
 const QString kArchiverMissing =
@@ -28,6 +33,11 @@ const QString kArchiverMissing =
     + QStringLiteral("对不起！有意不支持您本机安装的非经典的360、2345、便压等等解压缩程序。")
     + QStringLiteral("如果您的系统为win7及以上版本，WinRAR安装完毕之后，请务必： \r\n")
     + QStringLiteral("右键WinRAR.exe->属性->兼容性->兼容xp3且勾选始终以管理员权限运行");
+
+void Warn(const QString& text)
+{
+    AppDialogs().Message(text, MessageIcon::Exclamation, MessageButtons::Ok);
+}
 
 bool ArchiverRegistered()
 {
@@ -47,25 +57,34 @@ bool WaitForArchiverRegistration()
     return true;
 }
 
-void StartInstaller(const QString& installer, const QString& folder)
+// The installer is checked against the release at every start, not only after its download:
+// the file may have changed while it waited in the data folder.
+void StartCheckedInstaller(const QString& installer, const UpdateManifest& release,
+                           const QString& folder)
 {
-    // Only a file that passed the signature check is still there.
     if (!QFileInfo(installer).isFile())
         return;
+    const auto entry = release.files.constFind(kInstallerName);
+    if (entry == release.files.cend() || !FileMatches(installer, *entry)) {
+        QFile::remove(installer);
+        Warn(QString::fromUtf16(kInstallerRefusedMessage));
+        return;
+    }
     QFile::setPermissions(installer, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     StartProgramHidden(installer, {}, folder);
 }
 
 // Fetches the installer once and starts it until the archiver is registered or the user gives up.
-bool MakeSureArchiverIsRegistered(const FormState& state)
+bool MakeSureArchiverIsRegistered(const FormState& state, const UpdateManifest& release)
 {
     if (ArchiverRegistered())
         return true;
     const QString installer = state.AppDataDir + ExecutableFileName(kArchiver);
-    DownloadSignedFile(UpdateBaseUrl() + QStringLiteral("wrar411sc.rar"), installer);
+    if (FetchListedFile(release, kInstallerName, installer) == FetchResult::NotAuthentic)
+        Warn(QString::fromUtf16(kInstallerRefusedMessage));
     Dialogs& dialogs = AppDialogs();
     for (;;) {
-        StartInstaller(installer, state.AppDataDir);
+        StartCheckedInstaller(installer, release, state.AppDataDir);
         dialogs.Message(kArchiverMissing, MessageIcon::Information, MessageButtons::Ok);
         if (WaitForArchiverRegistration())
             return true;
@@ -76,24 +95,64 @@ bool MakeSureArchiverIsRegistered(const FormState& state)
     }
 }
 
+// The signed version file of the release to install; it must announce a newer version, so that
+// an older release cannot be served in its place.
+bool FetchNewerRelease(const Form1& form, const QString& downloads, SignedManifest* release)
+{
+    const FetchResult fetched =
+        FetchSignedManifest(downloads, kVersionFileDeadlineSeconds, release);
+    if (fetched != FetchResult::Done) {
+        Warn(fetched == FetchResult::Failed ? QString::fromUtf16(kDownloadFailedMessage)
+                                            : QString::fromUtf16(kVersionFileRefusedMessage));
+        return false;
+    }
+    if (!IsNewerVersion(release->manifest.version, form.ui.TV->Text())) {
+        Warn(QString::fromUtf16(kNotNewerMessage));
+        return false;
+    }
+    return true;
+}
+
+// Downloads the package into the download folder, checks it against the release, and only then
+// puts it at the package path, with the release's signed version file beside it for the
+// restarter's own check.
+bool FetchPackage(const SignedManifest& release, const QString& downloads, const QString& package)
+{
+    // An old archive is removed first, so that a failed download never hands it on.
+    QFile::remove(package);
+    const QString download = downloads + kPackageName;
+    const FetchResult got = FetchListedFile(release.manifest, kPackageName, download);
+    if (got != FetchResult::Done) {
+        Warn(got == FetchResult::Failed ? QString::fromUtf16(kDownloadFailedMessage)
+                                        : QString::fromUtf16(kPackageRefusedMessage));
+        return false;
+    }
+    if ((download != package && !QFile::rename(download, package))
+        || !KeepManifestBeside(package, release)) {
+        QFile::remove(download);
+        QFile::remove(package);
+        Warn(PackageNotPlacedMessage(QFileInfo(package).absolutePath()));
+        return false;
+    }
+    return true;
+}
+
 // Everything up to the hand-over; false when the window is to come back.
 bool HandOverToRestarter(Form1& form)
 {
     const FormState& state = form.state;
-    if (!MakeSureArchiverIsRegistered(state))
+    const QString downloads = DownloadFolder(state.ProgramDir, state.AppDataDir);
+    SignedManifest release;
+    if (!FetchNewerRelease(form, downloads, &release)
+        || !MakeSureArchiverIsRegistered(state, release.manifest))
         return false;
     const QString package = PackageFolder(state.ProgramDir, state.ProgramFilesDir,
                                           state.HasProgramData, state.AppDataDir)
-        + QStringLiteral("Vantrel.rar");
-    Dialogs& dialogs = AppDialogs();
-    // An old archive is removed first, so that a failed download never hands it on.
-    if (!DownloadSignedFile(UpdateBaseUrl() + QStringLiteral("Vantrel.rar"), package)) {
-        dialogs.Message(QStringLiteral("更新升级文件包下载失败，请稍后重试！"), MessageIcon::Exclamation,
-                        MessageButtons::Ok);
+        + kPackageName;
+    if (!FetchPackage(release, downloads, package))
         return false;
-    }
-    dialogs.Message(QStringLiteral("更新升级文件包下载完毕！即将自动解压覆盖原文件以完成更新升级！"),
-                    MessageIcon::Information, MessageButtons::Ok);
+    AppDialogs().Message(QStringLiteral("更新升级文件包下载完毕！即将自动解压覆盖原文件以完成更新升级！"),
+                         MessageIcon::Information, MessageButtons::Ok);
     if (!QFileInfo(package).isFile())
         return false;
     const int started = StartProgramHidden(state.ProgramDir + ExecutableFileName(kRestarter),
@@ -135,6 +194,19 @@ QString PackageFolder(const QString& programDir, const QString& programFilesDir,
 {
     return InstalledUnderProgramFiles(programDir, programFilesDir, hasProgramData) ? appDataDir
                                                                                    : programDir;
+}
+
+QString DownloadFolder(const QString& programDir, const QString& appDataDir)
+{
+    if (QDir(appDataDir) != QDir(programDir))
+        return appDataDir;
+    return QDir::tempPath() + u'/';
+}
+
+QString PackageNotPlacedMessage(const QString& folder)
+{
+    return QStringLiteral("更新升级文件包无法保存到") + folder
+        + QStringLiteral("，请检查磁盘空间和写入权限后重试！");
 }
 
 QString RestarterCommandLine(const QString& packagePath, const QString& caption)

@@ -19,6 +19,23 @@ void Stb_PanelDblClick(Form1& form, int panel);
 QString PackageFolder(const QString& programDir, const QString& programFilesDir,
                       bool hasProgramData, const QString& appDataDir);
 
+// Where the update command downloads before it checks: the data folder, or the temporary
+// folder when the data folder is the program folder, so that the program folder only ever
+// receives checked files.
+QString DownloadFolder(const QString& programDir, const QString& appDataDir);
+
+// What the user reads when an update is refused; each says what failed.
+inline constexpr const char16_t* kDownloadFailedMessage = u"更新升级文件包下载失败，请稍后重试！";
+inline constexpr const char16_t* kVersionFileRefusedMessage =
+    u"更新版本文件未通过数字签名校验，本次不更新！请稍后重试或到官网下载。";
+inline constexpr const char16_t* kNotNewerMessage =
+    u"服务器发布的版本不比本机版本新，已拒绝安装旧版本！";
+inline constexpr const char16_t* kPackageRefusedMessage =
+    u"更新升级文件包与发布的版本不符（未通过数字签名校验），已删除！请稍后重试或到官网下载。";
+inline constexpr const char16_t* kInstallerRefusedMessage =
+    u"WinRAR安装程序未通过数字签名校验，已删除，不会运行！";
+QString PackageNotPlacedMessage(const QString& folder);
+
 // The restarter's command line: package TAB "1" TAB "Vantrel" TAB caption.
 QString RestarterCommandLine(const QString& packagePath, const QString& caption);
 

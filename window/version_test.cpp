@@ -1,48 +1,37 @@
 #include "window/version_test.h"
 
-#include "services/download.h"
 #include "services/update_server.h"
 #include "window/form1.h"
-
-#include <QFile>
 
 namespace vantrel {
 
 namespace {
 
-QString TrimBlanks(QString text)
+constexpr int kMaxVersionDigits = 9;
+
+bool IsVersionNumber(const QString& text)
 {
-    qsizetype first = 0;
-    while (first < text.size() && text.at(first) == u' ')
-        ++first;
-    qsizetype last = text.size();
-    while (last > first && text.at(last - 1) == u' ')
-        --last;
-    return text.mid(first, last - first);
+    return !text.isEmpty() && text.size() <= kMaxVersionDigits
+        && std::all_of(text.begin(), text.end(),
+                       [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 } // namespace
 
-QString PublishedVersion(const QString& versionFile)
+bool IsNewerVersion(const QString& published, const QString& builtIn)
 {
-    QFile file(versionFile);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QByteArray line = file.readLine();
-    while (line.endsWith('\n') || line.endsWith('\r'))
-        line.chop(1);
-    return TrimBlanks(QString::fromUtf8(line));
+    return IsVersionNumber(published) && IsVersionNumber(builtIn)
+        && published.toLongLong() > builtIn.toLongLong();
 }
 
 void RunVersionTest(Form1& form)
 {
-    const QString versionFile = form.state.AppDataDir + QStringLiteral("Vantrel.txt");
-    const bool downloaded = DownloadFile(UpdateBaseUrl() + QStringLiteral("Vantrel.txt"),
-                                         versionFile);
-    const QString published = downloaded ? PublishedVersion(versionFile) : QString();
-    QFile::remove(versionFile); // also an older one that a failed download left alone
-    // A file without a version line announces nothing: it must not lock the editor.
-    if (published.isEmpty() || published == form.ui.TV->Text())
+    SignedManifest release;
+    // Only a signed, newer version flags the update: a portal's page or an older file replayed
+    // would otherwise lock the editor for an update that does not exist.
+    if (FetchSignedManifest(form.state.AppDataDir, kVersionTestDeadlineSeconds, &release)
+            != FetchResult::Done
+        || !IsNewerVersion(release.manifest.version, form.ui.TV->Text()))
         return;
     form.ui.CmdUpdate->setEnabled(true);
     form.ui.CmdUpdate->SetBackColor(ColorFromValue(kUpdateWaitingColor));

@@ -12,6 +12,8 @@
 #include "support/recording_program.h"
 #include "support/recording_tool.h"
 #include "support/scoped_variable.h"
+#include "support/signing_key.h"
+#include "support/update_release.h"
 
 #include <QDeadlineTimer>
 #include <QFileInfo>
@@ -53,6 +55,8 @@ protected:
         ASSERT_TRUE(test::WriteArchive(archive, "zip", "",
                                        {ArchiveEntry::File("docs/new.txt", "added"),
                                         ArchiveEntry::File("Vantrel", "#!/bin/sh\necho new >> \"$0.calls\"\n", 0755)}));
+        key.Install();
+        ASSERT_TRUE(test::SignPackageBeside(key, archive));
     }
 
     // The installation without the calls that the started programs record in it.
@@ -66,6 +70,7 @@ protected:
     QTemporaryDir dir;
     test::ProgramFolderCopy copy{dir.filePath(u"Vantrel"_qs)};
     test::RecordingOpener opener{dir.path()};
+    test::SigningKey key;
     test::ScopedVariable programFiles{"programfiles", "/nonexistent-program-files"};
     test::ScopedVariable programData{"programdata", QFile::encodeName(dir.filePath(u"data"_qs))};
     // An archive in a folder whose name holds "close" is still an update.
@@ -177,11 +182,12 @@ TEST_F(UpdateMode, ARefusedArchiveChangesNothingSaysWhyAndStartsTheOldProgram)
         {bad("bomb.rar"), u"refused: the archive unpacks to more than 1073741824 bytes"_qs},
         {bad("conflict.rar"), u"a folder stands where the archive has a file: "_qs + copy.File(u"zz"_qs)},
         {bad("truncated.rar"), u"WinRAR: "_qs},
-        {bad("missing.rar"), u"WinRAR: no archive at "_qs + bad("missing.rar")},
     };
     const auto before = Installation();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.archive.toStdString());
+        // Signed as published: the archiver's own refusal is what is tried here.
+        ASSERT_TRUE(test::SignPackageBeside(key, c.archive));
         QFile::remove(copy.File(u"Vantrel.calls"_qs));
         ASSERT_EQ(copy.RunRestarter({c.archive + u"\t1\tVantrel\tT"_qs}), 0);
         const QString shown = copy.Log().value(0);
@@ -200,6 +206,36 @@ TEST_F(UpdateMode, ARefusedArchiveChangesNothingSaysWhyAndStartsTheOldProgram)
     EXPECT_TRUE(log.readAll().contains("refused device node")); // the archiver's reason is kept
     EXPECT_FALSE(QFile::exists(dir.filePath(u"escape"_qs)));
     EXPECT_TRUE(opener.Calls(1, 500).isEmpty()); // no folder shown for unpacking by hand
+}
+
+// The restarter checks the package itself right before the archiver gets it: a package that
+// does not match the signed version file beside it (changed after the editor's check, or
+// without one) is never unpacked, and the old program starts again.
+TEST_F(UpdateMode, APackageThatDoesNotMatchItsSignedVersionFileIsNotUnpacked)
+{
+    const QString changed = dir.filePath(u"closed/changed.rar"_qs);
+    ASSERT_TRUE(QFile::copy(archive, changed));
+    ASSERT_TRUE(test::SignPackageBeside(key, changed));
+    QFile append(changed);
+    ASSERT_TRUE(append.open(QIODevice::Append));
+    append.write("tail");
+    append.close();
+    const QString unsignedPackage = dir.filePath(u"closed/unsigned.rar"_qs);
+    ASSERT_TRUE(QFile::copy(archive, unsignedPackage));
+    const QString missing = dir.filePath(u"closed/missing.rar"_qs);
+    ASSERT_TRUE(test::WriteRecordingProgram(copy.File(u"WinRAR"_qs)));
+
+    const auto before = Installation();
+    for (const QString& bad : {changed, unsignedPackage, missing}) {
+        SCOPED_TRACE(bad.toStdString());
+        QFile::remove(copy.File(u"Vantrel.calls"_qs));
+        ASSERT_EQ(copy.RunRestarter({bad + u"\t1\tVantrel\tT"_qs}), 0);
+        EXPECT_EQ(copy.Log(), QStringList{Message(MessageIcon::Critical, PackageRefusedMessage(bad))});
+        QFile::remove(copy.File(u"../rolvane.log"_qs));
+        EXPECT_EQ(test::RecordedCalls(copy.File(u"Vantrel"_qs), 1), QStringList{QString()}); // the old one
+    }
+    EXPECT_TRUE(test::RecordedCalls(copy.File(u"WinRAR"_qs), 1, 300).isEmpty());
+    EXPECT_EQ(Installation(), before);
 }
 
 TEST_F(UpdateMode, WithoutAnArchiverTheInstallerIsTriedThenManualUnpack)
@@ -290,6 +326,7 @@ TEST_F(UpdateMode, AFullDiskChangesNothingAndSaysSo)
     ASSERT_TRUE(test::WriteArchive(big, "zip", "",
                                    {ArchiveEntry::File("Vantrel", "new editor", 0755),
                                     ArchiveEntry::File("big.bin", QByteArray(3 << 20, 'z'))}));
+    ASSERT_TRUE(test::SignPackageBeside(key, big));
     const auto before = test::FolderSnapshot(onSmallDisk.Path());
     ASSERT_EQ(onSmallDisk.RunRestarter({big + u"\t1\tVantrel\tT"_qs}), 0);
     const QString shown = onSmallDisk.Log().value(0);

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace vantrel {
@@ -35,9 +36,9 @@ protected:
 TEST_F(Download, FetchesFromTheServerEveryTimeWithoutCache)
 {
     const QString file = dir.filePath("Vantrel.txt");
-    ASSERT_TRUE(DownloadFile(server.Url("/downs/Vantrel.txt"), file));
+    ASSERT_EQ(DownloadFile(server.Url("/downs/Vantrel.txt"), file, {}), DownloadResult::Done);
     EXPECT_EQ(ReadAll(file), "0032\r\nnotes\r\n");
-    ASSERT_TRUE(DownloadFile(server.Url("/downs/Vantrel.txt"), file));
+    ASSERT_EQ(DownloadFile(server.Url("/downs/Vantrel.txt"), file, {}), DownloadResult::Done);
     EXPECT_EQ(server.RequestCount("/downs/Vantrel.txt"), 2);
     EXPECT_TRUE(server.LastRequestHeaders("/downs/Vantrel.txt").contains("cache-control: no-cache"));
     EXPECT_EQ(FolderEntries(), QStringList{"Vantrel.txt"});
@@ -46,17 +47,17 @@ TEST_F(Download, FetchesFromTheServerEveryTimeWithoutCache)
 TEST_F(Download, FollowsRedirects)
 {
     const QString file = dir.filePath("版本 文件.txt");
-    ASSERT_TRUE(DownloadFile(server.Url("/moved"), file));
+    ASSERT_EQ(DownloadFile(server.Url("/moved"), file, {}), DownloadResult::Done);
     EXPECT_EQ(ReadAll(file), "0032\r\nnotes\r\n");
 }
 
 TEST_F(Download, FailuresLeaveNoPartialFileAndKeepAnOlderOne)
 {
     const QString fresh = dir.filePath("fresh.txt");
-    EXPECT_FALSE(DownloadFile(server.Url("/missing"), fresh));        // 404
-    EXPECT_FALSE(DownloadFile(server.Url("/cut"), fresh));            // connection ends early
-    EXPECT_FALSE(DownloadFile("", fresh));
-    EXPECT_FALSE(DownloadFile(server.Url("/downs/Vantrel.txt"), dir.filePath("no/such/folder/f")));
+    EXPECT_EQ(DownloadFile(server.Url("/missing"), fresh, {}), DownloadResult::Failed);        // 404
+    EXPECT_EQ(DownloadFile(server.Url("/cut"), fresh, {}), DownloadResult::Failed);            // connection ends early
+    EXPECT_EQ(DownloadFile("", fresh, {}), DownloadResult::Failed);
+    EXPECT_EQ(DownloadFile(server.Url("/downs/Vantrel.txt"), dir.filePath("no/such/folder/f"), {}), DownloadResult::Failed);
     EXPECT_EQ(server.RequestCount("/cut"), 1);
     EXPECT_TRUE(FolderEntries().isEmpty());
 
@@ -65,7 +66,7 @@ TEST_F(Download, FailuresLeaveNoPartialFileAndKeepAnOlderOne)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("0031");
     file.close();
-    EXPECT_FALSE(DownloadFile(server.Url("/missing"), older));
+    EXPECT_EQ(DownloadFile(server.Url("/missing"), older, {}), DownloadResult::Failed);
     EXPECT_EQ(ReadAll(older), "0031");
     EXPECT_EQ(FolderEntries(), QStringList{"older.txt"});
 }
@@ -76,9 +77,48 @@ TEST_F(Download, UnreachableServerFailsQuickly)
     ASSERT_NE(closedPort, 0);
     QElapsedTimer clock;
     clock.start();
-    EXPECT_FALSE(DownloadFile(QStringLiteral("http://127.0.0.1:%1/downs/Vantrel.txt").arg(closedPort),
-                              dir.filePath("Vantrel.txt")));
+    EXPECT_EQ(DownloadFile(QStringLiteral("http://127.0.0.1:%1/downs/Vantrel.txt").arg(closedPort),
+                              dir.filePath("Vantrel.txt"), {}), DownloadResult::Failed);
     EXPECT_LT(clock.elapsed(), 6000);
+    EXPECT_TRUE(FolderEntries().isEmpty());
+}
+
+TEST_F(Download, NoMoreBytesThanTheCapReachTheDisk)
+{
+    constexpr qint64 cap = 1024 * 1024;
+    server.Serve("/exact", {200, QByteArray(1000, 'a'), {}, -1});
+    server.Serve("/announced", {.status = 200, .paddingBytes = 3LL << 30});
+    // Without a length the bytes are counted as they come; the server stops once refused.
+    server.Serve("/endless", {.status = 200, .paddingBytes = 3LL << 30, .sendLength = false});
+    struct Case {
+        const char* path;
+        qint64 cap;
+        DownloadResult result;
+    };
+    for (const Case& c : {Case{"/exact", 1000, DownloadResult::Done},
+                          Case{"/exact", 999, DownloadResult::TooLarge},
+                          Case{"/announced", cap, DownloadResult::TooLarge},
+                          Case{"/endless", cap, DownloadResult::TooLarge}}) {
+        const QString file = dir.filePath("f");
+        EXPECT_EQ(DownloadFile(server.Url(c.path), file, {c.cap, 30}), c.result) << c.path;
+        EXPECT_EQ(QFile::exists(file), c.result == DownloadResult::Done) << c.path;
+        QFile::remove(file);
+        EXPECT_TRUE(FolderEntries().isEmpty()) << c.path;
+    }
+}
+
+TEST_F(Download, ATricklingServerIsLeftAtTheDeadlineWithTheEventLoopTurning)
+{
+    server.Serve("/trickle", {.status = 200, .body = QByteArray(1000, 'a'), .trickleDelayMs = 300});
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+    timer.start(50);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(DownloadFile(server.Url("/trickle"), dir.filePath("f"), {-1, 1}), DownloadResult::TimedOut);
+    EXPECT_LT(clock.elapsed(), 5000); // 1 s, with room for a busy machine
+    EXPECT_GT(ticks, 2);
     EXPECT_TRUE(FolderEntries().isEmpty());
 }
 

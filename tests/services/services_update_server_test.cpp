@@ -7,8 +7,10 @@
 #include "support/loopback_http_server.h"
 #include "support/qt_printers.h"
 #include "support/signing_key.h"
+#include "support/update_release.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -38,79 +40,171 @@ TEST(UpdateSettings, DefaultsPointAtThisMachineAndSettingsReplaceThem)
 
 class Signatures : public ::testing::Test {
 protected:
-    QString Write(const QString& name, const QByteArray& bytes)
+    void TearDown() override { QFile::remove(SettingsFile(QString::fromUtf16(kEditorSettings))); }
+
+    void Serve(const QByteArray& path, const QByteArray& body)
     {
-        QFile file(dir.filePath(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return file.fileName();
+        server.Serve(path, {200, body, {}, -1});
     }
+    void UseServer()
+    {
+        key.Install();
+        ASSERT_TRUE(server.Start());
+        SetUpdateSetting(u"UpdateBaseUrl"_qs, server.Url(u"/downs/"_qs));
+    }
+    QStringList FolderEntries() const { return QDir(dir.path()).entryList(QDir::Files); }
+    QString Folder() const { return dir.path() + u'/'; }
 
     QTemporaryDir dir;
     test::SigningKey key;
     test::SigningKey otherKey;
+    LoopbackHttpServer server;
 };
 
-TEST_F(Signatures, OnlyTheSignatureOfThisFileUnderThisKeyHolds)
+TEST_F(Signatures, OnlyTheSignatureOfTheseBytesUnderThisKeyHolds)
 {
-    const QByteArray content = "archive content";
-    const QString file = Write(QStringLiteral("Vantrel.rar"), content);
-    const QString empty = Write(QStringLiteral("empty"), {});
+    const QByteArray content = "0032\r\n";
     const QByteArray good = key.Sign(content);
     struct Case {
         const char* name;
-        QString file;
+        QByteArray data;
         QByteArray signature;
         QString publicKey;
         bool valid;
     };
     const Case cases[] = {
-        {"good", file, good, key.PublicKeyBase64(), true},
-        {"empty file signed", empty, key.Sign({}), key.PublicKeyBase64(), true},
-        {"another file's signature", file, key.Sign("other content"), key.PublicKeyBase64(), false},
-        {"another key", file, otherKey.Sign(content), key.PublicKeyBase64(), false},
-        {"cut signature", file, good.left(63), key.PublicKeyBase64(), false},
-        {"signature with extra bytes", file, good + "x", key.PublicKeyBase64(), false},
-        {"malformed key", file, good, QStringLiteral("not*base64"), false},
-        {"short key", file, good, QStringLiteral("AAAA"), false},
-        {"missing file", dir.filePath(QStringLiteral("none")), good, key.PublicKeyBase64(), false},
+        {"good", content, good, key.PublicKeyBase64(), true},
+        {"nothing signed", {}, key.Sign({}), key.PublicKeyBase64(), true},
+        {"other bytes", "0033\r\n", good, key.PublicKeyBase64(), false},
+        {"another key", content, otherKey.Sign(content), key.PublicKeyBase64(), false},
+        {"cut signature", content, good.left(63), key.PublicKeyBase64(), false},
+        {"signature with extra bytes", content, good + "x", key.PublicKeyBase64(), false},
+        {"malformed key", content, good, u"not*base64"_qs, false},
+        {"short key", content, good, u"AAAA"_qs, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(HasValidSignature(c.file, c.signature, c.publicKey), c.valid) << c.name;
+        EXPECT_EQ(HasValidSignature(c.data, c.signature, c.publicKey), c.valid) << c.name;
 }
 
-TEST_F(Signatures, DownloadKeepsOnlyFilesWithAValidSignature)
+TEST(Manifest, ReadsTheVersionAndEachWellFormedFileLine)
+{
+    const QByteArray digest(32, '\x5a');
+    const QByteArray hex = digest.toHex();
+    const std::optional<UpdateManifest> manifest = ParseManifest(
+        "  0032 \r\nVantrel.rar 123 " + hex + "\r\nwrar411sc.rar 7 " + hex.toUpper()
+        + "\nbad.rar -1 " + hex + "\nshort.rar 1 abcd\nspaces.rar  1 " + hex + "\n# a note\n");
+    ASSERT_TRUE(manifest);
+    EXPECT_EQ(manifest->version, u"0032"_qs);
+    EXPECT_EQ(manifest->files.keys().size(), 2);
+    EXPECT_EQ(manifest->files.value(u"Vantrel.rar"_qs).size, 123);
+    EXPECT_EQ(manifest->files.value(u"Vantrel.rar"_qs).sha256, digest);
+    EXPECT_EQ(manifest->files.value(u"wrar411sc.rar"_qs).sha256, digest);
+
+    EXPECT_FALSE(ParseManifest(""));
+    EXPECT_FALSE(ParseManifest("\r\nVantrel.rar 1 " + hex));
+    EXPECT_FALSE(ParseManifest(QByteArray(kManifestMaxBytes + 1, '1')));
+}
+
+TEST_F(Signatures, OnlyASignedVersionFileIsTakenAndNoneIsLeftBehind)
+{
+    UseServer();
+    const QByteArray manifest = test::ManifestText("0032", {{"Vantrel.rar", "archive"}});
+    struct Case {
+        const char* name;
+        LoopbackHttpServer::Reply text;
+        LoopbackHttpServer::Reply signature;
+        FetchResult result;
+    };
+    const Case cases[] = {
+        {"signed", {200, manifest, {}, -1}, {200, key.Sign(manifest), {}, -1}, FetchResult::Done},
+        {"no version file", {404, "", {}, -1}, {404, "", {}, -1}, FetchResult::Failed},
+        {"unsigned", {200, manifest, {}, -1}, {404, "", {}, -1}, FetchResult::Failed},
+        {"another publisher", {200, manifest, {}, -1}, {200, otherKey.Sign(manifest), {}, -1},
+         FetchResult::NotAuthentic},
+        {"portal page", {200, "<html>log in</html>", {}, -1}, {200, "<html>log in</html>", {}, -1},
+         FetchResult::NotAuthentic},
+        {"changed after signing", {200, manifest + "x", {}, -1}, {200, key.Sign(manifest), {}, -1},
+         FetchResult::NotAuthentic},
+        {"a line of 1 GB", {.status = 200, .paddingBytes = 1LL << 30}, {200, key.Sign(manifest), {}, -1},
+         FetchResult::NotAuthentic},
+        {"a line without end", {.status = 200, .paddingBytes = 1LL << 30, .sendLength = false},
+         {200, key.Sign(manifest), {}, -1}, FetchResult::NotAuthentic},
+    };
+    for (const Case& c : cases) {
+        server.Serve("/downs/Vantrel.txt", c.text);
+        server.Serve("/downs/Vantrel.txt.sig", c.signature);
+        QFile old(dir.filePath(u"Vantrel.txt"_qs)); // left by an earlier try
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.close();
+        SignedManifest fetched;
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(FetchSignedManifest(Folder(), 10, &fetched), c.result) << c.name;
+        EXPECT_LT(clock.elapsed(), 5000) << c.name;
+        EXPECT_TRUE(FolderEntries().isEmpty()) << c.name;
+        if (c.result == FetchResult::Done) {
+            EXPECT_EQ(fetched.manifest.version, u"0032"_qs);
+            EXPECT_EQ(fetched.text, manifest);
+        }
+    }
+}
+
+TEST_F(Signatures, AFileIsKeptOnlyWithTheSizeAndDigestTheVersionFileLists)
+{
+    UseServer();
+    const QByteArray archive = "archive of version 0032";
+    const QByteArray older = "archive of version 0031, once validly signed";
+    const std::optional<UpdateManifest> release =
+        ParseManifest(test::ManifestText("0032", {{"Vantrel.rar", archive}}));
+    ASSERT_TRUE(release);
+    struct Case {
+        const char* name;
+        LoopbackHttpServer::Reply reply;
+        FetchResult result;
+    };
+    const Case cases[] = {
+        {"listed", {200, archive, {}, -1}, FetchResult::Done},
+        {"older archive replayed", {200, older, {}, -1}, FetchResult::NotAuthentic},
+        {"more than listed", {.status = 200, .body = archive, .paddingBytes = 3LL << 30}, FetchResult::NotAuthentic},
+        {"more than listed, unannounced",
+         {.status = 200, .body = archive, .paddingBytes = 3LL << 30, .sendLength = false},
+         FetchResult::NotAuthentic},
+        {"missing", {404, "", {}, -1}, FetchResult::Failed},
+    };
+    const QString file = dir.filePath(u"Vantrel.rar"_qs);
+    for (const Case& c : cases) {
+        server.Serve("/downs/Vantrel.rar", c.reply);
+        EXPECT_EQ(FetchListedFile(*release, u"Vantrel.rar"_qs, file), c.result) << c.name;
+        EXPECT_EQ(FolderEntries(), c.result == FetchResult::Done ? QStringList{u"Vantrel.rar"_qs}
+                                                                 : QStringList{})
+            << c.name;
+    }
+    Serve("/downs/other.rar", archive);
+    EXPECT_EQ(FetchListedFile(*release, u"other.rar"_qs, dir.filePath(u"other.rar"_qs)),
+              FetchResult::NotAuthentic);
+    EXPECT_EQ(server.RequestCount("/downs/other.rar"), 0);
+}
+
+TEST_F(Signatures, APackageIsCheckedAgainstTheSignedVersionFileKeptBesideIt)
 {
     key.Install();
-    const QByteArray archive = "PK archive bytes";
-    LoopbackHttpServer server;
-    server.Serve("/downs/good.rar", {200, archive, {}, -1});
-    server.Serve("/downs/good.rar.sig", {200, key.Sign(archive), {}, -1});
-    server.Serve("/downs/tampered.rar", {200, archive + "!", {}, -1});
-    server.Serve("/downs/tampered.rar.sig", {200, key.Sign(archive), {}, -1});
-    server.Serve("/downs/unsigned.rar", {200, archive, {}, -1});
-    server.Serve("/downs/page.rar", {200, "<html>error</html>", {}, -1});
-    server.Serve("/downs/page.rar.sig", {200, "<html>error</html>", {}, -1});
-    server.Serve("/downs/foreign.rar", {200, archive, {}, -1});
-    server.Serve("/downs/foreign.rar.sig", {200, otherKey.Sign(archive), {}, -1});
-    ASSERT_TRUE(server.Start());
-
-    const QString target = dir.filePath(QStringLiteral("Vantrel.rar"));
-    ASSERT_TRUE(DownloadSignedFile(server.Url("/downs/good.rar"), target));
-    QFile kept(target);
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), archive);
-    kept.close();
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"Vantrel.rar"_qs});
-
-    for (const char* refused : {"/downs/tampered.rar", "/downs/unsigned.rar", "/downs/page.rar",
-                                "/downs/foreign.rar", "/downs/missing.rar"}) {
-        EXPECT_FALSE(DownloadSignedFile(server.Url(QString::fromLatin1(refused)), target)) << refused;
-        // An older file at the path is never handed on after a failed download.
-        EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty()) << refused;
-        Write(QStringLiteral("Vantrel.rar"), "older archive");
-    }
-    QFile::remove(SettingsFile(QString::fromUtf16(kEditorSettings)));
+    const QByteArray archive = "archive of version 0032";
+    const QByteArray text = test::ManifestText("0032", {{"Vantrel.rar", archive}});
+    const QString package = dir.filePath(u"Vantrel.rar"_qs);
+    const auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    write(package, archive);
+    EXPECT_FALSE(PackageMatchesItsManifest(package)); // nothing kept beside it
+    ASSERT_TRUE(KeepManifestBeside(package, {text, key.Sign(text), *ParseManifest(text)}));
+    EXPECT_TRUE(PackageMatchesItsManifest(package));
+    write(package, archive + "changed while it waited");
+    EXPECT_FALSE(PackageMatchesItsManifest(package));
+    write(package, archive);
+    write(package + u".manifest"_qs, test::ManifestText("0032", {{"Vantrel.rar", archive + "!"}}));
+    EXPECT_FALSE(PackageMatchesItsManifest(package));
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include <QMutexLocker>
 
+#include <chrono>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -43,14 +45,32 @@ QByteArray ReadRequestHead(int connection)
     return request.left(request.indexOf("\r\n\r\n"));
 }
 
-void SendAll(int connection, const QByteArray& data)
+bool SendAll(int connection, const char* data, qsizetype size)
 {
     qsizetype sent = 0;
-    while (sent < data.size()) {
-        const ssize_t done = ::send(connection, data.constData() + sent, data.size() - sent, MSG_NOSIGNAL);
+    while (sent < size) {
+        const ssize_t done = ::send(connection, data + sent, size - sent, MSG_NOSIGNAL);
         if (done <= 0)
-            return;
+            return false;
         sent += done;
+    }
+    return true;
+}
+
+bool SendAll(int connection, const QByteArray& data)
+{
+    return SendAll(connection, data.constData(), data.size());
+}
+
+// Stops as soon as the client has gone.
+void SendPadding(int connection, qint64 bytes)
+{
+    const QByteArray chunk(64 * 1024, 'x');
+    while (bytes > 0) {
+        const qsizetype piece = static_cast<qsizetype>(qMin<qint64>(bytes, chunk.size()));
+        if (!SendAll(connection, chunk.constData(), piece))
+            return;
+        bytes -= piece;
     }
 }
 
@@ -126,13 +146,25 @@ void LoopbackHttpServer::Answer(int connection)
         headers_[path] = headerLines;
         reply = replies_.value(path, Reply{404, "not found", {}, -1});
     }
-    const qint64 length = qMax<qint64>(reply.announcedLength, reply.body.size());
+    const qint64 length = qMax<qint64>(reply.announcedLength, reply.body.size() + reply.paddingBytes);
     QByteArray response = "HTTP/1.1 " + QByteArray::number(reply.status) + " Reply\r\n"
-                          + "Content-Length: " + QByteArray::number(length) + "\r\n"
                           + "Connection: close\r\n";
+    if (reply.sendLength)
+        response += "Content-Length: " + QByteArray::number(length) + "\r\n";
     if (!reply.location.isEmpty())
         response += "Location: " + reply.location + "\r\n";
-    SendAll(connection, response + "\r\n" + reply.body);
+    if (reply.trickleDelayMs <= 0) {
+        if (SendAll(connection, response + "\r\n" + reply.body))
+            SendPadding(connection, reply.paddingBytes);
+        return;
+    }
+    if (!SendAll(connection, response + "\r\n"))
+        return;
+    for (qsizetype i = 0; i < reply.body.size() && !stopping_; ++i) {
+        if (!SendAll(connection, reply.body.constData() + i, 1))
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(reply.trickleDelayMs));
+    }
 }
 
 quint16 ClosedLoopbackPort()

@@ -17,9 +17,12 @@ class LoopbackHttpServer {
 public:
     struct Reply {
         int status = 200;
-        QByteArray body;
-        QByteArray location;         // sent as "Location" (for redirects) when not empty
+        QByteArray body{};
+        QByteArray location{};       // sent as "Location" (for redirects) when not empty
         qint64 announcedLength = -1; // a Content-Length beyond the body: the body is cut off
+        qint64 paddingBytes = 0;     // this many "x" follow the body (a huge file, never held whole)
+        bool sendLength = true;      // without Content-Length the connection's end ends the body
+        int trickleDelayMs = 0;      // when set, the body goes out one byte per this many ms
     };
 
     LoopbackHttpServer() = default;

@@ -1,8 +1,10 @@
 // The window's start-up and closing: the start values after start-up, the second-instance
-// question, the closing question and its sequence, the data folder, the scratch drive and the
-// font lists. Outside processes and the editor's own end go through a recording lifecycle.
+// question, the closing question and its sequence, the ends from outside (signals, quitting),
+// the data folder, the scratch drive and the font lists. Outside processes and the editor's own
+// end go through a recording lifecycle.
 
 #include "platform/environment.h"
+#include "platform/event_pump.h"
 #include "platform/scripted_dialogs.h"
 #include "services/font_family.h"
 #include "support/qt_printers.h"
@@ -13,10 +15,15 @@
 #include "window/form1.h"
 #include "window/startup.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace vantrel {
 namespace {
@@ -251,6 +258,29 @@ TEST_F(Startup, ClosingWithOkRunsTheClosingSequence)
               (QStringList{u"image library down"_qs, u"kill DuzEdeda.exe"_qs,
                            u"kill ZevraJpgToAviCom.exe"_qs, u"kill Rolvane.exe"_qs,
                            u"end editor"_qs}));
+}
+
+TEST_F(Startup, EndsFromOutsideRunTheClosingSequenceWithoutAsking)
+{
+    form.Start();
+    AttachTermination(form);
+    const QStringList closing{u"image library down"_qs, u"kill DuzEdeda.exe"_qs,
+                              u"kill ZevraJpgToAviCom.exe"_qs, u"kill Rolvane.exe"_qs,
+                              u"end editor"_qs};
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        recorded.lifecycle.calls.clear();
+        ASSERT_EQ(::raise(signal), 0);
+        QElapsedTimer waited;
+        waited.start();
+        while (recorded.lifecycle.calls.size() < closing.size() && waited.elapsed() < 5000)
+            PumpEventsOnce();
+        EXPECT_EQ(recorded.lifecycle.calls, closing) << signal;
+    }
+    recorded.lifecycle.calls.clear();
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit); // as the session's end quits it
+    QCoreApplication::exec();
+    EXPECT_EQ(recorded.lifecycle.calls, closing);
+    EXPECT_TRUE(scripted.dialogs.messages.isEmpty());
 }
 
 // The scenario driver starts the window up as the editor does, and closes it with the question.

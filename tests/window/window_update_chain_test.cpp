@@ -18,7 +18,9 @@
 #include "support/recording_program.h"
 #include "support/scoped_variable.h"
 #include "support/signing_key.h"
+#include "support/update_release.h"
 #include "window/form1.h"
+#include "window/update_command.h"
 #include "window/version_test.h"
 
 #include <QDir>
@@ -53,7 +55,6 @@ protected:
         ASSERT_TRUE(server.Start());
         WriteSetting(QString::fromUtf16(kEditorSettings), QString::fromUtf16(kUpdateSection),
                      u"UpdateBaseUrl"_qs, server.Url(u"/downs/"_qs));
-        server.Serve("/downs/Vantrel.txt", {200, "0032\r\n", {}, -1});
     }
 
     void TearDown() override
@@ -62,14 +63,16 @@ protected:
         QFile::remove(SettingsFile(QString::fromUtf16(kEditorSettings)));
     }
 
-    // Serves an archive of the entries, signed, or with the signature of the untampered bytes.
+    // Publishes version 0032 with an archive of the entries; a tampered archive is served in
+    // place of the one the version file lists.
     void Publish(const QList<ArchiveEntry>& entries, bool tamper = false)
     {
         const QString file = dir.filePath(u"published.zip"_qs);
         ASSERT_TRUE(test::WriteArchive(file, "zip", "", entries));
         const QByteArray bytes = ReadAll(file);
-        server.Serve("/downs/Vantrel.rar", {200, tamper ? bytes + "tail" : bytes, {}, -1});
-        server.Serve("/downs/Vantrel.rar.sig", {200, key.Sign(bytes), {}, -1});
+        test::PublishRelease(server, key, "0032", {{"Vantrel.rar", bytes}});
+        if (tamper)
+            server.Serve("/downs/Vantrel.rar", {200, bytes + "tail", {}, -1});
     }
 
     // Starts the editor, checks the update mark and presses the update button.
@@ -123,7 +126,7 @@ TEST_F(UpdateChain, ATamperedArchiveIsRefusedBeforeAnythingIsHandedOver)
     RunUpdateCommand();
     EXPECT_FALSE(EditorEnded());
     ASSERT_EQ(scripted.dialogs.messages.size(), 1);
-    EXPECT_EQ(scripted.dialogs.messages.at(0).text, u"更新升级文件包下载失败，请稍后重试！"_qs);
+    EXPECT_EQ(scripted.dialogs.messages.at(0).text, QString::fromUtf16(kPackageRefusedMessage));
     EXPECT_EQ(test::FolderSnapshot(copy.Path()), before);
     EXPECT_TRUE(copy.Log().isEmpty());
 }

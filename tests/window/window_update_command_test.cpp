@@ -14,6 +14,7 @@
 #include "support/recording_program.h"
 #include "support/scoped_variable.h"
 #include "support/signing_key.h"
+#include "support/update_release.h"
 #include "window/form1.h"
 #include "window/update_command.h"
 #include "window/version_test.h"
@@ -55,8 +56,7 @@ protected:
         ASSERT_TRUE(server.Start());
         WriteSetting(QString::fromUtf16(kEditorSettings), QString::fromUtf16(kUpdateSection),
                      u"UpdateBaseUrl"_qs, server.Url(u"/downs/"_qs));
-        Publish("/downs/Vantrel.txt", "0032\r\n", false);
-        Publish("/downs/Vantrel.rar", archive, true);
+        Release({});
     }
 
     void TearDown() override
@@ -67,22 +67,24 @@ protected:
         QFile::remove(QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath(u"AppPaths.ini"_qs));
     }
 
-    void Publish(const QByteArray& path, const QByteArray& body, bool signedFile)
+    // Publishes version 0032 with the archive and, when given, the archiver's installer.
+    void Release(const QByteArray& installer)
     {
-        server.Serve(path, {200, body, {}, -1});
-        if (signedFile)
-            server.Serve(path + ".sig", {200, key.Sign(body), {}, -1});
+        QList<test::PublishedFile> files{{"Vantrel.rar", archive}};
+        if (!installer.isEmpty())
+            files << test::PublishedFile{"wrar411sc.rar", installer};
+        test::PublishRelease(server, key, "0032", files);
     }
 
-    // No archiver in the program folder, and an installer that only records its starts; each
-    // attempt waits one second for the registration that never comes.
-    void PublishInstallerThatNeverRegisters(bool signedFile)
+    // No archiver in the program folder, and an installer that only records its starts (and
+    // runs `moreShell`); each attempt waits one second for the registration that never comes.
+    void PublishInstallerThatNeverRegisters(const QString& moreShell = {})
     {
         QFile::remove(programDir + u"WinRAR"_qs);
         SetInstallerWaitSeconds(1);
         const QString recorder = dir.filePath(u"recorder"_qs);
-        ASSERT_TRUE(test::WriteRecordingProgram(recorder));
-        Publish("/downs/wrar411sc.rar", ReadAll(recorder), signedFile);
+        ASSERT_TRUE(test::WriteRecordingProgram(recorder, moreShell));
+        Release(ReadAll(recorder));
     }
 
     // A started editor whose update button is green.
@@ -124,7 +126,10 @@ TEST_F(UpdateCommand, HandsTheSignedArchiveToTheRestarterAndEnds)
     EXPECT_EQ(MessageTexts(), QStringList{kDownloaded});
     EXPECT_EQ(scripted.dialogs.messages.value(0).icon, MessageIcon::Information);
     EXPECT_EQ(ReadAll(Package()), archive);
-    EXPECT_FALSE(QFile::exists(Package() + u".sig"_qs));
+    // The signed version file stays beside the package for the restarter's own check; the
+    // download itself waited in the data folder.
+    EXPECT_TRUE(PackageMatchesItsManifest(Package()));
+    EXPECT_TRUE(QDir(dataDir).isEmpty());
     // One argument: the four fields separated by TABs.
     EXPECT_EQ(test::RecordedCalls(Restarter(), 1),
               QStringList{Package() + u"\t1\tVantrel\tQuorlin文件批量处理工厂"_qs});
@@ -133,32 +138,54 @@ TEST_F(UpdateCommand, HandsTheSignedArchiveToTheRestarterAndEnds)
     EXPECT_EQ(server.RequestCount("/downs/wrar411sc.rar"), 0);
 }
 
-TEST_F(UpdateCommand, RefusedArchivesAreDeletedAndTheWindowComesBack)
+TEST_F(UpdateCommand, RefusedReleasesSayWhatFailedDeleteTheArchiveAndBringTheWindowBack)
 {
     test::SigningKey otherKey;
+    const QByteArray older = "archive of 0030, validly signed once";
+    const QByteArray release = test::ManifestText("0032", {{"Vantrel.rar", archive}});
+    const QByteArray olderRelease = test::ManifestText("0030", {{"Vantrel.rar", older}});
+    using Reply = LoopbackHttpServer::Reply;
     struct Case {
         const char* name;
-        LoopbackHttpServer::Reply archive;
-        LoopbackHttpServer::Reply signature;
+        QByteArray versionFile;
+        QByteArray signature;
+        Reply archive;
+        QString message;
     };
     const Case cases[] = {
-        {"no archive", {404, "", {}, -1}, {404, "", {}, -1}},
-        {"tampered archive", {200, archive + "x", {}, -1}, {200, key.Sign(archive), {}, -1}},
-        {"error page as archive", {200, "<html>busy</html>", {}, -1}, {200, key.Sign(archive), {}, -1}},
-        {"no signature", {200, archive, {}, -1}, {404, "", {}, -1}},
-        {"another publisher's signature", {200, archive, {}, -1}, {200, otherKey.Sign(archive), {}, -1}},
-        {"cut-off archive", {200, archive, {}, 100000}, {200, key.Sign(archive), {}, -1}},
+        {"no archive", release, key.Sign(release), {404, "", {}, -1}, kDownloadFailed},
+        {"cut-off archive", release, key.Sign(release), {200, archive.left(5), {}, archive.size()},
+         kDownloadFailed},
+        {"tampered archive", release, key.Sign(release), {200, archive + "x", {}, -1},
+         QString::fromUtf16(kPackageRefusedMessage)},
+        {"error page as archive", release, key.Sign(release), {200, "<html>busy</html>", {}, -1},
+         QString::fromUtf16(kPackageRefusedMessage)},
+        {"older archive replayed for the newer version", release, key.Sign(release),
+         {200, older, {}, -1}, QString::fromUtf16(kPackageRefusedMessage)},
+        {"archive of 3 GB", release, key.Sign(release),
+         {.status = 200, .body = archive, .paddingBytes = 3LL << 30}, QString::fromUtf16(kPackageRefusedMessage)},
+        {"older release replayed whole", olderRelease, key.Sign(olderRelease), {200, older, {}, -1},
+         QString::fromUtf16(kNotNewerMessage)},
+        {"another publisher's version file", release, otherKey.Sign(release), {200, archive, {}, -1},
+         QString::fromUtf16(kVersionFileRefusedMessage)},
     };
     auto form = StartedEditor();
     for (const Case& c : cases) {
+        server.Serve("/downs/Vantrel.txt", {200, c.versionFile, {}, -1});
+        server.Serve("/downs/Vantrel.txt.sig", {200, c.signature, {}, -1});
         server.Serve("/downs/Vantrel.rar", c.archive);
-        server.Serve("/downs/Vantrel.rar.sig", c.signature);
-        WriteFile(Package(), "old archive from an earlier try");
+        const QByteArray earlier = "old archive from an earlier try";
+        WriteFile(Package(), earlier);
         scripted.dialogs.messages.clear();
         form->ui.CmdUpdate->Press();
-        EXPECT_EQ(MessageTexts(), QStringList{kDownloadFailed}) << c.name;
+        EXPECT_EQ(MessageTexts(), QStringList{c.message}) << c.name;
         EXPECT_EQ(scripted.dialogs.messages.value(0).icon, MessageIcon::Exclamation) << c.name;
-        EXPECT_FALSE(QFile::exists(Package())) << c.name;
+        // Nothing downloaded reaches the package path; an old package is deleted once the
+        // archive's download begins.
+        const bool releaseRefused = c.message == QString::fromUtf16(kNotNewerMessage)
+            || c.message == QString::fromUtf16(kVersionFileRefusedMessage);
+        EXPECT_EQ(ReadAll(Package()), releaseRefused ? earlier : QByteArray("<missing>")) << c.name;
+        EXPECT_TRUE(QDir(dataDir).isEmpty()) << c.name;
         EXPECT_TRUE(form->isVisible()) << c.name;
     }
     EXPECT_TRUE(test::RecordedCalls(Restarter(), 1, 300).isEmpty());
@@ -186,7 +213,7 @@ TEST_F(UpdateCommand, AnInstallerThatRegistersTheArchiverLetsTheUpdateGoOn)
     const QByteArray installer = "#!/bin/sh\nmkdir -p \"$XDG_CONFIG_HOME\"\n"
                                  "printf '[AppPaths]\\nWinRAR.exe=%s\\n' '"
         + QFile::encodeName(archiver) + "' > \"$XDG_CONFIG_HOME/AppPaths.ini\"\n";
-    Publish("/downs/wrar411sc.rar", installer, true);
+    Release(installer);
     // Should the installer not register the archiver, the command gives up instead of retrying.
     SetInstallerWaitSeconds(10);
     scripted.dialogs.messageAnswers << QList<MessageAnswer>{MessageAnswer::Ok, MessageAnswer::Cancel};
@@ -204,7 +231,7 @@ TEST_F(UpdateCommand, AnInstallerThatRegistersTheArchiverLetsTheUpdateGoOn)
 
 TEST_F(UpdateCommand, RetryStartsTheSameInstallerAgainAndCancelBringsTheWindowBack)
 {
-    PublishInstallerThatNeverRegisters(true);
+    PublishInstallerThatNeverRegisters();
     scripted.dialogs.messageAnswers << QList<MessageAnswer>{MessageAnswer::Ok, MessageAnswer::Retry, MessageAnswer::Ok,
                                        MessageAnswer::Retry, MessageAnswer::Ok,
                                        MessageAnswer::Cancel};
@@ -221,17 +248,43 @@ TEST_F(UpdateCommand, RetryStartsTheSameInstallerAgainAndCancelBringsTheWindowBa
     EXPECT_FALSE(recorded.lifecycle.calls.contains(u"end editor"_qs));
 }
 
-TEST_F(UpdateCommand, AnUnsignedInstallerIsDeletedAndNeverStarted)
+TEST_F(UpdateCommand, RetryChecksTheInstallerAgainBeforeItStarts)
 {
-    PublishInstallerThatNeverRegisters(false);
-    scripted.dialogs.messageAnswers << QList<MessageAnswer>{MessageAnswer::Ok, MessageAnswer::Cancel};
+    // The installer changes its own file when it runs, as anything that writes the data folder
+    // could meanwhile.
+    PublishInstallerThatNeverRegisters(u"echo '# changed' >> \"$0\""_qs);
+    scripted.dialogs.messageAnswers << QList<MessageAnswer>{MessageAnswer::Ok, MessageAnswer::Retry, MessageAnswer::Ok,
+                                       MessageAnswer::Ok, MessageAnswer::Cancel};
 
     auto form = StartedEditor();
     form->ui.CmdUpdate->Press();
+    ASSERT_EQ(MessageTexts().size(), 5);
+    EXPECT_EQ(MessageTexts().at(2), QString::fromUtf16(kInstallerRefusedMessage));
+    EXPECT_EQ(test::RecordedCalls(dataDir + u"WinRAR"_qs, 2, 500).size(), 1);
     EXPECT_FALSE(QFile::exists(dataDir + u"WinRAR"_qs));
-    EXPECT_FALSE(QFile::exists(dataDir + u"WinRAR.calls"_qs));
-    EXPECT_EQ(MessageTexts().size(), 2);
     EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(UpdateCommand, AnInstallerTheReleaseDoesNotListIsDeletedAndNeverStarted)
+{
+    PublishInstallerThatNeverRegisters();
+    const QByteArray unlisted = "#!/bin/sh\necho started >> \"$0.calls\"\n";
+    for (const QByteArray& manifest : {test::ManifestText("0032", {{"Vantrel.rar", archive}}),
+                                       test::ManifestText("0032", {{"wrar411sc.rar", "other"}})}) {
+        server.Serve("/downs/Vantrel.txt", {200, manifest, {}, -1});
+        server.Serve("/downs/Vantrel.txt.sig", {200, key.Sign(manifest), {}, -1});
+        server.Serve("/downs/wrar411sc.rar", {200, unlisted, {}, -1});
+        scripted.dialogs.messages.clear();
+        scripted.dialogs.messageAnswers << QList<MessageAnswer>{MessageAnswer::Ok, MessageAnswer::Ok,
+                                           MessageAnswer::Cancel};
+        auto form = StartedEditor();
+        form->ui.CmdUpdate->Press();
+        EXPECT_FALSE(QFile::exists(dataDir + u"WinRAR"_qs));
+        EXPECT_FALSE(QFile::exists(dataDir + u"WinRAR.calls"_qs));
+        ASSERT_EQ(MessageTexts().size(), 3);
+        EXPECT_EQ(MessageTexts().at(0), QString::fromUtf16(kInstallerRefusedMessage));
+        EXPECT_TRUE(form->isVisible());
+    }
 }
 
 TEST(UpdatePackageFolder, DataFolderOnlyUnderProgramFilesWithProgramData)
