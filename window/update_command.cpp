@@ -16,6 +16,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <optional>
 
 namespace vantrel {
 
@@ -141,7 +144,16 @@ bool FetchPackage(const SignedManifest& release, const QString& downloads, const
 bool HandOverToRestarter(Form1& form)
 {
     const FormState& state = form.state;
-    const QString downloads = DownloadFolder(state.ProgramDir, state.AppDataDir);
+    // Downloads wait outside the program folder until they are checked: in the data folder, or
+    // in a folder of our own in the temporary folder when the data folder is the program folder.
+    QString downloads = state.AppDataDir;
+    std::optional<QTemporaryDir> ownFolder;
+    if (QDir(state.AppDataDir) == QDir(state.ProgramDir)) {
+        ownFolder.emplace();
+        if (!ownFolder->isValid())
+            return false;
+        downloads = ownFolder->path() + u'/';
+    }
     SignedManifest release;
     if (!FetchNewerRelease(form, downloads, &release)
         || !MakeSureArchiverIsRegistered(state, release.manifest))
@@ -194,13 +206,6 @@ QString PackageFolder(const QString& programDir, const QString& programFilesDir,
 {
     return InstalledUnderProgramFiles(programDir, programFilesDir, hasProgramData) ? appDataDir
                                                                                    : programDir;
-}
-
-QString DownloadFolder(const QString& programDir, const QString& appDataDir)
-{
-    if (QDir(appDataDir) != QDir(programDir))
-        return appDataDir;
-    return QDir::tempPath() + u'/';
 }
 
 QString PackageNotPlacedMessage(const QString& folder)

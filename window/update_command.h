@@ -19,11 +19,6 @@ void Stb_PanelDblClick(Form1& form, int panel);
 QString PackageFolder(const QString& programDir, const QString& programFilesDir,
                       bool hasProgramData, const QString& appDataDir);
 
-// Where the update command downloads before it checks: the data folder, or the temporary
-// folder when the data folder is the program folder, so that the program folder only ever
-// receives checked files.
-QString DownloadFolder(const QString& programDir, const QString& appDataDir);
-
 // What the user reads when an update is refused; each says what failed.
 inline constexpr const char16_t* kDownloadFailedMessage = u"更新升级文件包下载失败，请稍后重试！";
 inline constexpr const char16_t* kVersionFileRefusedMessage =

@@ -3,6 +3,8 @@
 #include "services/update_server.h"
 #include "window/form1.h"
 
+#include <algorithm>
+
 namespace vantrel {
 
 namespace {
