@@ -30,6 +30,16 @@ std::optional<MediaFacts> GetFrameRateAndBitRate(const QString& path)
     return FrameRateAndBitRateInReport(MediaInfoReport(path, ReportDetail::Normal));
 }
 
+bool SoundCopiesIntoMp4(const QString& path)
+{
+    return SoundCopiesIntoMp4InReport(MediaInfoReport(path, ReportDetail::Normal));
+}
+
+QString StreamLayout(const QString& path)
+{
+    return StreamLayoutInReport(MediaInfoReport(path, ReportDetail::Normal));
+}
+
 bool HasAudioStream(const QString& path)
 {
     return AudioStreamInReport(MediaInfoReport(path, ReportDetail::Normal));

@@ -28,6 +28,14 @@ std::optional<MediaFacts> GetVideoInfo(const QString& path);
 // The frame rate rounded to a whole number and the video bit rate in kbit/s.
 std::optional<MediaFacts> GetFrameRateAndBitRate(const QString& path);
 
+// Whether the file's sound can be copied into an MP4 (true without sound; see
+// SoundCopiesIntoMp4InReport).
+bool SoundCopiesIntoMp4(const QString& path);
+
+// The streams of the file as a stream copy joins them (StreamLayoutInReport); empty when the
+// library cannot read the file.
+QString StreamLayout(const QString& path);
+
 // Whether the file has a sound track (false also for a file the library cannot read).
 bool HasAudioStream(const QString& path);
 

@@ -3,10 +3,12 @@
 #include <QList>
 #include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 
 #include "platform/numbers.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace vantrel {
 
@@ -101,6 +103,21 @@ std::optional<QString> PixelCount(const QList<ReportSection>& sections, QStringV
     return DoubleText(NumberIn(*value));
 }
 
+// Phones store the picture as the sensor saw it and a display rotation beside it ("Rotation :
+// 90°"): a 1920x1080 stream turned by 90 or 270 degrees plays, and is decoded by the media tool,
+// as 1080x1920.
+bool TurnedOnItsSide(const QList<ReportSection>& sections)
+{
+    const ReportSection* video = VideoSection(sections);
+    const auto rotation = video ? FirstValue(*video, u"Rotation", Qt::CaseInsensitive) : std::nullopt;
+    if (!rotation)
+        return false;
+    const auto quarterTurns = static_cast<std::int64_t>(RoundToWhole(NumberIn(*rotation) / 90));
+    return quarterTurns % 2 != 0;
+}
+
+// The displayed size: what every job of the editor reads, since the media tool turns the
+// picture upright as it decodes it.
 std::optional<MediaFacts> WidthAndHeight(const QList<ReportSection>& sections)
 {
     const auto width = PixelCount(sections, u"Width");
@@ -110,6 +127,8 @@ std::optional<MediaFacts> WidthAndHeight(const QList<ReportSection>& sections)
     MediaFacts facts;
     facts.width = *width;
     facts.height = *height;
+    if (TurnedOnItsSide(sections))
+        std::swap(facts.width, facts.height);
     return facts;
 }
 
@@ -136,6 +155,51 @@ std::int16_t FrameRate(const ReportSection& video)
 }
 
 } // namespace
+
+bool SoundCopiesIntoMp4InReport(QStringView report)
+{
+    // The sound formats that an MP4 holds and players play; PCM (camera MOVs), FLAC and Vorbis
+    // are refused by the MP4 writer or played by almost nothing.
+    static const QStringList kMp4Formats = {QStringLiteral("AAC"), QStringLiteral("MPEG Audio"),
+                                            QStringLiteral("AC-3"), QStringLiteral("E-AC-3"),
+                                            QStringLiteral("ALAC"), QStringLiteral("Opus")};
+    for (const ReportSection& section : SplitIntoSections(report)) {
+        if (!section.heading.startsWith(u"audio", Qt::CaseInsensitive))
+            continue;
+        const QStringView format = FirstValue(section, u"Format", Qt::CaseSensitive).value_or(QStringView());
+        const bool fits = std::any_of(kMp4Formats.cbegin(), kMp4Formats.cend(), [&](const QString& known) {
+            return format == known || format.startsWith(known + QLatin1Char(' '));
+        });
+        if (!fits)
+            return false;
+    }
+    return true;
+}
+
+QString StreamLayoutInReport(QStringView report)
+{
+    static const QStringList kVideoLabels = {QStringLiteral("Format"), QStringLiteral("Format profile"),
+                                             QStringLiteral("Chroma subsampling"), QStringLiteral("Bit depth")};
+    static const QStringList kAudioLabels = {QStringLiteral("Format"), QStringLiteral("Channel(s)"),
+                                             QStringLiteral("Sampling rate")};
+    const QList<ReportSection> sections = SplitIntoSections(report);
+    QStringList layout;
+    for (const ReportSection& section : sections) {
+        const bool video = section.heading.startsWith(u"video", Qt::CaseInsensitive);
+        if (!video && !section.heading.startsWith(u"audio", Qt::CaseInsensitive))
+            continue;
+        QStringList facts{video ? QStringLiteral("video") : QStringLiteral("audio")};
+        for (const QString& label : video ? kVideoLabels : kAudioLabels)
+            facts << FirstValue(section, label, Qt::CaseSensitive).value_or(QStringView()).toString();
+        if (video) {
+            const auto size = WidthAndHeight(sections);
+            facts << (size ? size->width + QLatin1Char('x') + size->height : QString())
+                  << WholeText(FrameRate(section));
+        }
+        layout << facts.join(QLatin1Char('|'));
+    }
+    return layout.join(QLatin1Char('\n'));
+}
 
 std::optional<MediaFacts> VideoInfoInReport(QStringView report)
 {

@@ -19,7 +19,8 @@
 
 namespace vantrel {
 
-// Width and height of the first "Width"/"Height" lines, as digits; the video bit rate in kbit/s
+// Width and height of the first "Width"/"Height" lines, as digits, as the picture is displayed
+// (swapped when the video's "Rotation" is 90 or 270 degrees); the video bit rate in kbit/s
 // (a value printed in "Mb/s" or "Mbps" is multiplied by 1000: 12.5 Mb/s gives 12500). Fails when a Width or Height line with the unit
 // "pixels" is missing. The bit rate is 0 without a video section or when the video section has
 // no "Bit rate" line (the probes below read it the same way).
@@ -32,6 +33,15 @@ std::optional<std::int32_t> VideoBitRateInReport(QStringView report);
 // The video frame rate rounded to a whole number (29.970 gives 30), and the video bit rate in
 // kbit/s as above. Fails like VideoBitRateInReport.
 std::optional<MediaFacts> FrameRateAndBitRateInReport(QStringView report);
+
+// Whether every sound track can be copied into an MP4 as it is (true without sound). PCM and
+// other formats that MP4 cannot hold must be encoded (to AAC).
+bool SoundCopiesIntoMp4InReport(QStringView report);
+
+// What a stream copy joins by: per stream, the format, profile, displayed size, frame rate
+// rounded to a whole number, chroma and bit depth (video), format, channels and sampling rate
+// (audio). Two files whose layouts are equal can be joined by stream copy.
+QString StreamLayoutInReport(QStringView report);
 
 // Whether the report has an audio stream section ("Audio", "Audio #1", ...).
 bool AudioStreamInReport(QStringView report);

@@ -224,6 +224,55 @@ TEST(MediaReport, FailsWithoutSizeLinesOrVideoSection)
     EXPECT_FALSE(FrameRateAndBitRateInReport(picture).has_value());
 }
 
+// A phone's portrait clip is stored on its side with the turn beside it.
+TEST(MediaReport, ARotatedStreamGivesItsDisplayedSize)
+{
+    const struct { const char* rotation; const char* width; const char* height; } cases[] = {
+        {"90°", "1080", "1920"}, {"270°", "1080", "1920"}, {"-90.000", "1080", "1920"},
+        {"180°", "1920", "1080"}, {nullptr, "1920", "1080"}};
+    for (const auto& c : cases) {
+        const QString report =
+            c.rotation ? Report(Shape::Current, {{"General", {{"Format", "MPEG-4"}}},
+                                                 {"Video",
+                                                  {{"Width", "1 920 pixels"},
+                                                   {"Height", "1 080 pixels"},
+                                                   {"Rotation", c.rotation}}}})
+                       : Report(Shape::Current, {{"General", {{"Format", "MPEG-4"}}},
+                                                 {"Video", {{"Width", "1 920 pixels"}, {"Height", "1 080 pixels"}}}});
+        const auto info = VideoInfoInReport(report);
+        ASSERT_TRUE(info.has_value()) << (c.rotation ? c.rotation : "none");
+        EXPECT_EQ(info->width, QString::fromUtf8(c.width)) << (c.rotation ? c.rotation : "none");
+        EXPECT_EQ(info->height, QString::fromUtf8(c.height)) << (c.rotation ? c.rotation : "none");
+        EXPECT_TRUE(StreamLayoutInReport(report).contains(QStringLiteral("|%1x%2|").arg(c.width, c.height)));
+    }
+}
+
+TEST(MediaReport, SoundThatAnMp4HoldsAndTheLayoutOfTheStreams)
+{
+    const auto withAudio = [](const char* format, const char* rate) {
+        return Report(Shape::Current,
+                      {{"General", {{"Format", "MPEG-4"}}},
+                       {"Video", {{"Format", "AVC"}, {"Format profile", "High@L4"}, {"Width", "1 920 pixels"},
+                                  {"Height", "1 080 pixels"}, {"Frame rate", rate}, {"Bit rate", "16.1 Mb/s"}}},
+                       {"Audio", {{"Format", format}, {"Channel(s)", "2 channels"}, {"Sampling rate", "48.0 kHz"}}}});
+    };
+    const struct { const char* format; bool copies; } sounds[] = {
+        {"AAC LC", true}, {"AAC", true}, {"MPEG Audio", true}, {"AC-3", true}, {"Opus", true},
+        {"PCM", false}, {"FLAC", false}, {"Vorbis", false}, {"AAC-like", false}};
+    for (const auto& c : sounds)
+        EXPECT_EQ(SoundCopiesIntoMp4InReport(withAudio(c.format, "25.000 FPS")), c.copies) << c.format;
+    EXPECT_TRUE(SoundCopiesIntoMp4InReport(Report(Shape::Current, {{"General", {{"Format", "MPEG-4"}}}})));
+
+    const QString clip = withAudio("AAC LC", "25.000 FPS");
+    EXPECT_EQ(StreamLayoutInReport(clip),
+              "video|AVC|High@L4|||1920x1080|25\naudio|AAC LC|2 channels|48.0 kHz");
+    // The bit rate does not keep a copy join from working; the frame rate and the sound do.
+    EXPECT_EQ(StreamLayoutInReport(QString(clip).replace("16.1 Mb/s", "8 Mb/s")), StreamLayoutInReport(clip));
+    EXPECT_NE(StreamLayoutInReport(withAudio("AAC LC", "29.970 FPS")), StreamLayoutInReport(clip));
+    EXPECT_NE(StreamLayoutInReport(withAudio("PCM", "25.000 FPS")), StreamLayoutInReport(clip));
+    EXPECT_TRUE(StreamLayoutInReport(QString()).isEmpty());
+}
+
 TEST(MediaReport, DurationIsTheFirstStreamsClockLine)
 {
     const struct { const char* name; QString report; std::optional<double> seconds; } cases[] = {

@@ -116,6 +116,29 @@ TEST_F(MediaProbes, PathsWithVideoBlanksAndChineseCharacters)
     std::setlocale(LC_CTYPE, previous.c_str());
 }
 
+// Made as phones and cameras write them: the sizes the grid shows are the displayed ones, and
+// PCM sound is known to need encoding for an MP4.
+TEST_F(MediaProbes, PhoneRotationAndCameraSound)
+{
+    ClipSpec phone = Spec(320, 180, 1, "30000/1001", "");
+    phone.displayRotation = 90;
+    const QString portrait = Clip("phone.mp4", phone);
+    ASSERT_EQ(ProbeMedia(portrait).rotation, -90);
+    const auto info = GetVideoInfo(portrait);
+    ASSERT_TRUE(info.has_value());
+    EXPECT_EQ(info->width, "180");
+    EXPECT_EQ(info->height, "320");
+    EXPECT_TRUE(SoundCopiesIntoMp4(portrait));
+
+    ClipSpec camera = Spec(320, 180, 1, "25", "");
+    camera.audioCodec = QStringLiteral("pcm_s16le");
+    const QString mov = Clip("camera.mov", camera);
+    EXPECT_FALSE(SoundCopiesIntoMp4(mov));
+    EXPECT_NE(StreamLayout(mov), StreamLayout(portrait));
+    EXPECT_FALSE(StreamLayout(mov).isEmpty());
+    EXPECT_TRUE(StreamLayout(dir_.filePath("missing.mp4")).isEmpty());
+}
+
 TEST_F(MediaProbes, FileWithoutVideo)
 {
     const QString tone = dir_.filePath("tone.m4a");

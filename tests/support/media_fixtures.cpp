@@ -1,5 +1,6 @@
 #include "media_fixtures.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -69,8 +70,20 @@ bool MakeClip(const QString& path, const ClipSpec& spec)
         arguments << QStringLiteral("-b:v") << spec.videoBitRate;
     if (spec.audio)
         arguments << QStringLiteral("-c:a") << spec.audioCodec;
-    arguments << path;
-    return RunTool(QStringLiteral("ffmpeg"), arguments) && QFileInfo(path).size() > 0;
+    if (spec.displayRotation == 0) {
+        arguments << path;
+        return RunTool(QStringLiteral("ffmpeg"), arguments) && QFileInfo(path).size() > 0;
+    }
+    // FFmpeg 5.1 writes a stream copy's "rotate" tag as the display matrix, turned the other way.
+    const QString unturned = path + QStringLiteral(".unturned.") + QFileInfo(path).suffix();
+    arguments << unturned;
+    QStringList turn = CommonStart();
+    turn << QStringLiteral("-i") << unturned << QStringLiteral("-c") << QStringLiteral("copy")
+         << QStringLiteral("-metadata:s:v") << QStringLiteral("rotate=") + WholeText((360 - spec.displayRotation) % 360)
+         << path;
+    const bool made = RunTool(QStringLiteral("ffmpeg"), arguments) && RunTool(QStringLiteral("ffmpeg"), turn);
+    QFile::remove(unturned);
+    return made && QFileInfo(path).size() > 0;
 }
 
 bool MakeTone(const QString& path, double seconds)
@@ -110,7 +123,8 @@ ProbedMedia ProbeMedia(const QString& path)
     ProbedMedia result;
     if (!RunTool(QStringLiteral("ffprobe"),
                  {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
-                  QStringLiteral("format=duration:stream=codec_type,width,height,r_frame_rate,bit_rate"),
+                  QStringLiteral("format=duration:stream=codec_type,codec_name,profile,pix_fmt,width,height,"
+                                 "r_frame_rate,bit_rate:stream_side_data=rotation"),
                   QStringLiteral("-of"), QStringLiteral("json"), path},
                  &json))
         return result;
@@ -121,8 +135,10 @@ ProbedMedia ProbeMedia(const QString& path)
     for (const QJsonValue& value : root.value(u"streams").toArray()) {
         const QJsonObject stream = value.toObject();
         const QString kind = stream.value(u"codec_type").toString();
-        if (kind == u"audio" && !result.hasAudio())
+        if (kind == u"audio" && !result.hasAudio()) {
             result.audioBitRate = stream.value(u"bit_rate").toString().toLongLong();
+            result.audioCodec = stream.value(u"codec_name").toString();
+        }
         result.streamKinds << kind;
         if (kind != u"video" || videoSeen)
             continue;
@@ -131,8 +147,28 @@ ProbedMedia ProbeMedia(const QString& path)
         result.height = stream.value(u"height").toInt();
         result.frameRate = RateValue(stream.value(u"r_frame_rate").toString());
         result.videoBitRate = stream.value(u"bit_rate").toString().toLongLong();
+        result.videoCodec = stream.value(u"codec_name").toString();
+        result.videoProfile = stream.value(u"profile").toString();
+        result.pixelFormat = stream.value(u"pix_fmt").toString();
+        for (const QJsonValue& sideData : stream.value(u"side_data_list").toArray())
+            if (sideData.toObject().contains(u"rotation"))
+                result.rotation = sideData.toObject().value(u"rotation").toInt();
     }
     return result;
+}
+
+double DecodedSoundSeconds(const QString& path)
+{
+    constexpr int kRate = 8000;
+    QByteArray samples;
+    if (!RunTool(QStringLiteral("ffmpeg"),
+                 {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), path, QStringLiteral("-vn"),
+                  QStringLiteral("-map"), QStringLiteral("0:a:0"), QStringLiteral("-ac"), QStringLiteral("1"),
+                  QStringLiteral("-ar"), WholeText(kRate), QStringLiteral("-f"), QStringLiteral("s16le"),
+                  QStringLiteral("-")},
+                 &samples))
+        return -1;
+    return static_cast<double>(samples.size()) / 2 / kRate;
 }
 
 QImage DecodeFrame(const QString& path, double seconds)

@@ -20,6 +20,9 @@ struct ClipSpec {
     QString pixelFormat = QStringLiteral("yuv420p");
     QString pattern = QStringLiteral("testsrc2"); // "testsrc" keeps odd sides (853x481)
     QString videoFilter;                          // e.g. "noise=alls=40:allf=t"; empty: none
+    // The turn a player gives the picture, as phones store it beside the stream: 90 is what
+    // MediaInfo reports as "Rotation 90" and ffprobe's display matrix as -90.
+    int displayRotation = 0;
 };
 
 // Makes a test-pattern clip (with a sine tone when spec.audio); the container follows the
@@ -44,12 +47,20 @@ struct ProbedMedia {
     qint64 videoBitRate = 0;  // bit/s of the first video stream, 0 when not reported
     qint64 audioBitRate = 0;  // bit/s of the first audio stream, 0 when not reported
     QStringList streamKinds;  // codec_type of every stream in order: "video", "audio", ...
+    QString videoCodec;       // codec_name of the first video stream ("h264")
+    QString videoProfile;     // its profile ("High", "High 10")
+    QString pixelFormat;      // its pix_fmt ("yuv420p")
+    int rotation = 0;         // its display matrix rotation (-90 for a phone's portrait clip)
+    QString audioCodec;       // codec_name of the first audio stream ("aac")
 
     bool hasVideo() const { return streamKinds.contains(QStringLiteral("video")); }
     bool hasAudio() const { return streamKinds.contains(QStringLiteral("audio")); }
 };
 
 ProbedMedia ProbeMedia(const QString& path);
+
+// The length in seconds of the first sound track as decoded; -1 when it cannot be decoded.
+double DecodedSoundSeconds(const QString& path);
 
 // The frame shown at `seconds` into a media file, decoded to a picture; null when it cannot be
 // read. Tests judge a result's pixels with it.
