@@ -26,7 +26,7 @@ constexpr std::int64_t kMillisecondsPerSecond = 1000;
 constexpr std::int64_t kTickMarginMs = 20;
 
 // Only the update gate, the merge list and the subtitle list keep a start from going on;
-// the missing edit option only warns.
+// an edit start without any edit only warns.
 bool PassesStartTests(Form1& form)
 {
     Form1Controls& ui = form.ui;
@@ -41,7 +41,10 @@ bool PassesStartTests(Form1& form)
         ui.CmdAddTo->setFocus();
         return false;
     }
-    if (ui.OptEdit->Value() && form.state.EditOptionCount < 1)
+    // The speed change and the intro are edits too, outside the count: a run of either alone
+    // is what the user asked for, not a missing choice.
+    const bool anEdit = form.state.EditOptionCount >= 1 || IsTicked(ui.ChSpeed->Value()) || IsTicked(ui.ChHead->Value());
+    if (ui.OptEdit->Value() && !anEdit)
         dialogs.Message(QStringLiteral("至少选择一种编辑模式！"), MessageIcon::Critical, MessageButtons::Ok);
     if (ui.OptZimu->Value() && ui.List3->ListCount() == 0 && ui.ChPaire->Value() == 0) {
         dialogs.Message(QStringLiteral("请先加载字幕文件列表！"), MessageIcon::Critical, MessageButtons::Ok);

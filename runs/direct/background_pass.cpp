@@ -3,6 +3,7 @@
 #include "platform/numbers.h"
 #include "runs/direct/concat_list.h"
 #include "runs/even_size.h"
+#include "runs/mp4_streams.h"
 #include "services/imaging.h"
 
 #include <QFile>
@@ -90,7 +91,7 @@ QStringList OverlayCommand(const OverlayInput& input)
          << QStringLiteral("-y") << QStringLiteral("-q:v") << QStringLiteral("0") << QStringLiteral("-q:a")
          << QStringLiteral("0") << QStringLiteral("-acodec") << QStringLiteral("copy") << QStringLiteral("-b:v")
          << input.bitRate + QLatin1Char('k');
-    return args + input.compression + QStringList{input.outputPath};
+    return args + input.compression + kPlayablePicture + QStringList{input.outputPath};
 }
 
 bool MakeBackgroundPicture(const QString& picturePath, const QString& target, int width, int height, bool blur)

@@ -3,6 +3,9 @@
 #include "platform/numbers.h"
 #include "runs/direct/concat_list.h"
 #include "runs/direct/plain_commands.h"
+#include "runs/mp4_streams.h"
+
+#include <algorithm>
 
 namespace vantrel {
 
@@ -30,22 +33,33 @@ bool MergeCompresses(const EditOptions& options, bool fast)
     return !fast && !CompressionFragment(options).isEmpty();
 }
 
+bool LayoutsJoinByCopy(const QStringList& layouts)
+{
+    return !layouts.isEmpty() && !layouts.first().isEmpty()
+           && std::all_of(layouts.cbegin(), layouts.cend(),
+                          [&](const QString& layout) { return layout == layouts.first(); });
+}
+
 QStringList MergePartArguments(const EditOptions& options, bool fast, const QString& source,
-                               const QString& part)
+                               const QString& part, bool soundCopies)
 {
     QStringList arguments{QStringLiteral("-i"), source};
-    if (!fast)
-        arguments << QStringLiteral("-s") << options.TW + QLatin1Char(':') + options.TH;
-    arguments << QStringLiteral("-y") << QStringLiteral("-q:v") << QStringLiteral("0")
-              << QStringLiteral("-q:a") << QStringLiteral("0");
     if (fast) {
-        arguments << QStringLiteral("-c") << QStringLiteral("copy");
+        // One video time scale for every part: the join takes the first part's and would play a
+        // part stored at another scale too fast or too slow.
+        arguments << QStringLiteral("-y") << QStringLiteral("-q:v") << QStringLiteral("0")
+                  << QStringLiteral("-q:a") << QStringLiteral("0") << QStringLiteral("-c") << QStringLiteral("copy");
+        if (!soundCopies)
+            arguments << SoundFragment(false);
+        arguments << QStringLiteral("-video_track_timescale") << QStringLiteral("90000");
     } else {
-        arguments << QStringLiteral("-b:v") << options.TBit + QLatin1Char('k')
-                  << QStringLiteral("-b:a") << QStringLiteral("192k")
-                  << QStringLiteral("-ar") << QStringLiteral("44100")
-                  << QStringLiteral("-ac") << QStringLiteral("2")
-                  << QStringLiteral("-r") << QStringLiteral("25");
+        // Without "-q:a 0": it would switch the AAC encoder to its variable quality and "192k"
+        // would give 90 to 140 kbit/s.
+        arguments << QStringLiteral("-s") << options.TW + QLatin1Char(':') + options.TH << QStringLiteral("-y")
+                  << QStringLiteral("-q:v") << QStringLiteral("0") << QStringLiteral("-b:v")
+                  << options.TBit + QLatin1Char('k') << QStringLiteral("-b:a") << QStringLiteral("192k")
+                  << QStringLiteral("-ar") << QStringLiteral("44100") << QStringLiteral("-ac") << QStringLiteral("2")
+                  << QStringLiteral("-r") << QStringLiteral("25") << kPlayablePicture;
     }
     return arguments << part;
 }

@@ -18,9 +18,14 @@ QStringList MergeGroupSources(const QString& item);
 // re-encoded (never in a fast merge).
 bool MergeCompresses(const EditOptions& options, bool fast);
 
-// Turns one source into a part file: a stream copy when fast, else re-encoded at TW:TH and TBit.
+// Whether parts with these stream layouts (StreamLayout of each source) can be joined by stream
+// copy: all equal, none unreadable. A fast merge re-encodes a group that cannot.
+bool LayoutsJoinByCopy(const QStringList& layouts);
+
+// Turns one source into a part file: a stream copy when fast (the sound encoded to AAC when an
+// MP4 cannot hold it, soundCopies false), else re-encoded at TW:TH and TBit.
 QStringList MergePartArguments(const EditOptions& options, bool fast, const QString& source,
-                               const QString& part);
+                               const QString& part, bool soundCopies = true);
 
 // Joins the parts named in the list into the output file.
 QStringList MergeJoinArguments(const EditOptions& options, bool fast, const QString& listPath,

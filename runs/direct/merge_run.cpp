@@ -60,10 +60,13 @@ private:
     {
         host_.SelectMergeListItem(item);
         const QStringList sources = MergeGroupSources(options_.List1.value(item));
-        PrepareParts(sources);
+        // Clips that differ in codec, size, frame rate or sound cannot be joined by stream copy:
+        // the group is re-encoded as the re-encoding merge does.
+        const bool copyJoin = fast_ && JoinsByCopy(sources);
+        PrepareParts(sources, copyJoin);
         const QString output = outputNames_.Claim(MergeOutputPath(options_.LOutDir, groupCounter_));
         ++groupCounter_;
-        Join(output);
+        Join(output, copyJoin);
         Judge(item, sources, output);
     }
 
@@ -99,7 +102,15 @@ private:
         return total;
     }
 
-    void PrepareParts(const QStringList& sources)
+    static bool JoinsByCopy(const QStringList& sources)
+    {
+        QStringList layouts;
+        for (const QString& source : sources)
+            layouts << StreamLayout(source);
+        return LayoutsJoinByCopy(layouts);
+    }
+
+    void PrepareParts(const QStringList& sources, bool copyJoin)
     {
         const auto parts = static_cast<int>(sources.size());
         parts_.clear();
@@ -108,7 +119,9 @@ private:
             // A part left by an earlier group must never be joined in place of a failed one.
             QFile::remove(part);
             parts_ << part;
-            StartToolJob(kMediaTool, MergePartArguments(options_, fast_, sources[j], part),
+            StartToolJob(kMediaTool,
+                         MergePartArguments(options_, copyJoin, sources[j], part,
+                                            !copyJoin || SoundCopiesIntoMp4(sources[j])),
                          host_.ProgramDir());
             host_.SetStatusText(MergePartStatus(j + 1, parts, groupCounter_ + 1, last_ + 1));
             host_.PumpMessages();
@@ -124,9 +137,9 @@ private:
         });
     }
 
-    void Join(const QString& output)
+    void Join(const QString& output, bool copyJoin)
     {
-        StartToolJob(kMediaTool, MergeJoinArguments(options_, fast_, ListPath(), output),
+        StartToolJob(kMediaTool, MergeJoinArguments(options_, copyJoin, ListPath(), output),
                      host_.ProgramDir());
         WaitForToolJobs(kMediaTool, [&] {
             host_.PumpMessages();

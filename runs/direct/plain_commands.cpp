@@ -2,6 +2,7 @@
 
 #include "platform/numbers.h"
 #include "runs/even_size.h"
+#include "runs/mp4_streams.h"
 
 namespace vantrel {
 
@@ -45,10 +46,11 @@ bool StreamCopyPossible(const EditOptions& options, const MainCommandInput& inpu
            && !IsTicked(options.ChResize);
 }
 
-// A later pass applies the compression when a watermark follows; with a text watermark none does.
+// The compression is applied once, by the last job that re-encodes the picture: a later pass
+// (picture watermark, background overlay, text watermark) takes it when one follows.
 bool CompressionLeftToLaterPass(const EditOptions& options, const MainCommandInput& input)
 {
-    return !input.watermark.isEmpty() || IsTicked(options.ChAddTxt);
+    return !input.watermark.isEmpty() || IsTicked(options.ChAddTxt) || IsTicked(options.ChAddBack);
 }
 
 } // namespace
@@ -161,19 +163,23 @@ MainCommand BuildMainCommand(const EditOptions& options, const MainCommandInput&
         break;
     case MainForm::StreamCopy:
         args = Input(input) + kQuality + QStringList{QStringLiteral("-c"), QStringLiteral("copy")};
-        break;
+        if (!input.soundCopies)
+            args += SoundFragment(false);
+        args.append(command.outputFile);
+        return command;
     case MainForm::Reencode:
-        args = Input(input) + kQuality + QStringList{QStringLiteral("-acodec"), QStringLiteral("copy")}
-               + BitRate(input) + VideoFilter(input, false) + compression;
+        args = Input(input) + kQuality + SoundFragment(input.soundCopies) + BitRate(input)
+               + VideoFilter(input, false) + compression;
         break;
     case MainForm::PreciseRotatedPair:
         args = Input(input) + VideoFilter(input, true) + kQuality + BitRate(input) + FrameRate(input);
         break;
     case MainForm::Rotated:
-        args = Input(input) + kQuality + QStringList{QStringLiteral("-acodec"), QStringLiteral("copy")}
-               + BitRate(input) + VideoFilter(input, true) + compression;
+        args = Input(input) + kQuality + SoundFragment(input.soundCopies) + BitRate(input)
+               + VideoFilter(input, true) + compression;
         break;
     }
+    args += kPlayablePicture;
     args.append(command.outputFile);
     return command;
 }
@@ -182,7 +188,8 @@ QStringList SpeedCommand(const QString& outputPath, const QStringList& speedFilt
                          const QString& workFile)
 {
     return QStringList{QStringLiteral("-i"), outputPath, QStringLiteral("-y")} + speedFilterArgs
-           + QStringList{QStringLiteral("-q:v"), QStringLiteral("0"), QStringLiteral("-q:a"), QStringLiteral("0"), workFile};
+           + QStringList{QStringLiteral("-q:v"), QStringLiteral("0"), QStringLiteral("-q:a"), QStringLiteral("0")}
+           + kPlayablePicture + QStringList{workFile};
 }
 
 } // namespace vantrel

@@ -55,6 +55,7 @@ struct MainCommandInput {
     QStringList size;         // the background's size fragment, empty without one
     QString sourceExtension;  // grid column 1
     QString sourcePath;
+    bool soundCopies = true;  // the source's sound can be copied into an MP4 (else AAC)
     QString outputPath;
     QString width, height;    // grid columns 3 and 4: an odd side is cropped to even
     QString bitRate;          // grid column 6, kbit/s

@@ -158,6 +158,7 @@ private:
         input.size = passes_.Size();
         input.sourceExtension = host_.Cell(row_, kColumnExtension);
         input.sourcePath = sourcePath_;
+        input.soundCopies = SoundCopiesIntoMp4(sourcePath_);
         input.outputPath = outputPath_;
         input.width = host_.Cell(row_, kColumnWidth);
         input.height = host_.Cell(row_, kColumnHeight);

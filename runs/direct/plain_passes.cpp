@@ -8,6 +8,7 @@
 #include "runs/scratch_folder.h"
 #include "runs/text_fitting.h"
 #include "services/font_family.h"
+#include "services/media_probes.h"
 #include "services/tool_jobs.h"
 
 #include <QFile>
@@ -126,7 +127,10 @@ bool PlainPasses::RunPictureWatermark()
         copiedOver = row_.outputPath;
         output = outputNames_.Avoiding(host_.AppDataDir() + QStringLiteral("Tmp.mp4"));
     }
-    const bool made = RunJob(PictureWatermarkCommand(current_, watermark_, row_.bitRate, size_, CompressionOfPass(), output),
+    const QStringList compression =
+        IsTicked(options_.ChAddBack) || IsTicked(options_.ChAddTxt) ? QStringList() : compression_;
+    const bool made = RunJob(PictureWatermarkCommand(current_, SoundCopiesIntoMp4(current_), watermark_,
+                                                     row_.bitRate, size_, compression, output),
                              output, true)
                       && (copiedOver.isEmpty() || CopyReplacing(output, copiedOver));
     // The data folder's work file has a fresh name (it may be the output folder): it goes at once.
@@ -151,7 +155,7 @@ bool PlainPasses::OverlayBackground()
     input.backgroundPath = Scratch(QStringLiteral("Back.mp4"));
     input.geometry = geometry_;
     input.bitRate = row_.bitRate;
-    input.compression = CompressionOfPass();
+    input.compression = IsTicked(options_.ChAddTxt) ? QStringList() : compression_;
     input.oddSide = oddSide_;
     QString copyBackTo;
     if (options_.EditOptionCount == 1) {
@@ -202,6 +206,8 @@ bool PlainPasses::DrawTextWatermark(MainForm form)
     input.text = options_.TSY;
     input.colourName = options_.CmbColorName;
     input.bitRate = row_.bitRate;
+    input.compression = compression_;
+    input.soundCopies = SoundCopiesIntoMp4(input.inputPath);
     input.outputPath = row_.outputPath;
     if (form == MainForm::TextPassCarriesCut)
         hooks_.beginRow();
@@ -242,12 +248,6 @@ void PlainPasses::DiscardWorkFiles()
 QString PlainPasses::Scratch(const QString& name) const
 {
     return ScratchPath(host_.ScratchDriveRoot(), name);
-}
-
-QStringList PlainPasses::CompressionOfPass() const
-{
-    // With a text watermark following, no pass compresses.
-    return IsTicked(options_.ChAddTxt) ? QStringList() : compression_;
 }
 
 } // namespace vantrel

@@ -42,6 +42,8 @@ struct PlainRunHooks {
 class PlainPasses {
 public:
     // The compression fragment is the run's, read when a pass runs (the run sets it at its start).
+    // The last pass that re-encodes the picture applies it: the text watermark, else the
+    // background overlay, else the picture watermark.
     PlainPasses(RunHost& host, const EditOptions& options, const RunOutputNames& outputNames,
                 const QStringList& compression, PlainRunHooks hooks);
 
@@ -73,7 +75,6 @@ private:
     // the row failed.
     void Fail();
     QString Scratch(const QString& name) const;
-    QStringList CompressionOfPass() const;
 
     RunHost& host_;
     const EditOptions& options_;

@@ -2,6 +2,7 @@
 
 #include "platform/numbers.h"
 #include "runs/direct/concat_list.h"
+#include "runs/mp4_streams.h"
 
 #include <cmath>
 
@@ -25,9 +26,10 @@ QString TimeText(double seconds)
 
 QStringList SeriesPreparationArguments(const QString& source, const QString& intraCopy)
 {
-    return {QStringLiteral("-i"), source, QStringLiteral("-q:v"), QStringLiteral("0"),
-            QStringLiteral("-q:a"), QStringLiteral("0"), QStringLiteral("-g"), QStringLiteral("1"),
-            QStringLiteral("-y"), intraCopy};
+    return QStringList{QStringLiteral("-i"), source, QStringLiteral("-q:v"), QStringLiteral("0"),
+                       QStringLiteral("-q:a"), QStringLiteral("0"), QStringLiteral("-g"), QStringLiteral("1"),
+                       QStringLiteral("-y")}
+           + kPlayablePicture + QStringList{intraCopy};
 }
 
 double SeriesClipLength(const EditOptions& options, double r)
@@ -58,10 +60,11 @@ SeriesCrop SeriesCropFor(const QString& widthText, const QString& heightText, do
                          + DoubleText(height - 2 * cy) + QLatin1Char(':') + DoubleText(cx)
                          + QLatin1Char(':') + DoubleText(cy);
     SeriesCrop result;
-    result.cropArguments = {QStringLiteral("-vf"), crop, QStringLiteral("-b:v"),
+    result.cropArguments = QStringList{QStringLiteral("-vf"), crop, QStringLiteral("-b:v"),
                             widthText + QLatin1Char('k'), QStringLiteral("-y"),
                             QStringLiteral("-q:v"), QStringLiteral("0"), QStringLiteral("-q:a"),
-                            QStringLiteral("0"), QStringLiteral("-c:a"), QStringLiteral("copy")};
+                            QStringLiteral("0"), QStringLiteral("-c:a"), QStringLiteral("copy")}
+                           + kPlayablePicture;
     result.sizeArguments = {QStringLiteral("-s"), widthText + QLatin1Char(':') + heightText};
     return result;
 }

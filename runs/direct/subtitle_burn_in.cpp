@@ -8,6 +8,7 @@
 #include "runs/scratch_folder.h"
 #include "runs/text_fitting.h"
 #include "services/font_family.h"
+#include "services/media_probes.h"
 #include "services/tool_jobs.h"
 #include "services/waits.h"
 
@@ -59,6 +60,9 @@ public:
             host_.PumpMessages();
             WaitSeconds(kEntrySpacingSeconds);
         }
+        // The video after the last entry belongs to the result too.
+        if (const auto tail = PlanTailPart(previousEnd, row_.duration))
+            StartPart(*tail, GapMarkFilter());
         // The label shows the watermark text again; it only lent itself for measuring.
         label_.setText(labelText);
         WaitForToolJobs(kMediaTool, [this] {
@@ -90,11 +94,8 @@ private:
     {
         const EntryParts parts = PlanEntryParts(previousEnd, entry);
         const QString text = DrawableSubtitleText(entry.text);
-        if (parts.gap) {
-            // The mark takes the size fitted for the previous entry, as the label still has it.
-            StartPart(*parts.gap, SubtitleDrawtextFilter(FontFile(kGapMark), kGapMark, 0, 0,
-                                                         label_.font().pointSize(), options_.CmbColorName));
-        }
+        if (parts.gap)
+            StartPart(*parts.gap, GapMarkFilter());
         label_.setText(text);
         const FittedText fitted = FitTextSize(label_, static_cast<int>(row_.width),
                                               static_cast<int>(row_.height), kFittingStartSize);
@@ -108,6 +109,13 @@ private:
                                                           options_.CmbColorName));
         }
         return parts.end;
+    }
+
+    // The mark takes the size fitted for the previous entry, as the label still has it.
+    QString GapMarkFilter() const
+    {
+        return SubtitleDrawtextFilter(FontFile(kGapMark), kGapMark, 0, 0, label_.font().pointSize(),
+                                      options_.CmbColorName);
     }
 
     QString FontFile(const QString& text) const { return ResolveFontFile(options_.CmbFontFile, options_.CmbFont, text); }
@@ -128,7 +136,9 @@ private:
     {
         const QString listPath = ScratchPath(host_.ScratchDriveRoot(), QStringLiteral("List.txt"));
         WriteConcatList(listPath, partPaths_, ConcatListEnd::ExtraEmptyLine);
-        StartToolJob(kMediaTool, SubtitleJoinCommand(listPath, outputPath_), host_.AppDataDir());
+        StartToolJob(kMediaTool,
+                     SubtitleJoinCommand(listPath, row_.sourcePath, SoundCopiesIntoMp4(row_.sourcePath), outputPath_),
+                     host_.AppDataDir());
         WaitForToolJobs(kMediaTool, [this] {
             host_.PumpMessages();
             host_.SetStatusText(kSubtitlingText);

@@ -3,6 +3,7 @@
 #include "platform/numbers.h"
 #include "runs/direct/concat_list.h"
 #include "runs/direct/filter_text.h"
+#include "runs/mp4_streams.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -85,23 +86,32 @@ QString SubtitleDrawtextFilter(const QString& fontFile, const QString& text, dou
            + FilterGraphValue(colour) + QStringLiteral(":shadowy=0");
 }
 
+std::optional<PartTiming> PlanTailPart(const QString& previousEnd, double duration)
+{
+    if (duration - LeadingNumber(previousEnd) < kShortestTailSeconds)
+        return std::nullopt;
+    return PartTiming{previousEnd, QString()};
+}
+
 QStringList SubtitlePartCommand(const PartTiming& timing, const QString& sourcePath, const QString& filter,
                                 const QString& bitRate, const QString& partPath)
 {
-    return {QStringLiteral("-ss"), timing.start, QStringLiteral("-t"), timing.length,
-            QStringLiteral("-y"), QStringLiteral("-i"), sourcePath,
-            QStringLiteral("-acodec"), QStringLiteral("copy"), QStringLiteral("-vcodec"), QStringLiteral("mpeg4"),
-            QStringLiteral("-x264opts"), QStringLiteral("keyint=150:min-keyint=15"),
-            QStringLiteral("-level"), QStringLiteral("20"), QStringLiteral("-vf"), filter,
-            QStringLiteral("-q:v"), QStringLiteral("0"), QStringLiteral("-q:a"), QStringLiteral("0"),
-            QStringLiteral("-b:v"), bitRate + QLatin1Char('k'), partPath};
+    QStringList arguments{QStringLiteral("-ss"), timing.start};
+    if (!timing.length.isEmpty())
+        arguments << QStringLiteral("-t") << timing.length;
+    return arguments << QStringLiteral("-y") << QStringLiteral("-i") << sourcePath << QStringLiteral("-an")
+                     << kTextPassVideoCodec << QStringLiteral("-vf") << filter << QStringLiteral("-q:v")
+                     << QStringLiteral("0") << QStringLiteral("-b:v") << bitRate + QLatin1Char('k')
+                     << kPlayablePicture << partPath;
 }
 
-QStringList SubtitleJoinCommand(const QString& listPath, const QString& outputPath)
+QStringList SubtitleJoinCommand(const QString& listPath, const QString& sourcePath, bool soundCopies,
+                                const QString& outputPath)
 {
-    return ConcatInputArguments(listPath) << QStringLiteral("-y") << QStringLiteral("-q:a") << QStringLiteral("0")
-                                          << QStringLiteral("-q:v") << QStringLiteral("0") << QStringLiteral("-c")
-                                          << QStringLiteral("copy") << outputPath;
+    return ConcatInputArguments(listPath)
+           << QStringLiteral("-i") << sourcePath << QStringLiteral("-y") << QStringLiteral("-map")
+           << QStringLiteral("0:v") << QStringLiteral("-map") << QStringLiteral("1:a?") << QStringLiteral("-c:v")
+           << QStringLiteral("copy") << SoundFragment(soundCopies) << outputPath;
 }
 
 QString SubtitleEntryStatus(const QString& text, int entryNumber, int entryCount)

@@ -51,13 +51,21 @@ QString SubtitleDrawtextFilter(const QString& fontFile, const QString& text, dou
 // characters that no font can draw are left out.
 QString DrawableSubtitleText(const QString& entryText);
 
-// One part: the stretch of the source through the filter, encoded the same way for every part
-// so that the join can copy the streams.
+// The part after the last entry, from its end to the end of the video (no length: to the end),
+// so that the result keeps the whole video; none when less than kShortestTailSeconds is left.
+inline constexpr double kShortestTailSeconds = 0.05;
+std::optional<PartTiming> PlanTailPart(const QString& previousEnd, double duration);
+
+// One part: the stretch of the source through the filter, picture only, encoded the same way
+// for every part so that the join can copy them. A part without a length runs to the end.
 QStringList SubtitlePartCommand(const PartTiming& timing, const QString& sourcePath, const QString& filter,
                                 const QString& bitRate, const QString& partPath);
 
-// The join of the parts listed in the list file into the output, by stream copy.
-QStringList SubtitleJoinCommand(const QString& listPath, const QString& outputPath);
+// The join: the parts listed in the list file, by stream copy, with the source's whole sound
+// track beside them (copied, or AAC when an MP4 cannot hold it). Cut part by part, the sound
+// would start at each part's key frame before its start and run ahead of the picture.
+QStringList SubtitleJoinCommand(const QString& listPath, const QString& sourcePath, bool soundCopies,
+                                const QString& outputPath);
 
 // Status texts.
 inline const QString kNoSubtitleFileText = QStringLiteral("状态：失败，无对应的字幕文件");

@@ -3,6 +3,7 @@
 #include "platform/numbers.h"
 #include "runs/direct/filter_text.h"
 #include "runs/even_size.h"
+#include "runs/mp4_streams.h"
 #include "services/imaging.h"
 #include "services/imaging_scale.h"
 #include "services/media_probes.h"
@@ -78,14 +79,14 @@ QStringList WatermarkFragment(const QString& overlayPosition, bool oddSide)
     return {QStringLiteral("-vf"), filter};
 }
 
-QStringList PictureWatermarkCommand(const QString& inputPath, const QStringList& watermark, const QString& bitRate,
-                                    const QStringList& size, const QStringList& compression,
-                                    const QString& outputPath)
+QStringList PictureWatermarkCommand(const QString& inputPath, bool soundCopies, const QStringList& watermark,
+                                    const QString& bitRate, const QStringList& size,
+                                    const QStringList& compression, const QString& outputPath)
 {
     return QStringList{QStringLiteral("-i"), inputPath, QStringLiteral("-y"), QStringLiteral("-q:v"),
-                       QStringLiteral("0"), QStringLiteral("-q:a"), QStringLiteral("0"), QStringLiteral("-acodec"),
-                       QStringLiteral("copy")}
-           + watermark + QStringList{QStringLiteral("-b:v"), bitRate + QLatin1Char('k')} + size + compression
+                       QStringLiteral("0"), QStringLiteral("-q:a"), QStringLiteral("0")}
+           + SoundFragment(soundCopies) + watermark
+           + QStringList{QStringLiteral("-b:v"), bitRate + QLatin1Char('k')} + size + compression + kPlayablePicture
            + QStringList{outputPath};
 }
 
@@ -118,27 +119,12 @@ QStringList TextWatermarkCommand(const TextWatermarkInput& input)
                              + QStringLiteral(":fontsize=") + WholeText(input.fontSize)
                              + QStringLiteral(":fontcolor=") + FilterGraphValue(input.colourName)
                              + QStringLiteral(":shadowy=0");
-    return input.cut
-           + QStringList{QStringLiteral("-y"),
-                         QStringLiteral("-i"),
-                         input.inputPath,
-                         QStringLiteral("-acodec"),
-                         QStringLiteral("copy"),
-                         QStringLiteral("-vcodec"),
-                         QStringLiteral("mpeg4"),
-                         QStringLiteral("-x264opts"),
-                         QStringLiteral("keyint=150:min-keyint=15"),
-                         QStringLiteral("-level"),
-                         QStringLiteral("20"),
-                         QStringLiteral("-vf"),
-                         drawtext,
-                         QStringLiteral("-q:v"),
-                         QStringLiteral("0"),
-                         QStringLiteral("-q:a"),
-                         QStringLiteral("0"),
-                         QStringLiteral("-b:v"),
-                         input.bitRate + QLatin1Char('k'),
-                         input.outputPath};
+    return input.cut + QStringList{QStringLiteral("-y"), QStringLiteral("-i"), input.inputPath}
+           + SoundFragment(input.soundCopies) + kTextPassVideoCodec
+           + QStringList{QStringLiteral("-vf"), drawtext, QStringLiteral("-q:v"), QStringLiteral("0"),
+                         QStringLiteral("-q:a"), QStringLiteral("0"), QStringLiteral("-b:v"),
+                         input.bitRate + QLatin1Char('k')}
+           + input.compression + kPlayablePicture + QStringList{input.outputPath};
 }
 
 } // namespace vantrel

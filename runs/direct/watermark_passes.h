@@ -53,10 +53,11 @@ bool MakeWatermarkFile(const WatermarkPicture& picture, const std::optional<Pict
 QStringList WatermarkFragment(const QString& overlayPosition, bool oddSide = false);
 
 // The picture watermark pass: the input re-encoded with the watermark at the row's bit rate,
-// reduced to the foreground size when a background follows, compressed when asked.
-QStringList PictureWatermarkCommand(const QString& inputPath, const QStringList& watermark, const QString& bitRate,
-                                    const QStringList& size, const QStringList& compression,
-                                    const QString& outputPath);
+// reduced to the foreground size when a background follows, compressed when asked; the sound
+// copied when the MP4 can hold it (soundCopies), else encoded to AAC.
+QStringList PictureWatermarkCommand(const QString& inputPath, bool soundCopies, const QStringList& watermark,
+                                    const QString& bitRate, const QStringList& size,
+                                    const QStringList& compression, const QString& outputPath);
 
 // Where the text goes, by CmbPosSY's index: 0 top right, 1 bottom right, 2 top left, 3 bottom
 // left, 4 bottom centre, 5 top centre; no margin, not rounded.
@@ -75,10 +76,13 @@ struct TextWatermarkInput {
     int fontSize = 0;
     QString colourName;  // CmbColorName's text
     QString bitRate;
+    QStringList compression; // CompressionFragment: this pass is the row's last
+    bool soundCopies = true; // the input's sound can be copied into an MP4 (else AAC)
     QString outputPath;
 };
 
-// The text watermark pass: the video re-encoded as MPEG-4 with the text drawn by drawtext.
+// The text watermark pass: the video re-encoded as H.264 at the row's bit rate with the text
+// drawn by drawtext.
 QStringList TextWatermarkCommand(const TextWatermarkInput& input);
 
 } // namespace vantrel

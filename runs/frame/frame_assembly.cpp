@@ -21,9 +21,8 @@ namespace {
 
 AssemblyCells CellsOf(const FrameContext& context)
 {
-    const RunHost& host = context.host;
-    const int row = context.item.row;
-    return {host.Cell(row, kColumnWidth), host.Cell(row, kColumnHeight), host.Cell(row, kColumnBitRate)};
+    const FrameItem& item = context.item;
+    return {item.widthText, item.heightText, context.host.Cell(item.row, kColumnBitRate)};
 }
 
 ItemPosition PositionOf(const FrameContext& context)

@@ -3,6 +3,7 @@
 #include "platform/numbers.h"
 #include "runs/direct/concat_list.h"
 #include "runs/frame/frame_commands.h"
+#include "runs/mp4_streams.h"
 #include "runs/scratch_folder.h"
 
 namespace vantrel {
@@ -84,20 +85,20 @@ QStringList MuxCommand(const QString& scratchRoot, bool withIntro, const Assembl
     return QStringList{QStringLiteral("-i"), audio, QStringLiteral("-i"), video, QStringLiteral("-q:v"),
                        QStringLiteral("0"), QStringLiteral("-q:a"), QStringLiteral("0"), QStringLiteral("-y")}
            + BitRate(cells) + QStringList{QStringLiteral("-acodec"), QStringLiteral("copy")}
-           + VideoCodecArguments(videoCodecArgs) + QStringList{outputPath};
+           + VideoCodecArguments(videoCodecArgs) + kPlayablePicture + QStringList{outputPath};
 }
 
 QStringList IntroEncodeCommand(const QString& scratchRoot, const AssemblyCells& cells, const QString& videoCodecArgs)
 {
     return FramesEncode(Scratch(scratchRoot, "HeadA.mp3"), Scratch(scratchRoot, "Head/%06d.jpg"), cells)
            + QStringList{QStringLiteral("-s"), cells.width + QLatin1Char(':') + cells.height}
-           + VideoCodecArguments(videoCodecArgs) + QStringList{Scratch(scratchRoot, "Head.mp4")};
+           + VideoCodecArguments(videoCodecArgs) + kPlayablePicture + QStringList{Scratch(scratchRoot, "Head.mp4")};
 }
 
 QStringList MainEncodeCommand(const QString& scratchRoot, const AssemblyCells& cells, const QString& videoCodecArgs)
 {
     return FramesEncode(Scratch(scratchRoot, "Tmp.mp3"), Scratch(scratchRoot, "Images/%06d.jpg"), cells)
-           + VideoCodecArguments(videoCodecArgs) + QStringList{Scratch(scratchRoot, "Main.mp4")};
+           + VideoCodecArguments(videoCodecArgs) + kPlayablePicture + QStringList{Scratch(scratchRoot, "Main.mp4")};
 }
 
 QStringList EncodedParts(const QString& scratchRoot)

@@ -1,6 +1,7 @@
 #include "runs/frame/frame_commands.h"
 
 #include "platform/numbers.h"
+#include "runs/mp4_streams.h"
 #include "runs/scratch_folder.h"
 
 namespace vantrel {
@@ -57,7 +58,8 @@ QStringList ScaleBackFragment(const QString& widthText, const QString& heightTex
 QStringList CropOnlyCommand(const FrameItem& item, const QStringList& compression)
 {
     return QStringList{QStringLiteral("-i"), item.sourcePath} + CropJobFragment(item.crop, item.widthText)
-           + ScaleBackFragment(item.widthText, item.heightText) + compression + QStringList{item.outputPath};
+           + ScaleBackFragment(item.widthText, item.heightText) + compression + kPlayablePicture
+           + QStringList{item.outputPath};
 }
 
 QStringList ForegroundScaleFragment(QSize foreground, const EditOptions& options)
@@ -131,7 +133,8 @@ QStringList DirectAssemblyCommand(const FrameItem& item, const QString& scratchR
            + QStringList{QStringLiteral("-q:v"), QStringLiteral("0"), QStringLiteral("-q:a"), QStringLiteral("0"),
                          QStringLiteral("-acodec"), QStringLiteral("copy"), QStringLiteral("-y"),
                          QStringLiteral("-r"), QStringLiteral("25"), QStringLiteral("-b:v"),
-                         DoubleText(LeadingNumber(bitRateText) * 1.5) + QLatin1Char('k'), item.assemblyTarget};
+                         DoubleText(LeadingNumber(bitRateText) * 1.5) + QLatin1Char('k')}
+           + kPlayablePicture + QStringList{item.assemblyTarget};
 }
 
 } // namespace vantrel

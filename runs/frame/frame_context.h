@@ -56,7 +56,7 @@ struct FrameItem {
     QString outputPath;      // LOutDir + name + ".mp4" (moved aside from sources and earlier outputs)
 
     // The picture's size, random crop and time trim.
-    QString widthText;       // grid columns 3 and 4 as they are (positive whole numbers)
+    QString widthText;       // grid columns 3 and 4 made even (852 for 853), as whole numbers
     QString heightText;
     int videoWidth = 0;      // their numbers: the canvas size
     int videoHeight = 0;

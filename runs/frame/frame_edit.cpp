@@ -113,12 +113,12 @@ void PrepareIntro(FrameContext& context)
     context.run.introFramesExtracted = CountFiles(ScratchPath(root, QStringLiteral("Head")));
 }
 
-// A positive whole number of pixels, or 0.
-int PixelCount(const QString& text)
+// A positive whole number of pixels made even (one less when odd), or 0.
+int EvenPixelCount(const QString& text)
 {
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
-    return ok && value > 0 ? value : 0;
+    return ok && value > 0 ? value / 2 * 2 : 0;
 }
 
 // Every item ends early or goes through all stages; the item end raises the item number itself.
@@ -183,10 +183,12 @@ bool StartFrameItem(FrameContext& context, int row)
     item.sourcePath = host.Cell(row, kColumnFolder) + QLatin1Char('/') + host.Cell(row, kColumnName)
                       + QLatin1Char('.') + host.Cell(row, kColumnExtension);
     item.outputPath = PlainOutputPath(context.run.outputNames, context.options.LOutDir, host.Cell(row, kColumnName));
-    item.widthText = host.Cell(row, kColumnWidth);
-    item.heightText = host.Cell(row, kColumnHeight);
-    item.videoWidth = PixelCount(item.widthText);
-    item.videoHeight = PixelCount(item.heightText);
+    // The H.264 encoder takes only even sides: an odd source (853x481) is worked on at 852x480,
+    // the last column and row cropped away, as the plain run does.
+    item.videoWidth = EvenPixelCount(host.Cell(row, kColumnWidth));
+    item.videoHeight = EvenPixelCount(host.Cell(row, kColumnHeight));
+    item.widthText = WholeText(item.videoWidth);
+    item.heightText = WholeText(item.videoHeight);
     if (item.videoWidth > 0 && item.videoHeight > 0)
         return true;
     host.SetRowStatus(row, kBadSizeText);

@@ -30,16 +30,16 @@ TEST(FrameAssemblyCommands, EveryCommandAsTheAssemblyStartsIt)
          "-f|concat|-safe|0|-i|/scratch/Merg/List2.txt|-y|-q:a|0|-c|copy|/scratch/Merg/M.mp3"},
         {MuxCommand(kRoot, true, kCells, " -vcodec libx264 ", kOutput),
          "-i|/scratch/Merg/M.mp3|-i|/scratch/Merg/M.avi|-q:v|0|-q:a|0|-y|-b:v|1580k|-acodec|copy|-vcodec|libx264|"
-         "/out/my clip 输出.mp4"},
+         "-pix_fmt|yuv420p|/out/my clip 输出.mp4"},
         {MuxCommand(kRoot, false, kCells, " -vcodec mpeg4 ", kOutput),
          "-i|/scratch/Merg/Tmp.mp3|-i|/scratch/Merg/Main.avi|-q:v|0|-q:a|0|-y|-b:v|1580k|-acodec|copy|-vcodec|mpeg4|"
-         "/out/my clip 输出.mp4"},
+         "-pix_fmt|yuv420p|/out/my clip 输出.mp4"},
         {IntroEncodeCommand(kRoot, kCells, " -vcodec libx264 "),
          "-i|/scratch/Merg/HeadA.mp3|-f|image2|-i|/scratch/Merg/Head/%06d.jpg|-y|-q:v|0|-q:a|0|-r|25|-acodec|copy|"
-         "-b:v|1580k|-s|1280:720|-vcodec|libx264|/scratch/Merg/Head.mp4"},
+         "-b:v|1580k|-s|1280:720|-vcodec|libx264|-pix_fmt|yuv420p|/scratch/Merg/Head.mp4"},
         {MainEncodeCommand(kRoot, kCells, " -vcodec libx264 "),
          "-i|/scratch/Merg/Tmp.mp3|-f|image2|-i|/scratch/Merg/Images/%06d.jpg|-y|-q:v|0|-q:a|0|-r|25|-acodec|copy|"
-         "-b:v|1580k|-vcodec|libx264|/scratch/Merg/Main.mp4"},
+         "-b:v|1580k|-vcodec|libx264|-pix_fmt|yuv420p|/scratch/Merg/Main.mp4"},
         {EncodedPartsJoinCommand(kRoot, kOutput),
          "-f|concat|-safe|0|-i|/scratch/Merg/List.txt|-y|-q:v|0|-c|copy|/out/my clip 输出.mp4"},
     };

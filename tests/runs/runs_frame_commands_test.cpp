@@ -125,10 +125,10 @@ TEST(FrameCommands, CropOnlyJob)
 {
     const FrameItem item = ItemOf("/in/a b.mp4", "/out/a b.mp4");
     EXPECT_EQ(Joined(CropOnlyCommand(item, {})),
-              "-i|/in/a b.mp4|-vf|crop=1234:694:23:13|-b:v|1280k|-y|-q:v|0|-q:a|0|-s|1280:720|/out/a b.mp4");
+              "-i|/in/a b.mp4|-vf|crop=1234:694:23:13|-b:v|1280k|-y|-q:v|0|-q:a|0|-s|1280:720|-pix_fmt|yuv420p|/out/a b.mp4");
     EXPECT_EQ(Joined(CropOnlyCommand(item, {"-preset", "fast", "-crf:v", "16"})),
               "-i|/in/a b.mp4|-vf|crop=1234:694:23:13|-b:v|1280k|-y|-q:v|0|-q:a|0|-s|1280:720"
-              "|-preset|fast|-crf:v|16|/out/a b.mp4");
+              "|-preset|fast|-crf:v|16|-pix_fmt|yuv420p|/out/a b.mp4");
 }
 
 TEST(FrameCommands, ExtractionFragments)
@@ -211,10 +211,10 @@ TEST(FrameCommands, AssemblyTargetAndDirectAssembly)
     item.assemblyTarget = item.outputPath;
     EXPECT_EQ(Joined(DirectAssemblyCommand(item, kRoot, {}, "1001")),
               "-i|/scratch/Merg/Tmp.mp3|-f|image2|-i|/scratch/Merg/Images/%06d.jpg|-q:v|0|-q:a|0|-acodec|copy|-y"
-              "|-r|25|-b:v|1501.5k|/out/a b.mp4");
+              "|-r|25|-b:v|1501.5k|-pix_fmt|yuv420p|/out/a b.mp4");
     EXPECT_EQ(Joined(DirectAssemblyCommand(item, kRoot, {"-preset", "fast", "-crf:v", "16"}, "1580")),
               "-i|/scratch/Merg/Tmp.mp3|-f|image2|-i|/scratch/Merg/Images/%06d.jpg|-preset|fast|-crf:v|16|-q:v|0"
-              "|-q:a|0|-acodec|copy|-y|-r|25|-b:v|2370k|/out/a b.mp4");
+              "|-q:a|0|-acodec|copy|-y|-r|25|-b:v|2370k|-pix_fmt|yuv420p|/out/a b.mp4");
 }
 
 } // namespace

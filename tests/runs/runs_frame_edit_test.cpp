@@ -63,7 +63,7 @@ protected:
                      const QString& bitRate = "1280k") const
     {
         return Joined(QStringList{"-i", Path("in/") + name + ".mp4", "-vf", crop, "-b:v", bitRate, "-y", "-q:v", "0",
-                                  "-q:a", "0", "-s", size, Path("out/") + name + ".mp4"});
+                                  "-q:a", "0", "-s", size, "-pix_fmt", "yuv420p", Path("out/") + name + ".mp4"});
     }
 
     test::RunFolders folders_;
@@ -281,7 +281,7 @@ TEST_F(FrameEditRunTest, ExtractionJobsCarryTheItemsFragments)
     EXPECT_EQ(Joined(context.item.directAssemblyCommand),
               Joined({"-i", Path("scratch/Merg/Tmp.mp3"), "-f", "image2", "-i", Path("scratch/Merg/Images/%06d.jpg"),
                       "-preset", "fast", "-crf:v", "16", "-q:v", "0", "-q:a", "0", "-acodec", "copy", "-y", "-r", "25",
-                      "-b:v", "1500k", Path("out/a.mp4")}));
+                      "-b:v", "1500k", "-pix_fmt", "yuv420p", Path("out/a.mp4")}));
     // A background that cannot be read leaves no picture of an earlier run behind.
     EXPECT_FALSE(QFile::exists(Path("data/Back.bmp")));
 }

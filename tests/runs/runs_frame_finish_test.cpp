@@ -71,7 +71,8 @@ protected:
     QString Direct() const
     {
         return Joined({"-i", Scratch("Tmp.mp3"), "-f", "image2", "-i", Scratch("Images/%06d.jpg"), "-q:v", "0",
-                       "-q:a", "0", "-acodec", "copy", "-y", "-r", "25", "-b:v", "1500k", Output()});
+                       "-q:a", "0", "-acodec", "copy", "-y", "-r", "25", "-b:v", "1500k", "-pix_fmt", "yuv420p",
+                       Output()});
     }
     QString Status() const { return host.RowStatusHistory(1).value(host.RowStatusHistory(1).size() - 1); }
 
@@ -124,7 +125,7 @@ TEST_F(FrameFinishTest, SpeedPassReplacesTheOutputAndShowsItsSize)
     const QStringList calls = CallsAfterExtraction();
     ASSERT_EQ(calls.size(), 2);
     EXPECT_EQ(calls[1], Joined({"-i", Output(), "-y", "-filter:v", "setpts=0.5*PTS", "-q:v", "0", "-q:a", "0",
-                                Path("out/Tmp.mp4")}));
+                                "-pix_fmt", "yuv420p", Path("out/Tmp.mp4")}));
     EXPECT_EQ(QFileInfo(Output()).size(), 548405);
     EXPECT_FALSE(QFileInfo::exists(Path("out/Tmp.mp4")));
     // The stand-in writes its file when it ends: the wait shows 0 until then.
@@ -172,7 +173,7 @@ TEST_F(FrameFinishTest, AlternativeAssemblyMakesTheAviThenMuxes)
         const QStringList calls = CallsAfterExtraction();
         const QString mux = Joined({"-i", Scratch(intro ? "M.mp3" : "Tmp.mp3"), "-i", Scratch(intro ? "M.avi" : "Main.avi"),
                                     "-q:v", "0", "-q:a", "0", "-y", "-b:v", "1000k", "-acodec", "copy", "-vcodec",
-                                    "libx264", Output()});
+                                    "libx264", "-pix_fmt", "yuv420p", Output()});
         EXPECT_EQ(calls.last(), mux) << intro;
         EXPECT_TRUE(host.RowStatusHistory(1).contains(QStringLiteral("主视频预处理中...耗时：0:00:00")));
         EXPECT_TRUE(Status().startsWith("Ok！3Mb；耗时：")) << Status().toStdString();

@@ -54,25 +54,41 @@ TEST(MergeCommands, PartAndJoinArgumentsFollowTheTemplates)
         const char* name;
         EditOptions options;
         bool fast;
+        bool soundCopies;
         QString part;
         QString join;
     } cases[] = {
-        {"fast, compression ignored", MergeOptions(kTicked, "16"), true,
-         "-i|" + src + "|-y|-q:v|0|-q:a|0|-c|copy|" + part,
+        // Every part at one video time scale: the join reads them all in the first part's.
+        {"fast, compression ignored", MergeOptions(kTicked, "16"), true, true,
+         "-i|" + src + "|-y|-q:v|0|-q:a|0|-c|copy|-video_track_timescale|90000|" + part,
          "-f|concat|-safe|0|-i|" + list + "|-y|-c|copy|-q:v|0|-q:a|0|" + out},
-        {"re-encode", MergeOptions(kUnticked, "16"), false,
-         "-i|" + src + "|-s|640:360|-y|-q:v|0|-q:a|0|-b:v|900k|-b:a|192k|-ar|44100|-ac|2|-r|25|"
+        {"fast, PCM sound", MergeOptions(kUnticked, ""), true, false,
+         "-i|" + src + "|-y|-q:v|0|-q:a|0|-c|copy|-acodec|aac|-b:a|192k|-video_track_timescale|90000|" + part,
+         "-f|concat|-safe|0|-i|" + list + "|-y|-c|copy|-q:v|0|-q:a|0|" + out},
+        // No "-q:a 0": the AAC encoder would take it for its variable quality and ignore 192k.
+        {"re-encode", MergeOptions(kUnticked, "16"), false, true,
+         "-i|" + src + "|-s|640:360|-y|-q:v|0|-b:v|900k|-b:a|192k|-ar|44100|-ac|2|-r|25|-pix_fmt|yuv420p|"
              + part,
          "-f|concat|-safe|0|-i|" + list + "|-y|-c|copy|-q:v|0|-q:a|0|" + out},
-        {"re-encode, compressed", MergeOptions(kTicked, "018"), false,
-         "-i|" + src + "|-s|640:360|-y|-q:v|0|-q:a|0|-b:v|900k|-b:a|192k|-ar|44100|-ac|2|-r|25|"
+        {"re-encode, compressed", MergeOptions(kTicked, "018"), false, false,
+         "-i|" + src + "|-s|640:360|-y|-q:v|0|-b:v|900k|-b:a|192k|-ar|44100|-ac|2|-r|25|-pix_fmt|yuv420p|"
              + part,
          "-f|concat|-safe|0|-i|" + list + "|-y|-q:v|0|-q:a|0|-preset|fast|-crf:v|18|" + out},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Joined(MergePartArguments(c.options, c.fast, src, part)), c.part) << c.name;
+        EXPECT_EQ(Joined(MergePartArguments(c.options, c.fast, src, part, c.soundCopies)), c.part) << c.name;
         EXPECT_EQ(Joined(MergeJoinArguments(c.options, c.fast, list, out)), c.join) << c.name;
     }
+}
+
+TEST(MergeCommands, OnlyEqualReadableLayoutsJoinByCopy)
+{
+    const QString clip = "video|AVC|High@L3|4:2:0|8 bits|1280x720|25\naudio|AAC LC|2 channels|44.1 kHz";
+    const QString ntsc = "video|AVC|High@L3|4:2:0|8 bits|1280x720|30\naudio|AAC LC|2 channels|44.1 kHz";
+    EXPECT_TRUE(LayoutsJoinByCopy({clip, clip, clip}));
+    EXPECT_FALSE(LayoutsJoinByCopy({clip, ntsc}));
+    EXPECT_FALSE(LayoutsJoinByCopy({"", ""})); // unreadable sources
+    EXPECT_FALSE(LayoutsJoinByCopy({}));
 }
 
 TEST(MergeTexts, OutputNamesAndStatusTexts)

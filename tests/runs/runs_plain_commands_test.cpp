@@ -106,33 +106,36 @@ TEST(PlainCommands, MainCommandDecisionTable)
     const FormCase cases[] = {
         {"precise with picture watermark", 2, true, false, false, "mp4", 0, 0, 1, 0, true, false,
          MainForm::PreciseWithWatermark,
-         "-ss 1 -t 8 -i SRC -i WM -filter_complex overlay -y -q:v 0 -q:a 0 -b:v 800k -r 25 OUT"},
+         "-ss 1 -t 8 -i SRC -i WM -filter_complex overlay -y -q:v 0 -q:a 0 -b:v 800k -r 25 -pix_fmt yuv420p OUT"},
         {"precise with text watermark", 2, true, false, false, "mp4", 0, 0, 0, 1, false, false,
          MainForm::TextPassCarriesCut, ""},
         {"precise with compression", 2, true, false, true, "mp4", 0, 0, 0, 0, false, false,
-         MainForm::Precise, "-ss 1 -t 8 -i SRC -y -q:v 0 -q:a 0 -b:v 800k -r 25 -preset fast -crf:v 16 OUT"},
+         MainForm::Precise, "-ss 1 -t 8 -i SRC -y -q:v 0 -q:a 0 -b:v 800k -r 25 -preset fast -crf:v 16 -pix_fmt yuv420p OUT"},
         {"background alone, scaled first", 1, false, false, false, "mp4", 0, 1, 0, 0, false, true,
-         MainForm::ScaleForBackground, "-i SRC -y -q:v 0 -q:a 0 -s 640x360 NEWSIZE"},
+         MainForm::ScaleForBackground, "-i SRC -y -q:v 0 -q:a 0 -s 640x360 -pix_fmt yuv420p NEWSIZE"},
         {"fast cut of an MP4 in capitals", 1, false, false, false, "MP4", 0, 0, 0, 0, false, false,
          MainForm::StreamCopy, "-ss 1 -t 8 -i SRC -y -q:v 0 -q:a 0 -c copy OUT"},
         {"fast cut of an AVI", 1, false, false, false, "avi", 0, 0, 0, 0, false, false,
-         MainForm::Reencode, "-ss 1 -t 8 -i SRC -y -q:v 0 -q:a 0 -acodec copy -b:v 800k OUT"},
+         MainForm::Reencode, "-ss 1 -t 8 -i SRC -y -q:v 0 -q:a 0 -acodec copy -b:v 800k -pix_fmt yuv420p OUT"},
         {"resize only: re-encoded, no size", 1, false, false, false, "mp4", 1, 0, 0, 0, false, false,
-         MainForm::Reencode, "-ss 1 -t 8 -i SRC -y -q:v 0 -q:a 0 -acodec copy -b:v 800k OUT"},
+         MainForm::Reencode, "-ss 1 -t 8 -i SRC -y -q:v 0 -q:a 0 -acodec copy -b:v 800k -pix_fmt yuv420p OUT"},
         {"compression", 2, false, false, true, "mp4", 0, 0, 0, 0, false, false, MainForm::Reencode,
-         "-ss 1 -t 8 -i SRC -y -q:v 0 -q:a 0 -acodec copy -b:v 800k -preset fast -crf:v 16 OUT"},
+         "-ss 1 -t 8 -i SRC -y -q:v 0 -q:a 0 -acodec copy -b:v 800k -preset fast -crf:v 16 -pix_fmt yuv420p OUT"},
         {"compression left to the watermark pass", 3, false, false, true, "mp4", 0, 0, 1, 0, true, false,
-         MainForm::Reencode, "-ss 1 -t 8 -i SRC -y -q:v 0 -q:a 0 -acodec copy -b:v 800k OUT"},
+         MainForm::Reencode, "-ss 1 -t 8 -i SRC -y -q:v 0 -q:a 0 -acodec copy -b:v 800k -pix_fmt yuv420p OUT"},
         {"text watermark follows: writes Tmp, uncompressed", 3, false, false, true, "mp4", 0, 0, 0, 1, false, false,
-         MainForm::Reencode, "-ss 1 -t 8 -i SRC -y -q:v 0 -q:a 0 -acodec copy -b:v 800k TMP"},
+         MainForm::Reencode, "-ss 1 -t 8 -i SRC -y -q:v 0 -q:a 0 -acodec copy -b:v 800k -pix_fmt yuv420p TMP"},
         {"precise rotation pair", 2, true, true, false, "mp4", 0, 0, 0, 0, false, false,
-         MainForm::PreciseRotatedPair, "-ss 1 -t 8 -i SRC -vf vflip -y -q:v 0 -q:a 0 -b:v 800k -r 25 OUT"},
+         MainForm::PreciseRotatedPair, "-ss 1 -t 8 -i SRC -vf vflip -y -q:v 0 -q:a 0 -b:v 800k -r 25 -pix_fmt yuv420p OUT"},
         // The flip and the compression that were ticked are in the result.
         {"precise rotation with more", 3, true, true, true, "mp4", 0, 0, 0, 0, false, false,
          MainForm::PreciseRotated,
-         "-ss 1 -t 8 -i SRC -vf vflip -y -q:v 0 -q:a 0 -b:v 800k -r 25 -preset fast -crf:v 16 OUT"},
+         "-ss 1 -t 8 -i SRC -vf vflip -y -q:v 0 -q:a 0 -b:v 800k -r 25 -preset fast -crf:v 16 -pix_fmt yuv420p OUT"},
+        // The overlay of the background re-encodes last: it compresses, the cut must not as well.
+        {"precise cut, background and compression", 3, true, false, true, "mp4", 0, 1, 0, 0, false, true,
+         MainForm::Precise, "-ss 1 -t 8 -i SRC -y -q:v 0 -q:a 0 -b:v 800k -r 25 -pix_fmt yuv420p OUT"},
         {"rotation with compression", 2, false, true, true, "mp4", 0, 0, 0, 0, false, false, MainForm::Rotated,
-         "-ss 1 -t 8 -i SRC -y -q:v 0 -q:a 0 -acodec copy -b:v 800k -vf vflip -preset fast -crf:v 16 OUT"},
+         "-ss 1 -t 8 -i SRC -y -q:v 0 -q:a 0 -acodec copy -b:v 800k -vf vflip -preset fast -crf:v 16 -pix_fmt yuv420p OUT"},
     };
     const QString source = QStringLiteral("/in/it's a \"clip\" 中文.mp4");
     const QString output = QStringLiteral("/out/it's a \"clip\" 中文.mp4");
@@ -218,7 +221,34 @@ TEST(PlainCommands, SpeedCommand)
                                  "-map", "[v]", "-map", "[a]"};
     EXPECT_EQ(SpeedCommand("/out/a b.mp4", filters, "/out/Tmp.mp4"),
               QStringList({"-i", "/out/a b.mp4", "-y"}) + filters
-                  + QStringList({"-q:v", "0", "-q:a", "0", "/out/Tmp.mp4"}));
+                  + QStringList({"-q:v", "0", "-q:a", "0", "-pix_fmt", "yuv420p", "/out/Tmp.mp4"}));
+}
+
+TEST(PlainCommands, SoundThatAnMp4CannotHoldIsEncoded)
+{
+    const struct {
+        const char* name;
+        const char* extension;
+        bool rotation;
+        QStringList sound; // what follows the quality arguments
+    } cases[] = {
+        {"stream copy", "mp4", false, {"-c", "copy", "-acodec", "aac", "-b:a", "192k"}},
+        {"fast cut of a camera MOV", "mov", false, {"-acodec", "aac", "-b:a", "192k"}},
+        {"flip", "mov", true, {"-acodec", "aac", "-b:a", "192k"}},
+    };
+    for (const auto& c : cases) {
+        EditOptions options;
+        options.EditOptionCount = 1;
+        MainCommandInput input;
+        input.rotation = c.rotation ? L("-vf hflip") : QStringList();
+        input.sourceExtension = QString::fromUtf8(c.extension);
+        input.sourcePath = "/in/cam.mov";
+        input.soundCopies = false;
+        input.outputPath = "/out/cam.mp4";
+        input.bitRate = "800";
+        const QStringList args = BuildMainCommand(options, input).arguments;
+        EXPECT_EQ(args.mid(7, c.sound.size()), c.sound) << c.name;
+    }
 }
 
 TEST(SpeedFilterArgs, WithoutSoundKeepsOnlyThePictureChain)

@@ -115,7 +115,7 @@ TEST_F(PlainEditRunTest, SmallResultFailsAndIsDeleted)
     Run();
     ASSERT_EQ(Calls().size(), 2);
     EXPECT_EQ(Calls()[1], (QStringList{"-i", Path("in/bad.mp4"), "-y", "-q:v", "0", "-q:a", "0", "-acodec", "copy",
-                                       "-b:v", "800k", "-vf", "vflip", Path("out/bad.mp4")}));
+                                       "-b:v", "800k", "-vf", "vflip", "-pix_fmt", "yuv420p", Path("out/bad.mp4")}));
     EXPECT_TRUE(host.Cell(1, kColumnStatus).startsWith(QStringLiteral("Ok!3；")));
     EXPECT_TRUE(host.Cell(2, kColumnStatus).startsWith(QStringLiteral("失败!0.048；")));
     EXPECT_TRUE(QFile::exists(Path("out/good.mp4")));
@@ -177,7 +177,7 @@ TEST_F(PlainEditRunTest, SpeedPassReplacesTheOutput)
     // The stand-in's output has no sound track, so only the picture changes its speed.
     EXPECT_EQ(Calls()[1], QStringList({"-i", Path("out/clip.mp4"), "-y", "-filter_complex",
                                        "[0:v]setpts=0.5*PTS[v]", "-map", "[v]", "-q:v", "0", "-q:a",
-                                       "0", Path("out/Tmp(1).mp4")}));
+                                       "0", "-pix_fmt", "yuv420p", Path("out/Tmp(1).mp4")}));
     EXPECT_FALSE(host.RowStatusHistory(1).filter(QStringLiteral("视频变速中...")).isEmpty());
     EXPECT_TRUE(host.Cell(1, kColumnStatus).startsWith(QStringLiteral("Ok!3Mb；")));
     EXPECT_EQ(QFileInfo(Path("out/Tmp.mp4")).size(), 4);
@@ -287,7 +287,7 @@ TEST_F(PlainPassesRunTest, BackgroundAloneScalesLoopsTrimsAndOverlays)
     ASSERT_EQ(calls.size(), 6);
     // The main command and the two background jobs run side by side, in any order.
     const QStringList main = {"-i", Path("in/clip.mp4"), "-y", "-q:v", "0", "-q:a", "0", "-s", "1024:576",
-                              Scratch("NewSize.mp4")};
+                              "-pix_fmt", "yuv420p", Scratch("NewSize.mp4")};
     const QStringList audio = {"-i", Path("in/clip.mp4"), "-y", "-q:a", "0", "-vn", "-f", "mp3", "-b:a", "192k",
                                "-ac", "2", "-ar", "44100", Scratch("Tmp.mp3")};
     const QStringList still = {"-f", "image2", "-i", Scratch("Images/%06d.jpg"), "-y", "-q:v", "0", "-b:v",
@@ -299,7 +299,7 @@ TEST_F(PlainPassesRunTest, BackgroundAloneScalesLoopsTrimsAndOverlays)
                                      "copy", Scratch("Back.mp4")}));
     EXPECT_EQ(calls[5], QStringList({"-i", Scratch("Tmp.mp3"), "-i", Scratch("Back.mp4"), "-i", Scratch("For.mp4"),
                                      "-filter_complex", "overlay=x=128:y=72", "-y", "-q:v", "0", "-q:a", "0",
-                                     "-acodec", "copy", "-b:v", "800k", Path("out/clip.mp4")}));
+                                     "-acodec", "copy", "-b:v", "800k", "-pix_fmt", "yuv420p", Path("out/clip.mp4")}));
     QFile list(Scratch("List.txt"));
     ASSERT_TRUE(list.open(QIODevice::ReadOnly));
     const QString line = QStringLiteral("file '") + Scratch("Back.mp4") + QStringLiteral("'\r\n");
@@ -323,7 +323,8 @@ TEST_F(PlainPassesRunTest, PictureWatermarkAloneIsScaledAndCopiedOverTheOutput)
     EXPECT_EQ(Calls(), (QList<QStringList>{
                            {"-i", Path("in/clip.mp4"), "-y", "-q:v", "0", "-q:a", "0", "-c", "copy", Path("out/clip.mp4")},
                            {"-i", Path("out/clip.mp4"), "-y", "-q:v", "0", "-q:a", "0", "-acodec", "copy", "-vf",
-                            "movie=png.png[watermark];[in][watermark] overlay=10:10", "-b:v", "800k", work},
+                            "movie=png.png[watermark];[in][watermark] overlay=10:10", "-b:v", "800k", "-pix_fmt",
+                            "yuv420p", work},
                        }));
     // A tenth of the video's width; the upper-case extension still gives the file the filter reads.
     EXPECT_EQ(QImage(Path("data/png.png")).size(), QSize(128, 128));
@@ -351,8 +352,8 @@ TEST_F(PlainPassesRunTest, TextWatermarkDrawsOntoTheMainResultOrCutsTheSourceIts
                              + QString::number((1280 - fitted.width) / 2.0) + QStringLiteral(":y=")
                              + QString::number(720 - fitted.height) + QStringLiteral(":fontsize=")
                              + QString::number(fitted.fontSize) + QStringLiteral(":fontcolor=red:shadowy=0");
-    const QStringList drawing = {"-acodec", "copy", "-vcodec", "mpeg4", "-x264opts", "keyint=150:min-keyint=15",
-                                 "-level", "20", "-vf", drawtext, "-q:v", "0", "-q:a", "0", "-b:v", "800k",
+    const QStringList drawing = {"-acodec", "copy", "-vcodec", "libx264", "-x264opts", "keyint=150:min-keyint=15",
+                                 "-vf", drawtext, "-q:v", "0", "-q:a", "0", "-b:v", "800k", "-pix_fmt", "yuv420p",
                                  Path("out/clip.mp4")};
     EXPECT_EQ(Calls(), (QList<QStringList>{
                            {"-i", Path("in/clip.mp4"), "-y", "-q:v", "0", "-q:a", "0", "-c", "copy", Scratch("Tmp.mp4")},

@@ -63,12 +63,12 @@ TEST(BackgroundPass, Commands)
     overlay.outputPath = "/out/a.mp4";
     EXPECT_EQ(Joined(OverlayCommand(overlay)),
               "-i|/s/Merg/Tmp.mp3|-i|/s/Merg/Back.mp4|-i|/s/Merg/For.mp4|-filter_complex|overlay=x=128:y=72|-y|"
-              "-q:v|0|-q:a|0|-acodec|copy|-b:v|800k|-preset|fast|-crf:v|20|/out/a.mp4");
+              "-q:v|0|-q:a|0|-acodec|copy|-b:v|800k|-preset|fast|-crf:v|20|-pix_fmt|yuv420p|/out/a.mp4");
     overlay.mp3Path.clear(); // a source without sound
     overlay.compression.clear();
     EXPECT_EQ(Joined(OverlayCommand(overlay)),
               "-i|/s/Merg/Back.mp4|-i|/s/Merg/For.mp4|-filter_complex|overlay=x=128:y=72|-y|"
-              "-q:v|0|-q:a|0|-acodec|copy|-b:v|800k|/out/a.mp4");
+              "-q:v|0|-q:a|0|-acodec|copy|-b:v|800k|-pix_fmt|yuv420p|/out/a.mp4");
     overlay.oddSide = true;
     EXPECT_EQ(OverlayCommand(overlay)[5], "overlay=x=128:y=72,crop=trunc(iw/2)*2:trunc(ih/2)*2");
 }
@@ -106,10 +106,15 @@ TEST(WatermarkPasses, PictureCommands)
     EXPECT_EQ(Joined(fragment), "-vf|movie=png.png[watermark];[in][watermark] overlay=main_w-overlay_w-10:10");
     EXPECT_EQ(Joined(WatermarkFragment("10:10", true)),
               "-vf|movie=png.png[watermark];[in][watermark] overlay=10:10,crop=trunc(iw/2)*2:trunc(ih/2)*2");
-    EXPECT_EQ(Joined(PictureWatermarkCommand("/out/a.mp4", fragment, "800", {"-s", "1024:576"},
+    EXPECT_EQ(Joined(PictureWatermarkCommand("/out/a.mp4", true, fragment, "800", {"-s", "1024:576"},
                                              {"-preset", "fast", "-crf:v", "20"}, "/s/Merg/SY.mp4")),
               "-i|/out/a.mp4|-y|-q:v|0|-q:a|0|-acodec|copy|-vf|movie=png.png[watermark];[in][watermark] "
-              "overlay=main_w-overlay_w-10:10|-b:v|800k|-s|1024:576|-preset|fast|-crf:v|20|/s/Merg/SY.mp4");
+              "overlay=main_w-overlay_w-10:10|-b:v|800k|-s|1024:576|-preset|fast|-crf:v|20|-pix_fmt|yuv420p|"
+              "/s/Merg/SY.mp4");
+    // Sound that an MP4 cannot hold (a camera's PCM) is encoded.
+    EXPECT_EQ(Joined(PictureWatermarkCommand("/in/cam.mov", false, fragment, "800", {}, {}, "/out/cam.mp4")),
+              "-i|/in/cam.mov|-y|-q:v|0|-q:a|0|-acodec|aac|-b:a|192k|-vf|movie=png.png[watermark];[in][watermark] "
+              "overlay=main_w-overlay_w-10:10|-b:v|800k|-pix_fmt|yuv420p|/out/cam.mp4");
 }
 
 TEST(WatermarkPasses, TextPositionsAndCommand)
@@ -137,14 +142,18 @@ TEST(WatermarkPasses, TextPositionsAndCommand)
     input.outputPath = "/out/a.mp4";
     const QString drawtext = R"(drawtext=fontfile=/fonts/wqy\\:micro\\\'hei.ttc:text=it\\\'s\\ 50\\\\%\\:\\ 水印)"
                              ":x=489.5:y=576:fontsize=42:fontcolor=white:shadowy=0";
+    // H.264 at the row's bit rate: the last pass, so it carries the compression.
+    input.compression = {"-preset", "fast", "-crf:v", "16"};
     EXPECT_EQ(TextWatermarkCommand(input),
-              QStringList({"-y", "-i", "/s/Merg/Zimu.mp4", "-acodec", "copy", "-vcodec", "mpeg4", "-x264opts",
-                           "keyint=150:min-keyint=15", "-level", "20", "-vf", drawtext, "-q:v", "0", "-q:a", "0",
-                           "-b:v", "800k", "/out/a.mp4"}));
+              QStringList({"-y", "-i", "/s/Merg/Zimu.mp4", "-acodec", "copy", "-vcodec", "libx264", "-x264opts",
+                           "keyint=150:min-keyint=15", "-vf", drawtext, "-q:v", "0", "-q:a", "0", "-b:v", "800k",
+                           "-preset", "fast", "-crf:v", "16", "-pix_fmt", "yuv420p", "/out/a.mp4"}));
     input.cut = {"-ss", "0.5", "-t", "8.5"};
-    input.inputPath = "/in/a.mp4";
+    input.inputPath = "/in/a.mov";
+    input.soundCopies = false;
     const QStringList withCut = TextWatermarkCommand(input);
-    EXPECT_EQ(withCut.mid(0, 7), QStringList({"-ss", "0.5", "-t", "8.5", "-y", "-i", "/in/a.mp4"}));
+    EXPECT_EQ(withCut.mid(0, 11), QStringList({"-ss", "0.5", "-t", "8.5", "-y", "-i", "/in/a.mov", "-acodec", "aac",
+                                               "-b:a", "192k"}));
 }
 
 } // namespace

@@ -81,14 +81,42 @@ TEST(SubtitleCommandsTest, PartAndJoinCommands)
     const QString filter = SubtitleDrawtextFilter(QStringLiteral("/f/font.ttc"), QStringLiteral("Hi"), 489.5, 576, 48,
                                                   QStringLiteral("white"));
     EXPECT_EQ(filter, QStringLiteral("drawtext=fontfile=/f/font.ttc:text=Hi:x=489.5:y=576:fontsize=48:fontcolor=white:shadowy=0"));
+    // Parts carry the picture alone; the join takes the source's sound whole, so it stays in sync.
     EXPECT_EQ(SubtitlePartCommand({"0.5", "1.5"}, QStringLiteral("/in/a b.mp4"), filter, QStringLiteral("800"),
                                   QStringLiteral("/s/Merg/1.mp4")),
-              (QStringList{"-ss", "0.5", "-t", "1.5", "-y", "-i", "/in/a b.mp4", "-acodec", "copy", "-vcodec", "mpeg4",
-                           "-x264opts", "keyint=150:min-keyint=15", "-level", "20", "-vf", filter, "-q:v", "0",
-                           "-q:a", "0", "-b:v", "800k", "/s/Merg/1.mp4"}));
-    EXPECT_EQ(SubtitleJoinCommand(QStringLiteral("/s/Merg/List.txt"), QStringLiteral("/out/a.mp4")),
-              (QStringList{"-f", "concat", "-safe", "0", "-i", "/s/Merg/List.txt", "-y", "-q:a", "0", "-q:v", "0",
-                           "-c", "copy", "/out/a.mp4"}));
+              (QStringList{"-ss", "0.5", "-t", "1.5", "-y", "-i", "/in/a b.mp4", "-an", "-vcodec", "libx264",
+                           "-x264opts", "keyint=150:min-keyint=15", "-vf", filter, "-q:v", "0", "-b:v", "800k",
+                           "-pix_fmt", "yuv420p", "/s/Merg/1.mp4"}));
+    // The part after the last entry runs to the end of the video.
+    EXPECT_EQ(SubtitlePartCommand({"14.5", ""}, QStringLiteral("/in/a.mp4"), filter, QStringLiteral("800"),
+                                  QStringLiteral("/s/Merg/9.mp4"))
+                  .mid(0, 5),
+              (QStringList{"-ss", "14.5", "-y", "-i", "/in/a.mp4"}));
+    EXPECT_EQ(SubtitleJoinCommand(QStringLiteral("/s/Merg/List.txt"), QStringLiteral("/in/a b.mp4"), true,
+                                  QStringLiteral("/out/a.mp4")),
+              (QStringList{"-f", "concat", "-safe", "0", "-i", "/s/Merg/List.txt", "-i", "/in/a b.mp4", "-y", "-map",
+                           "0:v", "-map", "1:a?", "-c:v", "copy", "-acodec", "copy", "/out/a.mp4"}));
+    EXPECT_EQ(SubtitleJoinCommand(QStringLiteral("/s/Merg/List.txt"), QStringLiteral("/in/cam.mov"), false,
+                                  QStringLiteral("/out/cam.mp4"))
+                  .mid(15, 4),
+              (QStringList{"-acodec", "aac", "-b:a", "192k"}));
+}
+
+TEST(SubtitleCommandsTest, TheVideoAfterTheLastEntryIsKept)
+{
+    const struct {
+        const char* previousEnd;
+        double duration;
+        bool tail;
+    } cases[] = {{"14.5", 20, true}, {"19.96", 20, false}, {"20", 20, false}, {"3", 0, false}};
+    for (const auto& c : cases) {
+        const auto tail = PlanTailPart(QString::fromUtf8(c.previousEnd), c.duration);
+        ASSERT_EQ(tail.has_value(), c.tail) << c.previousEnd;
+        if (tail) {
+            EXPECT_EQ(tail->start, QString::fromUtf8(c.previousEnd));
+            EXPECT_TRUE(tail->length.isEmpty());
+        }
+    }
 }
 
 TEST(SubtitleCommandsTest, HostileTextsAreDrawnExactlyAsWritten)

@@ -112,12 +112,14 @@ TEST_F(SubtitleRunTest, EveryEntryGetsAGapAndATextPartWhichTheJoinPutsInOrder)
                            part("0.5", "1.5", Filter("A", (kWidth - a.width) / 2.0, kHeight - a.height, a.fontSize), 1),
                            part("2", "3", Filter(". ", 0, 0, a.fontSize), 2),
                            part("5", "2", Filter("B's: 100%", (kWidth - b.width) / 2.0, kHeight - b.height, b.fontSize), 3),
-                           SubtitleJoinCommand(list, Path("out/clip.mp4")),
+                           // The rest of the 60 s video after the last entry.
+                           part("7", "", Filter(". ", 0, 0, b.fontSize), 4),
+                           SubtitleJoinCommand(list, Path("in/clip.mp4"), true, Path("out/clip.mp4")),
                        }));
     QFile listFile(list);
     ASSERT_TRUE(listFile.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(listFile.readAll()),
-              ConcatListText({Part(0), Part(1), Part(2), Part(3)}) + QStringLiteral("\r\n"));
+              ConcatListText({Part(0), Part(1), Part(2), Part(3), Part(4)}) + QStringLiteral("\r\n"));
 
     EXPECT_TRUE(host.statusHistory.contains(QStringLiteral("状态：字幕中...A；1/2")));
     EXPECT_TRUE(host.statusHistory.contains(QStringLiteral("状态：字幕中...B's: 100%；2/2")));
@@ -148,8 +150,9 @@ TEST_F(SubtitleRunTest, RowsWithoutSubtitlesEndEarlyAndOverlappingFirstEntriesMe
     const QString merged = QStringLiteral("A\nB");
     const FittedText fitted = Fitted(merged);
     const QList<QStringList> calls = Calls();
-    ASSERT_EQ(calls.size(), 3);
+    ASSERT_EQ(calls.size(), 4);
     EXPECT_EQ(calls[0].mid(0, 4), (QStringList{"-ss", "0", "-t", "1"}));
+    EXPECT_EQ(calls[2].mid(0, 3), (QStringList{"-ss", "4", "-y"})); // the rest of the video
     EXPECT_EQ(calls[1], SubtitlePartCommand({"1", "3"}, Path("in/merged.mp4"),
                                             Filter(merged, (kWidth - fitted.width) / 2.0, kHeight - fitted.height,
                                                    fitted.fontSize),

@@ -21,8 +21,8 @@ using test::Cmd;
 using test::LinesOf;
 
 // Two cues on frame boundaries of the 25 fps clip: a gap from 0 to 0.4, text to 2, a gap to 3,
-// text to 4.2. The result ends with the last cue.
-constexpr double kLastEnd = 4.2;
+// text to 4.2, and the rest of the clip: the result keeps the video after the last cue.
+constexpr double kClipSeconds = 10;
 const QString kFirstText = QStringLiteral("你好，世界");
 const QString kSecondText = QStringLiteral("Second 第二");
 const QString kCues = QStringLiteral("1\r\n00:00:00,400 --> 00:00:02,000\r\n%1\r\n\r\n"
@@ -72,7 +72,7 @@ protected:
         ClipSpec spec;
         spec.width = 320;
         spec.height = 240;
-        spec.seconds = 10; // the last cue starts more than five seconds before the end
+        spec.seconds = kClipSeconds; // the last cue starts more than five seconds before the end
         // Black with noise: the results stay above the verdict's 0.1 MB, and no pixel is near
         // white unless a subtitle is drawn on it.
         spec.pattern = QStringLiteral("color");
@@ -160,7 +160,9 @@ TEST_F(SubtitleScenarioTest, EveryEncodingAndFormatBurnsTheSameSubtitles)
         const QString name = QString::fromUtf8(rows[i].name);
         EXPECT_TRUE(test::RowStatusOf(result, i + 1).startsWith(QStringLiteral("Ok!"))) << name.toStdString();
         const ProbedMedia media = ProbeMedia(Output(name));
-        EXPECT_NEAR(media.duration, kLastEnd, 0.1) << name.toStdString();
+        EXPECT_NEAR(media.duration, kClipSeconds, 0.1) << name.toStdString();
+        // The sound is the source's, whole and beside its picture, not a piece per part.
+        EXPECT_NEAR(DecodedSoundSeconds(Output(name)), kClipSeconds, 0.1) << name.toStdString();
         EXPECT_TRUE(media.hasVideo() && media.hasAudio()) << name.toStdString();
         EXPECT_GT(BrightPixelsBelow(DecodeFrame(Output(name), kInCue)), 100) << name.toStdString();
         EXPECT_EQ(BrightPixelsBelow(DecodeFrame(Output(name), kInGap)), 0) << name.toStdString();
@@ -185,7 +187,7 @@ TEST_F(SubtitleScenarioTest, SubtitlesFromAnotherFolder)
     const auto result = Start({Cmd({"set", "ChFromSub", "1"}), Cmd({"set", "LZimu", Path("subs/")})});
     ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
     EXPECT_TRUE(test::RowStatusOf(result, 1).startsWith(QStringLiteral("Ok!"))) << test::RowStatusOf(result, 1).toStdString();
-    EXPECT_NEAR(ProbeMedia(Output("elsewhere")).duration, kLastEnd, 0.1);
+    EXPECT_NEAR(ProbeMedia(Output("elsewhere")).duration, kClipSeconds, 0.1);
     EXPECT_GT(BrightPixelsBelow(DecodeFrame(Output("elsewhere"), kInCue)), 100);
 }
 
