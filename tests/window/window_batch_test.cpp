@@ -149,6 +149,30 @@ TEST_F(BatchWindowTest, EmptyMergeListRefusesAndLeavesTheWindowUnlocked)
     EXPECT_FALSE(form.ui.CmdStop->isVisibleTo(&form));
 }
 
+// The speed change and the intro are edits outside the option count: a start with one of them
+// alone is not told that nothing was chosen. With nothing at all the warning comes and the run
+// goes on.
+TEST_F(BatchWindowTest, TheMissingEditWarningOnlyWhenNothingIsTicked)
+{
+    ASSERT_TRUE(InstallRecordingTool(Path("program"), Path("calls.jsonl"), "3145728"));
+    AddRow("one");
+    const QString warning = QStringLiteral("至少选择一种编辑模式！");
+    for (const bool speed : {true, false}) {
+        Dialogs().messages.clear();
+        form.ui.ChSpeed->SetValue(speed ? 1 : 0);
+        Dialogs().messageAnswers.clear();
+        if (!speed)
+            Dialogs().messageAnswers << MessageAnswer::Ok; // the warning
+        Dialogs().messageAnswers << MessageAnswer::No;     // open the folder: No
+        CmdDo_Click(form);
+        QStringList texts;
+        for (const auto& message : Dialogs().messages)
+            texts << message.text;
+        EXPECT_EQ(texts.contains(warning), !speed) << texts.join('|').toStdString();
+        EXPECT_EQ(texts.last(), QStringLiteral("处理完毕！\r\n要打开输出文件夹吗？")) << speed;
+    }
+}
+
 TEST_F(BatchWindowTest, StopDuringTheSecondOfThreeRows)
 {
     ASSERT_TRUE(InstallRecordingTool(Path("program"), Path("calls.jsonl"), "3145728", 400));
