@@ -56,6 +56,12 @@ QString NotAVideoCause(const QString& sourcePath)
     return QStringLiteral("源文件不是可读的视频：") + sourcePath;
 }
 
+QString WithoutStatusPrefix(const QString& statusText)
+{
+    static const QString kPrefix = QStringLiteral("状态：");
+    return statusText.startsWith(kPrefix) ? statusText.mid(kPrefix.size()) : statusText;
+}
+
 } // namespace
 
 QString UnreadableSourceCause(const QString& sourcePath)
@@ -87,7 +93,7 @@ void FailureNotes::Note(RunHost& host, const QString& where, const QString& caus
 {
     if (cause.isEmpty())
         return;
-    last_ = where + QStringLiteral("失败：") + cause;
+    last_ = where + QStringLiteral("失败：") + WithoutStatusPrefix(cause);
     ++count_;
     host.SetStatusText(QStringLiteral("状态：") + last_);
 }
@@ -100,12 +106,6 @@ QString FailureNotes::ClosingText(const QString& finishedText) const
     if (count_ > 1)
         text += QStringLiteral("（共") + WholeText(count_) + QStringLiteral("项失败）");
     return text;
-}
-
-QString WithoutStatusPrefix(const QString& statusText)
-{
-    static const QString kPrefix = QStringLiteral("状态：");
-    return statusText.startsWith(kPrefix) ? statusText.mid(kPrefix.size()) : statusText;
 }
 
 QString RowLabel(int row)

@@ -27,7 +27,8 @@ QString FailureCause(const QStringList& sourcePaths, const QString& outputPath,
 class FailureNotes {
 public:
     // Shows "状态：" + where + "失败：" + cause in the status bar (where: "第2行", "第1组") and
-    // keeps it for the closing text; an empty cause notes nothing.
+    // keeps it for the closing text; an empty cause notes nothing. A cause written as a status
+    // text loses its "状态：".
     void Note(RunHost& host, const QString& where, const QString& cause);
     // The run's closing text followed by the last cause noted, with the number of failed rows
     // when several were noted.
@@ -41,8 +42,5 @@ private:
 
 // "第N行" for a grid row.
 QString RowLabel(int row);
-
-// A status text without its leading "状态：", to be used as a cause.
-QString WithoutStatusPrefix(const QString& statusText);
 
 } // namespace vantrel

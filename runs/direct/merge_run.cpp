@@ -84,7 +84,7 @@ private:
         }
         QString cause = FailureCause(sources, output, {host_.ScratchDriveRoot()});
         if (cause.isEmpty())
-            cause = WithoutStatusPrefix(ResultFaultText(verdict));
+            cause = ResultFaultText(verdict);
         QFile::remove(output);
         failures_.Note(host_, MergeGroupLabel(item), cause);
     }
