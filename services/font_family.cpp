@@ -159,14 +159,34 @@ QString FontFileOfFamily(const QString& family)
     return MatchFontFile(family, QString(), MatchRule::FamilyOnly);
 }
 
+bool FontFileHoldsText(const QString& fontFile, const QString& text)
+{
+    int faces = 0;
+    FcPattern* face = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(QFile::encodeName(fontFile).constData()), 0,
+                                      nullptr, &faces);
+    if (!face)
+        return false;
+    FcCharSet* characters = nullptr;
+    bool holds = FcPatternGetCharSet(face, FC_CHARSET, 0, &characters) == FcResultMatch;
+    for (const char32_t c : text.toUcs4()) {
+        // Line breaks, tabs and blanks are not drawn from the font's glyphs.
+        if (!holds || QChar::isSpace(c) || QChar::category(c) == QChar::Other_Control)
+            continue;
+        holds = FcCharSetHasChar(characters, c);
+    }
+    FcPatternDestroy(face);
+    return holds;
+}
+
 QString ResolveFontFile(const QString& entryFile, const QString& entryFamily, const QString& text)
 {
-    if (QFileInfo(entryFile).isFile())
-        return entryFile;
-    if (QString file = FontFileOfFamily(entryFamily); !file.isEmpty())
-        return file;
-    const QString file = MatchFontFile(entryFamily, text, MatchRule::BestForText);
-    return file.isEmpty() ? entryFile : file;
+    const QString chosen = QFileInfo(entryFile).isFile() ? entryFile : FontFileOfFamily(entryFamily);
+    if (!chosen.isEmpty() && FontFileHoldsText(chosen, text))
+        return chosen;
+    // The text filter draws with one font: one that lacks the text's characters draws boxes.
+    if (QString best = MatchFontFile(entryFamily, text, MatchRule::BestForText); !best.isEmpty())
+        return best;
+    return chosen.isEmpty() ? entryFile : chosen;
 }
 
 } // namespace vantrel

@@ -17,12 +17,17 @@ QString GetFontFamilyName(const QString& fontFilePath);
 // knows no file for it.
 QString FontFileOfFamily(const QString& family);
 
-// The font file handed to the media tool's text filter for an entry of the font list. An entry
-// whose file exists is used as it is. The fixed entries name Windows font files
-// ("/Windows/Fonts/msyh.ttc"); when such a file is missing, the file of the entry's family is
-// used, else the font that fontconfig finds best for the family and for the characters of
-// `text`, so that a Chinese text gets a font that holds its glyphs. When fontconfig offers no
-// file at all, the entry's file is returned unchanged.
+// Whether the font file (its first face) has a glyph for every character of the text that is
+// drawn from glyphs (blanks, tabs and line breaks are not); false for a file that is no font.
+bool FontFileHoldsText(const QString& fontFile, const QString& text);
+
+// The font file handed to the media tool's text filter for an entry of the font list: the
+// entry's file when it exists, else the file of the entry's family (the fixed entries name
+// Windows font files, "/Windows/Fonts/msyh.ttc"). When that file lacks characters of `text` (a
+// Latin font and a Chinese text) or there is none, the font that fontconfig finds best for the
+// family and for the text's characters, as the window's own drawing falls back, so that the
+// filter never draws boxes. When fontconfig offers no file at all, the entry's file is returned
+// unchanged.
 QString ResolveFontFile(const QString& entryFile, const QString& entryFamily, const QString& text);
 
 } // namespace vantrel

@@ -84,10 +84,16 @@ QStringList OverlayCommand(const OverlayInput& input)
     QStringList args;
     if (!input.mp3Path.isEmpty())
         args << QStringLiteral("-i") << input.mp3Path;
+    const int background = input.mp3Path.isEmpty() ? 0 : 1;
+    // The foreground is brought to the foreground size whatever made it (a pass that reduced it
+    // already, or the main command at full size), so the whole video sits inside the background.
+    const QString graph = QStringLiteral("[%1:v]scale=%2:%3[fg];[%4:v][fg]overlay=x=%5:y=%6")
+                              .arg(WholeText(background + 1), WholeText(input.geometry.foregroundWidth),
+                                   WholeText(input.geometry.foregroundHeight), WholeText(background),
+                                   WholeText(input.geometry.offsetX), WholeText(input.geometry.offsetY))
+                          + (input.oddSide ? QLatin1Char(',') + kEvenSizeCrop : QString());
     args << QStringLiteral("-i") << input.backgroundPath << QStringLiteral("-i") << input.foregroundPath
-         << QStringLiteral("-filter_complex")
-         << QStringLiteral("overlay=x=") + WholeText(input.geometry.offsetX) + QStringLiteral(":y=")
-                + WholeText(input.geometry.offsetY) + (input.oddSide ? QLatin1Char(',') + kEvenSizeCrop : QString())
+         << QStringLiteral("-filter_complex") << graph
          << QStringLiteral("-y") << QStringLiteral("-q:v") << QStringLiteral("0") << QStringLiteral("-q:a")
          << QStringLiteral("0") << QStringLiteral("-acodec") << QStringLiteral("copy") << QStringLiteral("-b:v")
          << input.bitRate + QLatin1Char('k');

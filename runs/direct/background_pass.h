@@ -2,7 +2,8 @@
 // The background picture pass of the plain edit run: the picture at the video's size (blurred
 // on request), turned into a five-second video of 125 stills, looped by the concat input to the
 // length of the result, trimmed to it, and laid under the video with the overlay filter at a
-// tenth of the width and height from the top left corner. The command builders are pure; the
+// tenth of the width and height from the top left corner, reduced to 80 % so that it lies
+// wholly inside. The command builders are pure; the
 // picture steps work on files.
 
 #include <QString>
@@ -40,8 +41,8 @@ QStringList LoopCommand(const QString& listPath, const QString& loopedPath);
 // The looped background cut to the length.
 QStringList TrimCommand(const QString& lengthText, const QString& loopedPath, const QString& videoPath);
 
-// The overlay of the foreground onto the background, with the source's sound when there is
-// one (mp3Path empty: the result has the foreground's streams only).
+// The overlay of the foreground, scaled to the foreground size, onto the background, with the
+// source's sound when there is one (mp3Path empty: the result has the foreground's streams only).
 struct OverlayInput {
     QString mp3Path;
     QString backgroundPath;

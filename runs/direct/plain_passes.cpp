@@ -6,20 +6,19 @@
 #include "runs/direct/plain_tool.h"
 #include "runs/output_names.h"
 #include "runs/scratch_folder.h"
-#include "runs/text_fitting.h"
+#include "runs/drawn_text.h"
 #include "services/font_family.h"
 #include "services/media_probes.h"
 #include "services/tool_jobs.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QLabel>
 
 namespace vantrel {
 
 namespace {
 
-// The measuring label starts one point below the first size tried.
+// The fitting starts one pixel below the first size tried.
 constexpr int kTextFittingStart = 10;
 
 bool HoldsResult(const QString& file)
@@ -60,7 +59,7 @@ void PlainPasses::PrepareRow(int width, int height)
         const int referenceHeight = background ? geometry_.foregroundHeight : height;
         const auto newSize = NewWatermarkSize(picture_.width, picture_.height, referenceWidth, referenceHeight, width);
         MakeWatermarkFile(picture_, newSize, IsTicked(options_.ChZoom), host_.AppDataDir());
-        watermark_ = WatermarkFragment(options_.OverlayPosition, oddSide_);
+        watermark_ = WatermarkFragment(picture_.FilterFile(), options_.OverlayPosition, oddSide_);
     }
 }
 
@@ -199,10 +198,11 @@ bool PlainPasses::DrawTextWatermark(MainForm form)
             return false;
         }
     }
-    const FittedText fitted = FitTextSize(host_.MeasuringLabel(), row_.width, row_.height, kTextFittingStart);
-    input.position = TextPosition(options_.CmbPosSY, row_.width, row_.height, fitted.width, fitted.height);
-    input.fontSize = fitted.fontSize;
+    // Measured as the filter draws it: with its font file, in pixels.
     input.fontFile = ResolveFontFile(options_.CmbFontFile, options_.CmbFont, options_.TSY);
+    const FittedDrawnText fitted = FitDrawnText(input.fontFile, options_.TSY, row_.width, row_.height, kTextFittingStart);
+    input.position = TextPosition(options_.CmbPosSY, row_.width, row_.height, fitted.size.width, fitted.size.height);
+    input.fontSize = fitted.fontSize;
     input.text = options_.TSY;
     input.colourName = options_.CmbColorName;
     input.bitRate = row_.bitRate;

@@ -9,6 +9,7 @@
 #include "services/media_probes.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 namespace vantrel {
 
@@ -21,12 +22,19 @@ int WholePixels(double value)
 
 } // namespace
 
+QString WatermarkCopyExtension(const QString& picturePath)
+{
+    static const QRegularExpression kPlainExtension(QStringLiteral("^\\.[a-z0-9]{1,8}$"));
+    const qsizetype dot = picturePath.lastIndexOf(QLatin1Char('.'));
+    const QString extension = dot < 0 ? QString() : picturePath.mid(dot).toLower();
+    return kPlainExtension.match(extension).hasMatch() ? extension : QStringLiteral(".png");
+}
+
 WatermarkPicture PrepareWatermarkPicture(const QString& picturePath, const QString& appDataDir)
 {
     WatermarkPicture picture;
     picture.path = picturePath;
-    const qsizetype dot = picturePath.lastIndexOf(QLatin1Char('.'));
-    picture.extension = dot < 0 ? QString() : picturePath.mid(dot).toLower();
+    picture.extension = WatermarkCopyExtension(picturePath);
     picture.workCopy = appDataDir + QStringLiteral("SYTmp") + picture.extension;
     QFile::remove(picture.workCopy);
     QFile::copy(picturePath, picture.workCopy);
@@ -70,9 +78,9 @@ bool MakeWatermarkFile(const WatermarkPicture& picture, const std::optional<Pict
     return QFile::copy(picture.path, target);
 }
 
-QStringList WatermarkFragment(const QString& overlayPosition, bool oddSide)
+QStringList WatermarkFragment(const QString& filterFile, const QString& overlayPosition, bool oddSide)
 {
-    QString filter = QStringLiteral("movie=") + kWatermarkFilterFile + QStringLiteral("[watermark];[in][watermark] overlay=")
+    QString filter = QStringLiteral("movie=") + filterFile + QStringLiteral("[watermark];[in][watermark] overlay=")
                      + overlayPosition;
     if (oddSide)
         filter += QLatin1Char(',') + kEvenSizeCrop;

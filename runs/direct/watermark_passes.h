@@ -12,11 +12,12 @@
 
 namespace vantrel {
 
-// The filter reads the picture under this name from the job's working folder (the data folder).
-inline const QString kWatermarkFilterFile = QStringLiteral("png.png");
+// The extension of the picture's working copies: the picture's own, in lower case (a ".PNG"
+// picture's copy is "png.png"), or ".png" when it holds a character that the filter graph reads
+// as syntax. The picture's format is found from its content either way.
+QString WatermarkCopyExtension(const QString& picturePath);
 
-// The chosen picture as the run prepares it once: its extension (from the last ".", dot
-// included, in lower case so that "png" + extension is the file the filter reads), its size in
+// The chosen picture as the run prepares it once: its working copies' extension, its size in
 // pixels (0 when the probe cannot read it), and its copy in the data folder.
 struct WatermarkPicture {
     QString path;      // LSYPic's caption
@@ -24,6 +25,9 @@ struct WatermarkPicture {
     int width = 0;
     int height = 0;
     QString workCopy;  // data folder + "SYTmp" + extension
+
+    // The working copy that the filter reads from the job's working folder (the data folder).
+    QString FilterFile() const { return QStringLiteral("png") + extension; }
 };
 
 // Copies the picture to the data folder and probes its size.
@@ -48,9 +52,10 @@ std::optional<PictureSize> NewWatermarkSize(int pictureWidth, int pictureHeight,
 bool MakeWatermarkFile(const WatermarkPicture& picture, const std::optional<PictureSize>& newSize, bool zoom,
                        const QString& appDataDir);
 
-// "-vf movie=png.png[watermark];[in][watermark] overlay=POSITION", followed by the even-size
-// crop for a video with an odd side (the H.264 encoder takes only even sides).
-QStringList WatermarkFragment(const QString& overlayPosition, bool oddSide = false);
+// "-vf movie=FILE[watermark];[in][watermark] overlay=POSITION" for the working copy FILE
+// ("png.png", "png.jpg"), followed by the even-size crop for a video with an odd side (the H.264
+// encoder takes only even sides).
+QStringList WatermarkFragment(const QString& filterFile, const QString& overlayPosition, bool oddSide = false);
 
 // The picture watermark pass: the input re-encoded with the watermark at the row's bit rate,
 // reduced to the foreground size when a background follows, compressed when asked; the sound

@@ -7,17 +7,18 @@
 #include "runs/direct/plain_commands.h"
 #include "runs/direct/plain_output_paths.h"
 #include "runs/direct/plain_tool.h"
+#include "runs/direct/watermark_passes.h"
 #include "runs/frame/frame_commands.h"
 #include "runs/frame/frame_files.h"
 #include "runs/frame/frame_stages.h"
 #include "runs/frame/frame_texts.h"
 #include "runs/scratch_folder.h"
+#include "services/imaging_files.h"
 #include "services/media_probes.h"
 #include "services/tool_jobs.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <algorithm>
 
 namespace vantrel {
@@ -30,16 +31,6 @@ QString ExtensionOf(const QString& path)
 {
     const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
     return dot < 0 ? QString() : path.mid(dot);
-}
-
-// The working copy's name goes into the media tool's filter graph as it is: its extension is
-// lower case (the overlay of a ".PNG" picture names "png.png") and holds no character that the
-// graph reads as syntax. The picture's format is found from its content either way.
-QString WorkingCopyExtension(const QString& picturePath)
-{
-    static const QRegularExpression kPlainExtension(QStringLiteral("^\\.[a-z0-9]{1,8}$"));
-    const QString extension = ExtensionOf(picturePath).toLower();
-    return kPlainExtension.match(extension).hasMatch() ? extension : QStringLiteral(".png");
 }
 
 void NoteRowRange(FrameContext& context)
@@ -63,7 +54,7 @@ void CopyWatermark(FrameContext& context)
     if (!IsTicked(options.ChAddTokens))
         return;
     FrameRunValues& run = context.run;
-    run.watermarkExtension = WorkingCopyExtension(options.LSYPic);
+    run.watermarkExtension = WatermarkCopyExtension(options.LSYPic);
     const auto facts = GetVideoInfo(options.LSYPic);
     if (!facts || facts->width.isEmpty() || facts->height.isEmpty()) {
         // No size, no watermark: an earlier run's copy must not be drawn in its place.
@@ -153,8 +144,13 @@ bool StartFrameRun(FrameContext& context)
         return false;
     }
     CopyWatermark(context);
-    if (IsTicked(context.options.ChAddBack))
-        context.run.backgroundExtension = ExtensionOf(context.options.LBack);
+    if (IsTicked(context.options.ChAddBack)) {
+        // The first item scales the picture into "Back" + this extension: a format that cannot be
+        // written (GIF) takes the BMP name that later items use anyway.
+        const QString extension = ExtensionOf(context.options.LBack);
+        context.run.backgroundExtension =
+            EncodingOfExtension(context.options.LBack).format.isEmpty() ? QStringLiteral(".bmp") : extension;
+    }
     ResetScratch(context);
     PrepareIntro(context);
     return true;

@@ -3,7 +3,7 @@
 
 #include "runs/direct/filter_text.h"
 #include "runs/direct/plain_edit.h"
-#include "runs/text_fitting.h"
+#include "runs/drawn_text.h"
 #include "services/font_family.h"
 #include "support/qt_printers.h"
 #include "support/recording_run_host.h"
@@ -14,7 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QLabel>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -298,8 +297,9 @@ TEST_F(PlainPassesRunTest, BackgroundAloneScalesLoopsTrimsAndOverlays)
     EXPECT_EQ(calls[4], QStringList({"-ss", "0", "-t", "10", "-i", Scratch("M.mp4"), "-y", "-q:v", "0", "-c",
                                      "copy", Scratch("Back.mp4")}));
     EXPECT_EQ(calls[5], QStringList({"-i", Scratch("Tmp.mp3"), "-i", Scratch("Back.mp4"), "-i", Scratch("For.mp4"),
-                                     "-filter_complex", "overlay=x=128:y=72", "-y", "-q:v", "0", "-q:a", "0",
-                                     "-acodec", "copy", "-b:v", "800k", "-pix_fmt", "yuv420p", Path("out/clip.mp4")}));
+                                     "-filter_complex", "[2:v]scale=1024:576[fg];[1:v][fg]overlay=x=128:y=72", "-y",
+                                     "-q:v", "0", "-q:a", "0", "-acodec", "copy", "-b:v", "800k", "-pix_fmt", "yuv420p",
+                                     Path("out/clip.mp4")}));
     QFile list(Scratch("List.txt"));
     ASSERT_TRUE(list.open(QIODevice::ReadOnly));
     const QString line = QStringLiteral("file '") + Scratch("Back.mp4") + QStringLiteral("'\r\n");
@@ -342,15 +342,14 @@ TEST_F(PlainPassesRunTest, TextWatermarkDrawsOntoTheMainResultOrCutsTheSourceIts
     Tick(&EditOptions::ChAddTxt);
     Run();
 
-    QLabel same(host.measuringLabel->text());
-    same.setFont(host.measuringLabel->font());
-    const FittedText fitted = FitTextSize(same, 1280, 720, 10);
+    // Measured as the filter draws it: with the font file it is given, in pixels.
     const QString font = ResolveFontFile(options.CmbFontFile, options.CmbFont, options.TSY);
     ASSERT_TRUE(QFileInfo(font).isFile());
+    const FittedDrawnText fitted = FitDrawnText(font, options.TSY, 1280, 720, 10);
     const QString drawtext = QStringLiteral("drawtext=fontfile=") + FilterGraphValue(font) + QStringLiteral(":text=")
                              + DrawtextText(options.TSY) + QStringLiteral(":x=")
-                             + QString::number((1280 - fitted.width) / 2.0) + QStringLiteral(":y=")
-                             + QString::number(720 - fitted.height) + QStringLiteral(":fontsize=")
+                             + QString::number((1280 - fitted.size.width) / 2.0) + QStringLiteral(":y=")
+                             + QString::number(720 - fitted.size.height) + QStringLiteral(":fontsize=")
                              + QString::number(fitted.fontSize) + QStringLiteral(":fontcolor=red:shadowy=0");
     const QStringList drawing = {"-acodec", "copy", "-vcodec", "libx264", "-x264opts", "keyint=150:min-keyint=15",
                                  "-vf", drawtext, "-q:v", "0", "-q:a", "0", "-b:v", "800k", "-pix_fmt", "yuv420p",

@@ -62,15 +62,17 @@ TEST(BackgroundPass, Commands)
     overlay.compression = {"-preset", "fast", "-crf:v", "20"};
     overlay.outputPath = "/out/a.mp4";
     EXPECT_EQ(Joined(OverlayCommand(overlay)),
-              "-i|/s/Merg/Tmp.mp3|-i|/s/Merg/Back.mp4|-i|/s/Merg/For.mp4|-filter_complex|overlay=x=128:y=72|-y|"
+              "-i|/s/Merg/Tmp.mp3|-i|/s/Merg/Back.mp4|-i|/s/Merg/For.mp4|-filter_complex|"
+              "[2:v]scale=1024:576[fg];[1:v][fg]overlay=x=128:y=72|-y|"
               "-q:v|0|-q:a|0|-acodec|copy|-b:v|800k|-preset|fast|-crf:v|20|-pix_fmt|yuv420p|/out/a.mp4");
     overlay.mp3Path.clear(); // a source without sound
     overlay.compression.clear();
     EXPECT_EQ(Joined(OverlayCommand(overlay)),
-              "-i|/s/Merg/Back.mp4|-i|/s/Merg/For.mp4|-filter_complex|overlay=x=128:y=72|-y|"
+              "-i|/s/Merg/Back.mp4|-i|/s/Merg/For.mp4|-filter_complex|[1:v]scale=1024:576[fg];[0:v][fg]overlay=x=128:y=72|-y|"
               "-q:v|0|-q:a|0|-acodec|copy|-b:v|800k|-pix_fmt|yuv420p|/out/a.mp4");
     overlay.oddSide = true;
-    EXPECT_EQ(OverlayCommand(overlay)[5], "overlay=x=128:y=72,crop=trunc(iw/2)*2:trunc(ih/2)*2");
+    EXPECT_EQ(OverlayCommand(overlay)[5],
+              "[1:v]scale=1024:576[fg];[0:v][fg]overlay=x=128:y=72,crop=trunc(iw/2)*2:trunc(ih/2)*2");
 }
 
 TEST(WatermarkPasses, PictureSizingRule)
@@ -102,10 +104,15 @@ TEST(WatermarkPasses, PictureSizingRule)
 
 TEST(WatermarkPasses, PictureCommands)
 {
-    const QStringList fragment = WatermarkFragment("main_w-overlay_w-10:10");
+    const QStringList fragment = WatermarkFragment("png.png", "main_w-overlay_w-10:10");
     EXPECT_EQ(Joined(fragment), "-vf|movie=png.png[watermark];[in][watermark] overlay=main_w-overlay_w-10:10");
-    EXPECT_EQ(Joined(WatermarkFragment("10:10", true)),
-              "-vf|movie=png.png[watermark];[in][watermark] overlay=10:10,crop=trunc(iw/2)*2:trunc(ih/2)*2");
+    EXPECT_EQ(Joined(WatermarkFragment("png.jpg", "10:10", true)),
+              "-vf|movie=png.jpg[watermark];[in][watermark] overlay=10:10,crop=trunc(iw/2)*2:trunc(ih/2)*2");
+    // The working copy keeps the picture's own extension, in lower case and free of graph syntax.
+    for (const auto& [picture, extension] : {std::pair{"/p/Logo.JPG", ".jpg"}, {"/p/a.b/logo.png", ".png"},
+                                            {"/p/logo", ".png"}, {"/p/logo.p[n]g", ".png"}}) {
+        EXPECT_EQ(WatermarkCopyExtension(picture), extension) << picture;
+    }
     EXPECT_EQ(Joined(PictureWatermarkCommand("/out/a.mp4", true, fragment, "800", {"-s", "1024:576"},
                                              {"-preset", "fast", "-crf:v", "20"}, "/s/Merg/SY.mp4")),
               "-i|/out/a.mp4|-y|-q:v|0|-q:a|0|-acodec|copy|-vf|movie=png.png[watermark];[in][watermark] "

@@ -24,7 +24,16 @@ TEST(ResolveFontFile, AnExistingFileIsKeptAndAMissingOneFindsAFontForTheText)
 {
     const QString dejaVu = FontFileOfFamily(QStringLiteral("DejaVu Sans"));
     ASSERT_TRUE(QFileInfo(dejaVu).isFile());
-    EXPECT_EQ(ResolveFontFile(dejaVu, QStringLiteral("微软雅黑"), QStringLiteral("水印")), dejaVu);
+    EXPECT_EQ(ResolveFontFile(dejaVu, QStringLiteral("微软雅黑"), QStringLiteral("Text, 1\n2")), dejaVu);
+    // A chosen Latin font lacks the Chinese characters: a font that has them draws instead.
+    for (const QString& mixed : {QStringLiteral("水印"), QStringLiteral("Hello, world 逗号")}) {
+        const QString fallback = ResolveFontFile(dejaVu, QStringLiteral("DejaVu Sans"), mixed);
+        EXPECT_NE(fallback, dejaVu);
+        EXPECT_TRUE(HoldsAllCharacters(fallback, mixed)) << fallback.toStdString();
+    }
+    EXPECT_FALSE(FontFileHoldsText(dejaVu, QStringLiteral("逗号")));
+    EXPECT_TRUE(FontFileHoldsText(dejaVu, QStringLiteral("Ünïcode\tline\n")));
+    EXPECT_FALSE(FontFileHoldsText(QStringLiteral("/nonexistent.ttf"), QStringLiteral("a")));
 
     // A missing Windows file of an installed family: that family's file.
     EXPECT_EQ(ResolveFontFile(QStringLiteral("/Windows/Fonts/DejaVuSans.ttf"), QStringLiteral("DejaVu Sans"),

@@ -251,13 +251,22 @@ TEST_F(WatermarkScenarioTest, BackgroundAloneReducesAnMp4AndKeepsTheSound)
     EXPECT_EQ(Hash(back), backBefore);
 }
 
-TEST_F(WatermarkScenarioTest, BackgroundOnAnAviPlacesTheFullSizeVideo)
+// The whole video sits inside the background in every case, also where the main command kept
+// it at full size (an AVI source, or the cut as the second option).
+void ExpectForegroundInside(const QImage& frame)
+{
+    // The reduced foreground covers 32..287 x 24..215: background on every side of it.
+    for (const QPoint p : {QPoint(5, 5), QPoint(314, 234), QPoint(292, 120), QPoint(160, 220)})
+        EXPECT_TRUE(Near(frame.pixelColor(p), kBlue)) << p.x() << "," << p.y();
+    for (const QPoint p : {QPoint(40, 30), QPoint(280, 208)})
+        EXPECT_FALSE(Near(frame.pixelColor(p), kBlue)) << p.x() << "," << p.y();
+}
+
+TEST_F(WatermarkScenarioTest, BackgroundOnAnAviHoldsTheWholeVideo)
 {
     const QImage frame = RunAccepted(Clips::Get().avi, Background(Picture("back.png", 64, 48, kBlue)));
     ASSERT_FALSE(frame.isNull());
-    EXPECT_TRUE(Near(frame.pixelColor(5, 5), kBlue));
-    // Not reduced: its right and bottom tenth fall outside the frame.
-    EXPECT_FALSE(Near(frame.pixelColor(314, 234), kBlue));
+    ExpectForegroundInside(frame);
 }
 
 TEST_F(WatermarkScenarioTest, BackgroundWithBlurSoftensThePicture)
@@ -276,8 +285,7 @@ TEST_F(WatermarkScenarioTest, BackgroundWithTheCutAndOnASourceWithoutSound)
     const QImage frame = RunAccepted(Clips::Get().mp4,
                                      Background(back) + QStringList{Cmd({"set", "ChCutTime", "1"})}, 2);
     ASSERT_FALSE(frame.isNull());
-    EXPECT_TRUE(Near(frame.pixelColor(5, 5), kBlue));
-    EXPECT_FALSE(Near(frame.pixelColor(314, 234), kBlue)); // the cut copy keeps its full size
+    ExpectForegroundInside(frame);
 
     const QImage silent = RunAccepted(Clips::Get().silent, Background(back));
     ASSERT_FALSE(silent.isNull());
@@ -322,6 +330,24 @@ TEST_F(WatermarkScenarioTest, PictureWatermarkSizedByTheVideosArea)
             EXPECT_FALSE(Near(frame.pixelColor(right + 4, 12), kMagenta));
         }
     }
+}
+
+TEST_F(WatermarkScenarioTest, JpegWatermarkIsTheOneDrawn)
+{
+    // An earlier run's working copy of another picture must not stand in for the JPEG's.
+    ASSERT_TRUE(QDir().mkpath(work.filePath(QStringLiteral("data"))));
+    QImage stale(40, 40, QImage::Format_RGB32);
+    stale.fill(Qt::green);
+    ASSERT_TRUE(stale.save(work.filePath(QStringLiteral("data/png.png"))));
+    QImage logo(120, 100, QImage::Format_RGB32);
+    logo.fill(kMagenta);
+    const QString picture = work.filePath(QStringLiteral("Logo.JPG"));
+    ASSERT_TRUE(logo.save(picture, "JPEG"));
+    const QImage frame = RunAccepted(Clips::Get().mp4, PictureWatermark(picture, false));
+    ASSERT_FALSE(frame.isNull());
+    EXPECT_TRUE(Near(frame.pixelColor(20, 20), kMagenta));
+    EXPECT_TRUE(Near(frame.pixelColor(125, 105), kMagenta));
+    EXPECT_FALSE(Near(frame.pixelColor(140, 20), kMagenta));
 }
 
 TEST_F(WatermarkScenarioTest, TransparentPartsOfAWatermarkShowTheVideo)

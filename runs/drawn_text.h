@@ -1,0 +1,33 @@
+#pragma once
+// A text measured as the media tool's drawtext filter draws it: with the font file it is given
+// and at its font size in pixels. drawtext sets the font to that many pixels per em, advances by
+// each glyph's whole-pixel advance (kerned), and places the top of the tallest glyph of the text
+// at its y; a line is as high as the text's glyphs reach from the highest top to the lowest
+// bottom, and the lines of a text follow each other at that height.
+
+#include <QString>
+
+namespace vantrel {
+
+struct DrawnTextSize {
+    int width = 0;      // the widest line's advance, drawtext's text_w
+    int height = 0;     // from the highest glyph top to the lowest bottom over all lines, text_h
+    int lineHeight = 0; // the font's line spacing (ascent + descent) times the number of lines
+};
+
+// The text's size in the font file at the pixel size; all 0 when the file holds no font.
+DrawnTextSize MeasureDrawnText(const QString& fontFile, int pixelSize, const QString& text);
+
+struct FittedDrawnText {
+    int fontSize = 0; // pixels: drawtext's fontsize
+    DrawnTextSize size;
+};
+
+// The font size for the video: startSize + 1, + 2, ... up to the first size at which the text's
+// lines are at least 0.2 × videoHeight high (by the font's line spacing, as a label of the text
+// would be) or its width is above 0.8 × videoWidth. A text that never grows (empty, or a font
+// file that cannot be read) stops once the size passes the video's height.
+FittedDrawnText FitDrawnText(const QString& fontFile, const QString& text, int videoWidth, int videoHeight,
+                             int startSize);
+
+} // namespace vantrel
