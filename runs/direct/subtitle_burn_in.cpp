@@ -6,7 +6,7 @@
 #include "runs/direct/subtitle_commands.h"
 #include "runs/direct/subtitle_reader.h"
 #include "runs/scratch_folder.h"
-#include "runs/text_fitting.h"
+#include "runs/drawn_text.h"
 #include "services/font_family.h"
 #include "services/media_probes.h"
 #include "services/tool_jobs.h"
@@ -15,13 +15,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
-#include <QLabel>
 
 namespace vantrel {
 
 namespace {
 
-// The fitting grows the label from one point above this size.
+// The fitting starts one pixel above this size.
 constexpr int kFittingStartSize = 10;
 // Entries start this many seconds apart, so their parts do not all start at once.
 constexpr float kEntrySpacingSeconds = 2;
@@ -31,7 +30,7 @@ const QString kGapMark = QStringLiteral(". ");
 class SubtitleBurnIn {
 public:
     SubtitleBurnIn(RunHost& host, const EditOptions& options, const SubtitleRow& row, int& rowsBegun)
-        : host_(host), options_(options), row_(row), rowsBegun_(rowsBegun), label_(host.MeasuringLabel())
+        : host_(host), options_(options), row_(row), rowsBegun_(rowsBegun)
     {
     }
 
@@ -50,7 +49,6 @@ public:
         }
         outputPath_ = row_.claimOutputPath();
         host_.SetCanvasSize(static_cast<int>(row_.width), static_cast<int>(row_.height));
-        const QString labelText = label_.text();
         const int first = MergeFirstTwoEntries(entries);
         QString previousEnd = QStringLiteral("0");
         for (int i = first; i < entries.size(); ++i) {
@@ -63,8 +61,6 @@ public:
         // The video after the last entry belongs to the result too.
         if (const auto tail = PlanTailPart(previousEnd, row_.duration))
             StartPart(*tail, GapMarkFilter());
-        // The label shows the watermark text again; it only lent itself for measuring.
-        label_.setText(labelText);
         WaitForToolJobs(kMediaTool, [this] {
             host_.PumpMessages();
             host_.SetStatusText(kSubtitlingText);
@@ -96,16 +92,18 @@ private:
         const QString text = DrawableSubtitleText(entry.text);
         if (parts.gap)
             StartPart(*parts.gap, GapMarkFilter());
-        label_.setText(text);
-        const FittedText fitted = FitTextSize(label_, static_cast<int>(row_.width),
-                                              static_cast<int>(row_.height), kFittingStartSize);
+        // Measured as the filter draws it: with its font file, in pixels, bottom centre.
+        const QString fontFile = FontFile(text);
+        const FittedDrawnText fitted = FitDrawnText(fontFile, text, static_cast<int>(row_.width),
+                                                    static_cast<int>(row_.height), kFittingStartSize);
+        fontSize_ = fitted.fontSize;
         QFont canvasFont = host_.CanvasFont();
-        canvasFont.setPointSize(fitted.fontSize);
+        canvasFont.setPixelSize(fitted.fontSize);
         host_.SetCanvasFont(canvasFont);
         if (parts.text) {
-            const double x = (row_.width - fitted.width) / 2;
-            const double y = row_.height - fitted.height;
-            StartPart(*parts.text, SubtitleDrawtextFilter(FontFile(text), text, x, y, fitted.fontSize,
+            const double x = (row_.width - fitted.size.width) / 2;
+            const double y = row_.height - fitted.size.height;
+            StartPart(*parts.text, SubtitleDrawtextFilter(fontFile, text, x, y, fitted.fontSize,
                                                           options_.CmbColorName));
         }
         return parts.end;
@@ -114,8 +112,8 @@ private:
     // The mark takes the size fitted for the previous entry, as the label still has it.
     QString GapMarkFilter() const
     {
-        return SubtitleDrawtextFilter(FontFile(kGapMark), kGapMark, 0, 0, label_.font().pointSize(),
-                                      options_.CmbColorName);
+        // The mark takes the size fitted for the previous entry.
+        return SubtitleDrawtextFilter(FontFile(kGapMark), kGapMark, 0, 0, fontSize_, options_.CmbColorName);
     }
 
     QString FontFile(const QString& text) const { return ResolveFontFile(options_.CmbFontFile, options_.CmbFont, text); }
@@ -151,7 +149,7 @@ private:
     const EditOptions& options_;
     const SubtitleRow& row_;
     int& rowsBegun_;
-    QLabel& label_;
+    int fontSize_ = kFittingStartSize + 1; // the last entry's fitted size, for the next gap's mark
     QString outputPath_;
     QStringList partPaths_;
 };

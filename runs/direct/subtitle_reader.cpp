@@ -69,11 +69,8 @@ QStringList ParseAss(const QString& text, EntryCollector& collector, const Subti
         if (line.contains(QStringLiteral("dialogue:"), Qt::CaseInsensitive)) {
             const QStringList fields = (line + QLatin1Char(',')).split(QLatin1Char(','));
             if (fields.size() > kAssTextField) {
-                QString eventText = fields[kAssTextField];
-                const qsizetype overrideAfterBreak = eventText.indexOf(QStringLiteral("\\n{"), 0, Qt::CaseInsensitive);
-                if (overrideAfterBreak >= 0)
-                    eventText.truncate(overrideAfterBreak);
-                if (!collector.Add(fields[1], fields[2], eventText))
+                // The text is the last field: the commas inside it belong to it.
+                if (!collector.Add(fields[1], fields[2], AssDialogueText(line.section(QLatin1Char(','), kAssTextField))))
                     break;
             }
         }
@@ -94,7 +91,7 @@ QStringList ParseSubRip(const QString& text, EntryCollector& collector, const Su
             // The arrow and the one character after it are skipped.
             QString end = line.mid(arrow + kArrow.size() + 1).trimmed().replace(QLatin1Char(','), QLatin1Char('.'));
             ++i; // the cue's one text line
-            if (!collector.Add(start, end, i < lines.size() ? lines[i] : QString()))
+            if (!collector.Add(start, end, i < lines.size() ? SubRipCueText(lines[i]) : QString()))
                 break;
             Pump(pump);
         }
@@ -104,6 +101,25 @@ QStringList ParseSubRip(const QString& text, EntryCollector& collector, const Su
 }
 
 } // namespace
+
+QString AssDialogueText(const QString& textField)
+{
+    static const QRegularExpression kOverrideBlock(QStringLiteral("\\{[^}]*\\}"));
+    QString text = textField;
+    text.remove(kOverrideBlock);
+    text.replace(QStringLiteral("\\N"), QStringLiteral("\n"));
+    // A soft break ("\n") breaks only where the renderer wraps lines itself; one line here.
+    text.replace(QStringLiteral("\\n"), QStringLiteral(" "));
+    text.replace(QStringLiteral("\\h"), QStringLiteral(" "));
+    return text;
+}
+
+QString SubRipCueText(const QString& line)
+{
+    static const QRegularExpression kFormatTag(QStringLiteral("</?(?:i|b|u|s|font)(?:\\s[^>]*)?>|\\{\\\\[^}]*\\}"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    return QString(line).remove(kFormatTag);
+}
 
 SubtitleFormat SubtitleFormatOf(const QString& path)
 {

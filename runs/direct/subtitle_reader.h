@@ -4,9 +4,10 @@
 // and end are seconds in their shortest decimal form (1.5, 62.5, 3723.04).
 //
 // Lines may end in CR LF, LF or CR. ASS events take the start, end and text fields of every
-// "Dialogue:" line after the "[Events]" heading; a text is cut at its first comma and before a
-// line break followed by an override block ("\N{"). SubRip cues take their timing line and the
-// one text line after it. Reading stops at the first entry that starts within five seconds of
+// "Dialogue:" line after the "[Events]" heading, the text being the whole rest of the line after
+// the fixed fields (commas included). SubRip cues take their timing line and the one text line
+// after it. Texts are stored as they are drawn: without formatting tags, with "\n" for a line
+// break. Reading stops at the first entry that starts within five seconds of
 // the video's end: that entry and every later one are dropped.
 
 #include <QString>
@@ -35,6 +36,14 @@ SubtitleFormat SubtitleFormatOf(const QString& path);
 // The entries of a text already read, as ParseSubtitleFile finds them.
 QStringList ParseSubtitleText(const QString& text, SubtitleFormat format, std::int32_t duration,
                               bool toSimplified, const SubtitlePump& pump = {});
+
+// An ASS event's text as drawn: override blocks ("{\b1}", "{\fs12}") removed, "\N" a line
+// break, the soft break "\n" and the hard blank "\h" blanks.
+QString AssDialogueText(const QString& textField);
+
+// A SubRip text line as drawn: the formatting tags <i>, <b>, <u>, <s>, <font ...> and their
+// closing tags (any letter case) and ASS override blocks ("{\an8}") removed.
+QString SubRipCueText(const QString& line);
 
 // One entry taken apart, and put together again.
 struct SubtitleEntry {

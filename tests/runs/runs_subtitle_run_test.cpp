@@ -6,7 +6,7 @@
 #include "runs/direct/concat_list.h"
 #include "runs/direct/plain_edit.h"
 #include "runs/direct/subtitle_commands.h"
-#include "runs/text_fitting.h"
+#include "runs/drawn_text.h"
 #include "services/font_family.h"
 #include "support/qt_printers.h"
 #include "support/recording_run_host.h"
@@ -15,7 +15,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QLabel>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -77,13 +76,10 @@ protected:
                                       fontSize, options.CmbColorName);
     }
 
-    // The size and place that the label gives a text, measured as the run measures it.
-    FittedText Fitted(const QString& text) const
+    // The size and box of a text as the filter draws it, measured as the run measures it.
+    FittedDrawnText Fitted(const QString& text) const
     {
-        QLabel label;
-        label.setFont(host.measuringLabel->font());
-        label.setText(text);
-        return FitTextSize(label, kWidth, kHeight, 10);
+        return FitDrawnText(ResolveFontFile(options.CmbFontFile, options.CmbFont, text), text, kWidth, kHeight, 10);
     }
 
     test::RunFolders folders_;
@@ -98,20 +94,20 @@ TEST_F(SubtitleRunTest, EveryEntryGetsAGapAndATextPartWhichTheJoinPutsInOrder)
     AddSource("clip", "1\r\n00:00:00,500 --> 00:00:02,000\r\nA\r\n\r\n"
                       "2\r\n00:00:05,000 --> 00:00:07,000\r\nB's: 100%\r\n\r\n");
     host.measuringLabel->setText(QStringLiteral("watermark"));
-    const int sizeBefore = host.measuringLabel->font().pointSize();
     RunPlainEdit(host, options);
 
-    const FittedText a = Fitted(QStringLiteral("A"));
-    const FittedText b = Fitted(QStringLiteral("B's: 100%"));
+    const FittedDrawnText a = Fitted(QStringLiteral("A"));
+    const FittedDrawnText b = Fitted(QStringLiteral("B's: 100%"));
     const auto part = [this](const char* start, const char* length, const QString& filter, int n) {
         return SubtitlePartCommand({start, length}, Path("in/clip.mp4"), filter, "800", Part(n));
     };
     const QString list = Path("scratch/Merg/List.txt");
     EXPECT_EQ(Calls(), (QList<QStringList>{
-                           part("0", "0.5", Filter(". ", 0, 0, sizeBefore), 0),
-                           part("0.5", "1.5", Filter("A", (kWidth - a.width) / 2.0, kHeight - a.height, a.fontSize), 1),
+                           // Before the first entry the mark takes the smallest size.
+                           part("0", "0.5", Filter(". ", 0, 0, 11), 0),
+                           part("0.5", "1.5", Filter("A", (kWidth - a.size.width) / 2.0, kHeight - a.size.height, a.fontSize), 1),
                            part("2", "3", Filter(". ", 0, 0, a.fontSize), 2),
-                           part("5", "2", Filter("B's: 100%", (kWidth - b.width) / 2.0, kHeight - b.height, b.fontSize), 3),
+                           part("5", "2", Filter("B's: 100%", (kWidth - b.size.width) / 2.0, kHeight - b.size.height, b.fontSize), 3),
                            // The rest of the 60 s video after the last entry.
                            part("7", "", Filter(". ", 0, 0, b.fontSize), 4),
                            SubtitleJoinCommand(list, Path("in/clip.mp4"), true, Path("out/clip.mp4")),
@@ -130,7 +126,7 @@ TEST_F(SubtitleRunTest, EveryEntryGetsAGapAndATextPartWhichTheJoinPutsInOrder)
     EXPECT_EQ(host.subtitleEncodingTag, QStringLiteral("aisn"));
     EXPECT_EQ(host.measuringLabel->text(), QStringLiteral("watermark"));
     EXPECT_EQ(host.canvas.size(), QSize(kWidth, kHeight));
-    EXPECT_EQ(host.canvasFont.pointSize(), b.fontSize);
+    EXPECT_EQ(host.canvasFont.pixelSize(), b.fontSize);
 }
 
 TEST_F(SubtitleRunTest, RowsWithoutSubtitlesEndEarlyAndOverlappingFirstEntriesMerge)
@@ -148,13 +144,13 @@ TEST_F(SubtitleRunTest, RowsWithoutSubtitlesEndEarlyAndOverlappingFirstEntriesMe
     EXPECT_TRUE(QFile::exists(Path("out/none.mp4"))); // a row that makes nothing removes nothing
 
     const QString merged = QStringLiteral("A\nB");
-    const FittedText fitted = Fitted(merged);
+    const FittedDrawnText fitted = Fitted(merged);
     const QList<QStringList> calls = Calls();
     ASSERT_EQ(calls.size(), 4);
     EXPECT_EQ(calls[0].mid(0, 4), (QStringList{"-ss", "0", "-t", "1"}));
     EXPECT_EQ(calls[2].mid(0, 3), (QStringList{"-ss", "4", "-y"})); // the rest of the video
     EXPECT_EQ(calls[1], SubtitlePartCommand({"1", "3"}, Path("in/merged.mp4"),
-                                            Filter(merged, (kWidth - fitted.width) / 2.0, kHeight - fitted.height,
+                                            Filter(merged, (kWidth - fitted.size.width) / 2.0, kHeight - fitted.size.height,
                                                    fitted.fontSize),
                                             "800", Part(1)));
     EXPECT_TRUE(host.statusHistory.contains(QStringLiteral("状态：字幕中...A\r\nB；2/2")));

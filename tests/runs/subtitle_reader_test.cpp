@@ -29,15 +29,47 @@ const QString kAssHeader = QStringLiteral(
     "[Script Info]\r\nScriptType: v4.00+\r\n\r\n[Events]\r\n"
     "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\r\n");
 
-TEST(SubtitleReaderTest, AssEventsTakeStartEndAndTheTextUpToItsFirstComma)
+TEST(SubtitleReaderTest, AssEventsTakeStartEndAndTheWholeTextField)
 {
     const QString text = kAssHeader
                          + QStringLiteral("Dialogue: 0,0:00:01.50,0:00:03.00,Default,,0,0,0,,Hello\r\n"
                                           "Comment: 0,0:00:02.00,0:00:03.00,Default,,0,0,0,,not shown\r\n"
-                                          "dialogue: 0,1:02:03.04,1:02:05.00,Default,,0,0,0,,one, two\r\n"
+                                          "dialogue: 0,1:02:03.04,1:02:05.00,Default,,0,0,0,,Hello, world 逗号\r\n"
                                           "Dialogue: 0,0:00:09.00,0:00:10.00,Default,,0,0,0,,中文行\\N{\\fs12}English\r\n"
                                           "Dialogue: 0,0:00:11.00,0:00:12.00,too,few,fields\r\n");
-    EXPECT_EQ(ParseAss(text), (QStringList{"1.5\t3\tHello", "3723.04\t3725\tone", "9\t10\t中文行"}));
+    EXPECT_EQ(ParseAss(text),
+              (QStringList{"1.5\t3\tHello", "3723.04\t3725\tHello, world 逗号", "9\t10\t中文行\nEnglish"}));
+}
+
+TEST(SubtitleReaderTest, TextsAreCleanedOfTheirFormatting)
+{
+    const struct {
+        const char* raw;
+        const char* drawn;
+    } assCases[] = {
+        {"{\\b1}Bold{\\b0} text", "Bold text"},
+        {"{\\an8\\pos(10,20)}Top, left", "Top, left"},
+        {"one\\Ntwo\\Nthree", "one\ntwo\nthree"},
+        {"soft\\nbreak\\hhere", "soft break here"},
+        {"{a comment}kept {\\i1}italic", "kept italic"},
+        {"C:\\path stays", "C:\\path stays"},
+    };
+    for (const auto& c : assCases)
+        EXPECT_EQ(AssDialogueText(QString::fromUtf8(c.raw)), QString::fromUtf8(c.drawn)) << c.raw;
+    const struct {
+        const char* raw;
+        const char* drawn;
+    } subRipCases[] = {
+        {"<i>italic</i> and <b>bold</b>", "italic and bold"},
+        {"<font color=\"#ff0000\">红色</font>, <FONT face='x'>F</FONT>", "红色, F"},
+        {"<u>u</u><s>s</s>", "us"},
+        {"{\\an8}top", "top"},
+        {"a < b > c, <br> <in>", "a < b > c, <br> <in>"},
+    };
+    for (const auto& c : subRipCases)
+        EXPECT_EQ(SubRipCueText(QString::fromUtf8(c.raw)), QString::fromUtf8(c.drawn)) << c.raw;
+    EXPECT_EQ(ParseSrt(QStringLiteral("1\r\n00:00:01,000 --> 00:00:02,000\r\n<i>Hi, you</i>\r\n")),
+              QStringList{"1\t2\tHi, you"});
 }
 
 TEST(SubtitleReaderTest, SubRipCuesTakeTheirFirstTextLineOnly)
