@@ -12,7 +12,8 @@ void SetFontSize(QLabel& label, int points)
     QFont font = label.font();
     font.setPointSize(points);
     label.setFont(font);
-    label.adjustSize();
+    // The text's whole size: adjustSize would stop at two thirds of the screen's width.
+    label.resize(label.sizeHint());
 }
 
 } // namespace
@@ -20,6 +21,8 @@ void SetFontSize(QLabel& label, int points)
 FittedText FitTextSize(QLabel& label, int videoWidth, int videoHeight, int startSize)
 {
     FittedText fitted{startSize, 0, 0};
+    // The canvas prints the text's characters as they are: a tag is text, not formatting.
+    label.setTextFormat(Qt::PlainText);
     const int largestSize = std::max(videoHeight, startSize) + 1;
     do {
         ++fitted.fontSize;

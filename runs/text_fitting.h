@@ -1,7 +1,9 @@
 #pragma once
-// The font size of a watermark or subtitle text, fitted to the video on the hidden measuring
-// label LScale: the label (which holds the text in the watermark's font) grows one point at a
-// time until it is tall or wide enough for the video.
+// The font size of the frame run's watermark text, fitted to the video on the hidden measuring
+// label LScale: the label (which holds the text, as plain text, in the canvas font that the
+// compositor prints with) grows one point at a time until it is tall or wide enough for the
+// video. The media tool's text filter draws with a font file in pixels: runs/drawn_text.h
+// measures those texts.
 
 class QLabel;
 

@@ -22,11 +22,12 @@ CompositorItem CompositorItemOf(const FrameContext& context)
     item.bmpWorkFile = host.AppDataDir() + QStringLiteral("Tmp.bmp");
     item.frameCount = frameItem.frameCount;
     item.foreground = QRect(frameItem.foregroundOffset, QSize(frameItem.foregroundWidth, frameItem.foregroundHeight));
-    // The watermark's position is used as canvas coordinates, as it always was.
-    item.watermark = QRect(frameItem.watermarkPosition,
+    // The watermark and the text are placed inside the foreground, where the extraction's overlay
+    // puts the watermark too: with a background the foreground lies at its offset on the canvas.
+    item.watermark = QRect(frameItem.foregroundOffset + frameItem.watermarkPosition,
                            QSize(static_cast<int>(RoundToWhole(LeadingNumber(frameItem.watermarkWidth))),
                                  static_cast<int>(RoundToWhole(LeadingNumber(frameItem.watermarkHeight)))));
-    item.textPosition = frameItem.textPosition;
+    item.textPosition = frameItem.foregroundOffset + frameItem.textPosition;
     item.font = host.CanvasFont();
     item.textColour = host.CanvasForeColor();
     item.backColour = host.CanvasBackColor();
@@ -41,6 +42,8 @@ CompositorItem CompositorItemOf(const FrameContext& context)
 StageOutcome ComposeFramesStage(FrameContext& context)
 {
     context.item.frameNumber = 1;
+    // The item's working copy was made at this item's size: an earlier item's picture is not it.
+    DisposeImage(context.run.watermarkPicture);
     context.item.frameNumber = ComposeItemFrames(context.host, CompositorItemOf(context), context.run.watermarkPicture);
     return StageOutcome::Continue;
 }

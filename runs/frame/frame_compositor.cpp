@@ -83,7 +83,7 @@ public:
 
     void Hand(std::int64_t frame, bool secondLoop)
     {
-        // Loaded once per run; a missing working copy is tried again at the next frame.
+        // Loaded once per item; a missing working copy is tried again at the next frame.
         if (item_.drawWatermark && watermark_.IsEmpty())
             LoadImageFromFile(item_.watermarkFile, watermark_);
         drawing_.watermark = watermark_.Image();
@@ -183,13 +183,18 @@ QString FrameFileName(std::int64_t number, bool nineDigitNames)
     return QStringLiteral("%1.jpg").arg(number, nineDigitNames ? 9 : 6, 10, QLatin1Char('0'));
 }
 
+bool CompositorDrawsWatermark(const EditOptions& options)
+{
+    return IsTicked(options.ChAddTokens) && (IsTicked(options.ChSizeCut) || FrameFlipOf(options) != FrameFlip::None);
+}
+
 CompositorItem CompositorSwitchesOf(const EditOptions& options)
 {
     CompositorItem item;
     item.nineDigitNames = IsTicked(options.ChBackup);
     item.background = IsTicked(options.ChAddBack);
     item.flip = FrameFlipOf(options);
-    item.drawWatermark = IsTicked(options.ChSizeCut) && IsTicked(options.ChAddTokens);
+    item.drawWatermark = CompositorDrawsWatermark(options);
     item.drawText = IsTicked(options.ChAddTxt);
     item.text = options.TSY;
     item.highQuality = options.ChHigh != kUnticked;

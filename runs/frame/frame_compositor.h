@@ -33,6 +33,11 @@ enum class FrameFlip { None, LeftRight, TopBottom };
 // ChRotate with CmbRotate 4 flips left-right, 5 top-bottom; anything else draws unflipped.
 FrameFlip FrameFlipOf(const EditOptions& options);
 
+// Whether the compositor draws the picture watermark (ChAddTokens): with ChSizeCut, whose crop
+// filter takes the extraction's place for the overlay, and with a flip, which must mirror the
+// video but not the watermark drawn into it. Otherwise the extraction's overlay draws it.
+bool CompositorDrawsWatermark(const EditOptions& options);
+
 // The file of frame k: six digits (nine with ChBackup) padded with zeros, then ".jpg".
 QString FrameFileName(std::int64_t number, bool nineDigitNames);
 
@@ -47,11 +52,11 @@ struct CompositorItem {
     bool background = false;       // ChAddBack: the background file, read again for every frame
     FrameFlip flip = FrameFlip::None;
     QRect foreground;              // where the frame is drawn; the frames have this size
-    bool drawWatermark = false;    // ChSizeCut and ChAddTokens: otherwise the extraction drew it
+    bool drawWatermark = false;    // CompositorDrawsWatermark: otherwise the extraction drew it
     QRect watermark;               // canvas position and size of the picture watermark
     bool drawText = false;         // ChAddTxt
     QString text;                  // TSY
-    QPoint textPosition;           // top-left corner of the text
+    QPoint textPosition;           // top-left corner of the text on the canvas
     QFont font;                    // the canvas font at its fitted size
     QColor textColour;
     QColor backColour;             // what the canvas shows where nothing is drawn
@@ -70,8 +75,8 @@ CompositorItem CompositorSwitchesOf(const EditOptions& options);
 using ExtractionRunning = std::function<bool()>;
 
 // Both frame loops of one item. They end early on a stop request; the item goes on with the
-// assembly either way. `watermark` is the run's picture watermark: loaded from the working copy
-// the first time it is drawn and kept for the rest of the run. Returns the number of the next
+// assembly either way. `watermark` is the item's picture watermark: loaded from the working copy
+// the first time it is drawn (an empty handle) and kept for the item. Returns the number of the next
 // frame that would have been composed.
 std::int64_t ComposeItemFrames(RunHost& host, const CompositorItem& item, ImageHandle& watermark,
                                const ExtractionRunning& running = {});

@@ -40,7 +40,8 @@ struct FrameRunValues {
     QString backgroundExtension;
     std::int64_t introFramesExpected = 0;  // intro duration x 25, rounded
     std::int64_t introFramesExtracted = 0; // frame files in Merg/Head after the intro jobs
-    // The picture watermark the compositor draws, loaded at its first use and kept for the run.
+    // The picture watermark the compositor draws, loaded at its first use in an item: every item
+    // has its own working copy, made at the size of that item's foreground.
     ImageHandle watermarkPicture;
     // What clears a hanging media tool during the guarded waits; made at the first such wait.
     std::unique_ptr<ToolHangGuard> hangGuard;

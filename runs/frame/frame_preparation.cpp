@@ -4,6 +4,7 @@
 #include "platform/numbers.h"
 #include "runs/direct/plain_tool.h"
 #include "runs/frame/frame_commands.h"
+#include "runs/frame/frame_compositor.h"
 #include "runs/frame/frame_files.h"
 #include "runs/frame/frame_stages.h"
 #include "services/imaging.h"
@@ -104,7 +105,8 @@ StageOutcome PictureWatermarkStage(FrameContext& context)
     item.watermarkHeight = size.scaled ? DoubleText(size.height) : context.run.watermarkHeight;
     PrepareWatermarkCopy(context, size);
     item.watermarkPosition = WatermarkPosition(options.CmbSYPic, Foreground(item), size.width, size.height);
-    item.overlay = OverlayFragment(options, QFileInfo(WatermarkCopyPath(context)).fileName());
+    if (!CompositorDrawsWatermark(options))
+        item.overlay = OverlayFragment(options, QFileInfo(WatermarkCopyPath(context)).fileName());
     return StageOutcome::Continue;
 }
 

@@ -45,6 +45,14 @@ TEST(FitTextSize, StopsAtTheFirstSizeThatIsTallOrWideEnough)
     }
 }
 
+TEST(FitTextSize, MeasuresTagsAsTheCharactersThatThePrintDraws)
+{
+    QLabel label(QStringLiteral("<i>Hello</i>, <b>world</b>"));
+    const FittedText fitted = FitTextSize(label, 1280, 720, 10);
+    EXPECT_EQ(label.textFormat(), Qt::PlainText);
+    EXPECT_GE(fitted.width, label.fontMetrics().horizontalAdvance(label.text()));
+}
+
 TEST(FitTextSize, AnEmptyTextEndsOncePastTheVideoHeight)
 {
     QLabel label;
