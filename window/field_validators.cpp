@@ -11,6 +11,12 @@
 
 namespace vantrel {
 
+std::vector<std::pair<TextBox*, int>> FieldLengths(const Form1Controls& ui)
+{
+    return {{ui.TCutNum, 4}, {ui.TL, 4}, {ui.TMaxS, 4}, {ui.TNewMax, 4}, {ui.TRateV, 4},
+            {ui.TW, 4},      {ui.THead, 3}, {ui.TEnd, 3}, {ui.TSY, 30}};
+}
+
 double ApplyRange(const FieldRange& range, double value)
 {
     if (value < range.lower)

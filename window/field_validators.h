@@ -5,9 +5,19 @@
 #include <QChar>
 #include <QString>
 
+#include <utility>
+#include <vector>
+
 namespace vantrel {
 
 class Form1;
+struct Form1Controls;
+class TextBox;
+
+// The boxes whose typing is limited, with their lengths in characters; every other box (TBit,
+// TCutPercent, TComp, TBlank, TH ...) takes any length. The limit binds typing only: a value that
+// the program writes into a box (a spinner, a run's drawn crop) is kept whole.
+std::vector<std::pair<TextBox*, int>> FieldLengths(const Form1Controls& ui);
 
 // Puts the head and tail of the time cut in order after either changed or the unit changed; cuts
 // that leave nothing switch the time cut off.

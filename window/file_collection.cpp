@@ -1,4 +1,5 @@
 #include "window/file_collection.h"
+#include "window/grid_columns.h"
 
 #include "platform/dialogs.h"
 #include "platform/numbers.h"
@@ -321,6 +322,7 @@ void AttachFileCollection(Form1& form)
                      [&form] { CmdReadFiles_Click(form); });
     QObject::connect(ui.MSF, &FlexGrid::MouseUp, &form,
                      [&form](Qt::MouseButton button) { MSF_MouseUp(form, button); });
+    QObject::connect(ui.MSF, &FlexGrid::Resized, &form, [grid = ui.MSF] { FitGridColumns(*grid); });
 }
 
 } // namespace vantrel

@@ -1,5 +1,6 @@
 #include "window/form1_layout.h"
 
+#include "window/field_validators.h"
 #include "window/form1.h"
 #include "window/form1_list_items.h"
 
@@ -38,7 +39,8 @@ private:
     QGroupBox* Panel(const char* name, const char16_t* title, QWidget* parent);
     CheckBox* Check(const char* name, const char16_t* caption, int value,
                     const char16_t* toolTip = nullptr);
-    TextBox* Box(const char* name, const char16_t* text, int maxLength = 0,
+    // widthChars > 0 makes the box as wide as that many digits; it sets no limit on the text.
+    TextBox* Box(const char* name, const char16_t* text, int widthChars = 0,
                  const char16_t* toolTip = nullptr);
     ComboBox* Combo(const char* name, const QStringList& items);
     Label* Caption(const char* name, const char16_t* caption, const char16_t* toolTip = nullptr);
@@ -64,6 +66,7 @@ private:
     void BuildHiddenObjects(QWidget* central);
     void BuildStatusBar();
     void SetDesignStates();
+    void SetFieldLengths();
 
     Form1& form_;
     Form1Controls& ui_;
@@ -82,15 +85,19 @@ CheckBox* Form1Builder::Check(const char* name, const char16_t* caption, int val
     return box;
 }
 
-TextBox* Form1Builder::Box(const char* name, const char16_t* text, int maxLength,
+TextBox* Form1Builder::Box(const char* name, const char16_t* text, int widthChars,
                            const char16_t* toolTip)
 {
     auto* box = Named(new TextBox(Text(text)), name, toolTip);
-    if (maxLength > 0) {
-        box->setMaxLength(maxLength);
-        box->setFixedWidth(box->fontMetrics().horizontalAdvance(u'0') * (maxLength + 2) + 8);
-    }
+    if (widthChars > 0)
+        box->setFixedWidth(box->fontMetrics().horizontalAdvance(u'0') * (widthChars + 2) + 8);
     return box;
+}
+
+void Form1Builder::SetFieldLengths()
+{
+    for (const auto& [box, length] : FieldLengths(ui_))
+        box->SetTypingLimit(length);
 }
 
 ComboBox* Form1Builder::Combo(const char* name, const QStringList& items)
@@ -153,6 +160,7 @@ void Form1Builder::Build()
     BuildHiddenObjects(central);
     BuildStatusBar();
     SetDesignStates();
+    SetFieldLengths();
     form_.resize(1366, 740);
 }
 
@@ -349,7 +357,6 @@ QGroupBox* Form1Builder::BuildTextPanel()
 {
     ui_.Frame3 = Panel("Frame3", u"", nullptr);
     ui_.TSY = Box("TSY", u"在此指定水印文字，30字以内");
-    ui_.TSY->setMaxLength(30);
     ui_.CmbPosSY = Combo("CmbPosSY", WatermarkPositionItems());
     ui_.CmbFont = Combo("CmbFont", {});
     ui_.CmbFont->setMinimumContentsLength(10);
@@ -553,6 +560,8 @@ void Form1Builder::BuildHiddenObjects(QWidget* central)
     ui_.Picture1 = Named(new PictureBox(central), "Picture1");
     ui_.LScale = Named(new Label(QString(), ui_.Picture1), "LScale");
     ui_.LScale->SetAutoSize(true);
+    // A text is measured as the characters drawn ("<b>" included), never as rich text.
+    ui_.LScale->setTextFormat(Qt::PlainText);
     ui_.TV = Box("TV", kVersionText);
     ui_.TV->setParent(central);
     ui_.TRateA = Box("TRateA", u"");

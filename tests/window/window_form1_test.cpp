@@ -5,10 +5,14 @@
 #include "window/form1.h"
 #include "window/controls/own_state.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace vantrel {
 namespace {
@@ -293,6 +297,62 @@ TEST_F(Form1Design, ColourListsRunParallelWithTheCssComponents)
     }
     for (int i = 0; i < 136; ++i)
         EXPECT_EQ(ui.CmbColorValue->List(i).count(u','), 2) << i;
+}
+
+TEST_F(Form1Design, BoxesLimitTypingToTheirFieldLengthsOnly)
+{
+    const std::map<QString, int> lengths = {{"TCutNum", 4}, {"TL", 4},   {"TMaxS", 4}, {"TNewMax", 4}, {"TRateV", 4},
+                                            {"TW", 4},      {"THead", 3}, {"TEnd", 3},  {"TSY", 30}};
+    const QList<TextBox*> boxes = form.findChildren<TextBox*>();
+    ASSERT_GT(boxes.size(), static_cast<qsizetype>(lengths.size()));
+    for (const TextBox* box : boxes) {
+        const auto length = lengths.find(box->objectName());
+        EXPECT_EQ(box->TypingLimit(), length == lengths.end() ? 0 : length->second) << box->objectName().toStdString();
+    }
+    // Text the program writes stays whole; typing stops at the length (pasting too).
+    TextBox& percent = *form.ui.TCutPercent;
+    percent.SetText(QStringLiteral("3.05"));
+    EXPECT_EQ(percent.Text(), QStringLiteral("3.05"));
+    TextBox& head = *form.ui.THead;
+    head.setEnabled(true);
+    head.SetText(QStringLiteral("12.25"));
+    EXPECT_EQ(head.Text(), QStringLiteral("12.25"));
+    head.SetText(QString());
+    QTest::keyClicks(&head, QStringLiteral("12.25"));
+    EXPECT_EQ(head.Text(), QStringLiteral("12."));
+    TextBox& text = *form.ui.TSY;
+    for (QWidget* w = &text; w != nullptr; w = w->parentWidget())
+        w->setEnabled(true);
+    text.SetText(QString());
+    for (int i = 0; i < 35; ++i) // one key press per character, as an input method types them
+        QTest::sendKeyEvent(QTest::Click, &text, Qt::Key_unknown, QStringLiteral("字"), Qt::NoModifier);
+    EXPECT_EQ(text.Text(), QString(30, QChar(u'字')));
+    text.SetText(QStringLiteral("0123456789012345678901234567"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("abcdef"));
+    text.end(false);
+    QTest::keyClick(&text, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(text.Text(), QStringLiteral("0123456789012345678901234567ab"));
+}
+
+TEST_F(Form1Design, GridShowsEveryColumnsValuesAtTheDefaultSize)
+{
+    FlexGrid& grid = *form.ui.MSF;
+    grid.AddItem(QStringLiteral("clip\tmp4\t/videos\t3840\t2160\t12.345\t16100"));
+    form.show();
+    QCoreApplication::processEvents();
+    const QFontMetrics metrics = grid.fontMetrics();
+    int right = 0;
+
+    for (int c = 0; c < grid.Cols(); ++c) {
+        right = std::max(right, grid.columnViewportPosition(c) + grid.columnWidth(c));
+        EXPECT_GT(grid.columnWidth(c), metrics.horizontalAdvance(grid.TextMatrix(0, c))) << c;
+        if (c != 0 && c != 2 && c != 7) { // the number and type columns show their values whole
+            EXPECT_GT(grid.columnWidth(c), metrics.horizontalAdvance(grid.TextMatrix(1, c)) + 6) << c;
+        }
+    }
+    // The status column lies inside the grid's view, and has room for a verdict.
+    EXPECT_LE(right, grid.viewport()->width());
+    EXPECT_GT(grid.columnWidth(7), metrics.horizontalAdvance(QStringLiteral("Ok!0.523Mb；")));
 }
 
 TEST_F(Form1Design, GridHasOnlyItsTitleRowWithTheDesignWidths)

@@ -197,4 +197,10 @@ void FlexGrid::mouseReleaseEvent(QMouseEvent* event)
     emit MouseUp(event->button(), event->modifiers());
 }
 
+void FlexGrid::resizeEvent(QResizeEvent* event)
+{
+    QTableWidget::resizeEvent(event);
+    emit Resized();
+}
+
 } // namespace vantrel

@@ -38,6 +38,8 @@ signals:
     void GotFocus();
     void LostFocus();
     void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift);
+    // The grid got another size (the window was laid out or resized).
+    void Resized();
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
@@ -45,6 +47,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QTableWidgetItem* CellItem(int row, int col);

@@ -1,7 +1,12 @@
 #include "window/controls/text_box.h"
 
+#include <QClipboard>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
+
+#include <algorithm>
+#include <limits>
 
 namespace vantrel {
 
@@ -24,6 +29,25 @@ int KeyAscii(const QKeyEvent* event)
 TextBox::TextBox(const QString& text, QWidget* parent) : QLineEdit(text, parent)
 {
     connect(this, &QLineEdit::textChanged, this, &TextBox::Change);
+    connect(this, &QLineEdit::textEdited, this, &TextBox::CutEditToLimit);
+}
+
+qsizetype TextBox::Room() const
+{
+    if (typingLimit_ <= 0)
+        return std::numeric_limits<qsizetype>::max();
+    return typingLimit_ - (text().size() - selectedText().size());
+}
+
+void TextBox::PasteWithinLimit()
+{
+    insert(QGuiApplication::clipboard()->text().left(std::max<qsizetype>(Room(), 0)));
+}
+
+void TextBox::CutEditToLimit()
+{
+    if (typingLimit_ > 0 && text().size() > typingLimit_)
+        setText(text().left(typingLimit_));
 }
 
 void TextBox::RaiseValidate()
@@ -34,16 +58,27 @@ void TextBox::RaiseValidate()
 void TextBox::keyPressEvent(QKeyEvent* event)
 {
     const int typed = KeyAscii(event);
+    // Shift+Insert types nothing, yet pastes.
+    if (typed == 0 && event->matches(QKeySequence::Paste) && typingLimit_ > 0) {
+        PasteWithinLimit();
+        event->accept();
+        return;
+    }
     if (typed == 0) {
         QLineEdit::keyPressEvent(event);
         return;
     }
     int keyAscii = typed;
     emit KeyPress(keyAscii);
-    if (keyAscii == typed)
+    if (keyAscii >= 32 && Room() < 1) {
+        // A full box takes no more typed characters.
+    } else if (keyAscii == typed && event->matches(QKeySequence::Paste) && typingLimit_ > 0) {
+        PasteWithinLimit();
+    } else if (keyAscii == typed) {
         QLineEdit::keyPressEvent(event);
-    else if (keyAscii >= 32)
+    } else if (keyAscii >= 32) {
         insert(QString(QChar(keyAscii)));
+    }
     event->accept();
 }
 
