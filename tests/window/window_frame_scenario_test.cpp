@@ -174,8 +174,11 @@ TEST_F(FrameScenarioTest, BackgroundTextAndFlipAreDrawnOnEveryFrame)
     EXPECT_TRUE(Near(frame.pixelColor(300, 230), Qt::blue));
     EXPECT_TRUE(Near(frame.pixelColor(260, 150), Qt::red));
     EXPECT_TRUE(Near(frame.pixelColor(60, 150), QColor(0x20, 0x20, 0x20)));
-    // The text at the foreground's top-left corner in the watermark colour, not the picture's.
-    EXPECT_FALSE(Near(frame.pixelColor(8, 8), Qt::blue)) << frame.pixelColor(8, 8).name().toStdString();
+    // The text at the foreground's top-left corner (32, 24), inside the video, in the watermark
+    // colour; the background around the video stays clear of it.
+    EXPECT_TRUE(Near(frame.pixelColor(8, 8), Qt::blue)) << frame.pixelColor(8, 8).name().toStdString();
+    const QColor text = frame.pixelColor(40, 32);
+    EXPECT_FALSE(Near(text, Qt::blue) || Near(text, QColor(0x20, 0x20, 0x20))) << text.name().toStdString();
 }
 
 TEST_F(FrameScenarioTest, BlurredBackgroundMixesItsHalves)
