@@ -63,13 +63,14 @@ int main(int argc, char** argv)
     const double toolBefore = ProcessorSeconds(RUSAGE_CHILDREN);
     QElapsedTimer clock;
     clock.start();
-    if (vantrel::StartToolJob("BurnTool.exe", {"--burn", QString::fromLatin1(burnSeconds)},
+    vantrel::ToolJobGroup jobs;
+    if (jobs.StartToolJob("BurnTool.exe", {"--burn", QString::fromLatin1(burnSeconds)},
                               folder.path()) != vantrel::StartResult::Started) {
         std::fprintf(stderr, "the tool did not start\n");
         return 2;
     }
     long polls = 0;
-    vantrel::WaitForToolJobs("BurnTool.exe", [&] {
+    jobs.WaitForToolJobs("BurnTool.exe", [&] {
         ++polls;
         return true;
     });

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cstdint>
 #include <sys/types.h>
 
 namespace vantrel {
@@ -18,9 +19,12 @@ struct KernelStat {
     QString kernelName;
     char state = '?';
     pid_t parentPid = 0;
+    pid_t processGroup = 0;
+    std::uint64_t cpuTicks = 0; // processor time in user and system mode, in clock ticks
 };
 
-// The head of PROCDIR/stat: name, state and parent; not valid when the file cannot be read.
+// PROCDIR/stat: name, state, parent, process group and processor time; not valid when the file
+// cannot be read.
 KernelStat ReadKernelStat(const QString& procDir);
 
 } // namespace vantrel

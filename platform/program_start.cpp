@@ -129,12 +129,12 @@ private:
 
 } // namespace
 
-int StartProgramHidden(const QString& programPath, const QStringList& arguments,
-                       const QString& workingFolder, const QString& logFile)
+OwnedStart StartOwnedProgram(const QString& programPath, const QStringList& arguments,
+                             const QString& workingFolder, const QString& logFile)
 {
     const int checked = CheckBeforeStart(programPath, workingFolder);
     if (checked != StartResult::Started)
-        return checked;
+        return {checked, 0};
 
     const QByteArray path = QFile::encodeName(programPath);
     ArgumentVector argv(programPath, arguments);
@@ -149,9 +149,17 @@ int StartProgramHidden(const QString& programPath, const QStringList& arguments,
     if (outputFd >= 0)
         ::close(outputFd);
     if (error != 0)
-        return ResultOfSpawnError(error);
-    ReapWhenEnded(pid);
-    return StartResult::Started;
+        return {ResultOfSpawnError(error), 0};
+    return {StartResult::Started, pid};
+}
+
+int StartProgramHidden(const QString& programPath, const QStringList& arguments,
+                       const QString& workingFolder, const QString& logFile)
+{
+    const OwnedStart started = StartOwnedProgram(programPath, arguments, workingFolder, logFile);
+    if (started.result == StartResult::Started)
+        ReapWhenEnded(started.pid);
+    return started.result;
 }
 
 } // namespace vantrel

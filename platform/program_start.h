@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <sys/types.h>
+
 namespace vantrel {
 
 namespace StartResult {
@@ -22,5 +24,17 @@ inline constexpr int OtherFailure = 31;
 // editor; the editor collects it the moment it ends, so it never stays behind as a zombie.
 int StartProgramHidden(const QString& programPath, const QStringList& arguments,
                        const QString& workingFolder, const QString& logFile = {});
+
+struct OwnedStart {
+    int result = StartResult::OtherFailure; // as StartProgramHidden's
+    pid_t pid = 0;                          // set when started; also its process group's id
+};
+
+// Starts the program as StartProgramHidden does, but the caller owns the child: nothing collects
+// it, so the caller must waitpid on the pid (which keeps the pid and its process group from
+// being reused until then). The program leads its own session and process group, so ending
+// the group ends whatever it started too.
+OwnedStart StartOwnedProgram(const QString& programPath, const QStringList& arguments,
+                             const QString& workingFolder, const QString& logFile = {});
 
 } // namespace vantrel

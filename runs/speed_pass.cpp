@@ -14,17 +14,19 @@
 
 namespace vantrel {
 
-bool RunSpeedPass(const QString& outputPath, const QString& workFile, const QStringList& speedFilterArgs,
+bool RunSpeedPass(ToolJobGroup& jobs, const QString& outputPath, const QString& workFile, const QStringList& speedFilterArgs,
                   const QString& appDataDir, const std::function<void(const QString& workFile)>& progress)
 {
     QFile::remove(workFile);
-    StartToolJob(kMediaTool, SpeedCommand(outputPath, speedFilterArgs, workFile), appDataDir);
-    WaitForToolJobs(kMediaTool, [&] {
+    const ToolJobMark mark = jobs.Mark();
+    jobs.StartToolJob(kMediaTool, SpeedCommand(outputPath, speedFilterArgs, workFile), appDataDir);
+    jobs.WaitForToolJobs(kMediaTool, [&] {
         progress(workFile);
         return true;
     });
     WaitSeconds(0.5F);
-    const bool changed = QFileInfo(workFile).size() > 0 && ReplaceFile(workFile, outputPath);
+    const bool changed = jobs.AllSucceededSince(mark) && QFileInfo(workFile).size() > 0
+                         && ReplaceFile(workFile, outputPath);
     QFile::remove(workFile);
     return changed;
 }

@@ -77,6 +77,13 @@ void RunSeries(Form1& form, WindowRunHost& host, const EditOptions& options)
         host.SetStatusText(kRunFinishedText);
         return;
     }
+    // A stopped run did not make its series: nothing may read as finished.
+    if (outcome.stopped) {
+        host.SetStatusText(kRunFinishedText);
+        host.SetRowStatus(host.CurrentRow(), QStringLiteral("状态：已终止！") + WholeText(outcome.copiesMade)
+                                                 + QLatin1Char('/') + options.TNewMax);
+        return;
+    }
     host.SetStatusText(QStringLiteral("状态：系列视频生成完毕！"));
     host.SetRowStatus(host.CurrentRow(), QStringLiteral("状态：Ok！") + WholeText(outcome.copiesMade)
                                              + QLatin1Char('/') + options.TNewMax);

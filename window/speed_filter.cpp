@@ -122,9 +122,11 @@ void CmdPreRate_Click(Form1& form)
     QFile::remove(preview);
     const QStringList filters = HasAudioStream(source) ? form.state.SpeedFilterArgs
                                                        : SpeedFilterWithoutSound(form.state.SpeedFilterArgs);
-    StartToolJob(kMediaTool, SpeedPreviewArgs(source, filters, form.state.AppDataDir), MediaToolFolder(form));
-    WaitForToolJobs(kMediaTool);
-    if (QFileInfo(preview).isFile())
+    ToolJobGroup jobs;
+    jobs.StartToolJob(kMediaTool, SpeedPreviewArgs(source, filters, form.state.AppDataDir), MediaToolFolder(form));
+    jobs.WaitForToolJobs(kMediaTool);
+    // A preview the tool failed to finish is no preview.
+    if (jobs.AllSucceededSince(0) && QFileInfo(preview).isFile())
         OpenWithDesktop(preview);
     else
         AppDialogs().Message(QStringLiteral("预览文件生成失败！"), MessageIcon::Exclamation,

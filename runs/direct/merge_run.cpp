@@ -63,21 +63,22 @@ private:
         // Clips that differ in codec, size, frame rate or sound cannot be joined by stream copy:
         // the group is re-encoded as the re-encoding merge does.
         const bool copyJoin = fast_ && JoinsByCopy(sources);
+        const ToolJobMark groupJobs = jobs_.Mark();
         PrepareParts(sources, copyJoin);
         const QString output = outputNames_.Claim(MergeOutputPath(options_.LOutDir, groupCounter_));
         ++groupCounter_;
         Join(output, copyJoin);
-        Judge(item, sources, output);
+        Judge(item, sources, output, jobs_.AllSucceededSince(groupJobs));
     }
 
     // The joined file must be a video about as long as its sources together; a failed one is
     // removed and its cause goes to the status bar.
-    void Judge(int item, const QStringList& sources, const QString& output)
+    void Judge(int item, const QStringList& sources, const QString& output, bool jobsSucceeded)
     {
         ResultExpectation expected;
         expected.seconds = TotalDuration(sources);
         expected.smallestMegabytes = 0; // short clips join to a small file: the run has no size rule
-        const ResultVerdict verdict = JudgeResult(output, expected, true);
+        const ResultVerdict verdict = JudgeResult(output, expected, jobsSucceeded);
         if (verdict.Accepted()) {
             host_.SetStatusText(MergeJoinedStatus(QFileInfo(output).size(), groupCounter_, last_ + 1));
             return;
@@ -119,15 +120,15 @@ private:
             // A part left by an earlier group must never be joined in place of a failed one.
             QFile::remove(part);
             parts_ << part;
-            StartToolJob(kMediaTool,
-                         MergePartArguments(options_, copyJoin, sources[j], part,
-                                            !copyJoin || SoundCopiesIntoMp4(sources[j])),
+            jobs_.StartToolJob(kMediaTool,
+                               MergePartArguments(options_, copyJoin, sources[j], part,
+                                                  !copyJoin || SoundCopiesIntoMp4(sources[j])),
                          host_.ProgramDir());
             host_.SetStatusText(MergePartStatus(j + 1, parts, groupCounter_ + 1, last_ + 1));
             host_.PumpMessages();
         }
         WriteConcatList(ListPath(), parts_, ConcatListEnd::ExtraEmptyLine);
-        WaitForToolJobs(kMediaTool, [this] {
+        jobs_.WaitForToolJobs(kMediaTool, [this] {
             host_.PumpMessages();
             double total = 0;
             for (const QString& part : parts_)
@@ -139,9 +140,9 @@ private:
 
     void Join(const QString& output, bool copyJoin)
     {
-        StartToolJob(kMediaTool, MergeJoinArguments(options_, copyJoin, ListPath(), output),
-                     host_.ProgramDir());
-        WaitForToolJobs(kMediaTool, [&] {
+        jobs_.StartToolJob(kMediaTool, MergeJoinArguments(options_, copyJoin, ListPath(), output),
+                           host_.ProgramDir());
+        jobs_.WaitForToolJobs(kMediaTool, [&] {
             host_.PumpMessages();
             host_.SetStatusText(MergeJoinStatus(QFileInfo(output).size(), groupCounter_, last_ + 1));
             return true;
@@ -153,6 +154,7 @@ private:
     RunHost& host_;
     const EditOptions& options_;
     const bool fast_;
+    ToolJobGroup jobs_; // a stop takes effect between groups only: a group's join still runs
     int first_ = 0;
     int last_ = -1;
     int groupCounter_ = 0;

@@ -46,7 +46,7 @@ class PlainEditRun {
 public:
     PlainEditRun(RunHost& host, const EditOptions& options)
         : host_(host), options_(options), outputNames_(RunInputFiles(host, options)),
-          passes_(host, options, outputNames_, compression_, PassHooks())
+          passes_(host, jobs_, options, outputNames_, compression_, PassHooks())
     {
     }
 
@@ -90,6 +90,7 @@ private:
         KeepNumber(host_.Cell(row, kColumnWidth), width_);
         KeepNumber(host_.Cell(row, kColumnHeight), height_);
         rowStart_ = QDateTime::currentDateTime();
+        rowJobs_ = jobs_.Mark();
         RecreateScratchFolder(host_.ScratchDriveRoot(), QStringLiteral("Images"));
         sourcePath_ = host_.Cell(row, kColumnFolder) + QLatin1Char('/') + host_.Cell(row, kColumnName)
                       + QLatin1Char('.') + host_.Cell(row, kColumnExtension);
@@ -137,7 +138,7 @@ private:
         const SubtitleRow row{row_, host_.Cell(row_, kColumnFolder), host_.Cell(row_, kColumnName),
                               width_, height_, duration_, host_.Cell(row_, kColumnBitRate), sourcePath_,
                               [this] { return outputPath_ = ClaimOutputPath(); }};
-        if (BurnInSubtitles(host_, options_, row, rowsBegun_) != SubtitleBurnInEnd::Joined)
+        if (BurnInSubtitles(host_, jobs_, options_, row, rowsBegun_) != SubtitleBurnInEnd::Joined)
             return false;
         JudgeAndChangeSpeed();
         return true;
@@ -173,7 +174,7 @@ private:
             ++rowsBegun_;
             // A result of an earlier row must never pass for this row's.
             QFile::remove(command.outputFile);
-            StartToolJob(kMediaTool, command.arguments, host_.AppDataDir());
+            jobs_.StartToolJob(kMediaTool, command.arguments, host_.AppDataDir());
             passes_.StartBesideMainJob(row);
             WaitWithFileProgress(command.outputFile, EditingTexts());
         }
@@ -184,7 +185,7 @@ private:
     {
         return {[this](const QString& file) { WaitWithFileProgress(file, EditingTexts()); },
                 [this] {
-                    WaitForToolJobs(kMediaTool, [this] {
+                    jobs_.WaitForToolJobs(kMediaTool, [this] {
                         host_.PumpMessages();
                         return true;
                     });
@@ -194,7 +195,7 @@ private:
 
     void WaitWithFileProgress(const QString& file, const ProgressTexts& texts)
     {
-        WaitForToolJobs(kMediaTool, [&] {
+        jobs_.WaitForToolJobs(kMediaTool, [&] {
             ShowFileProgress(file, texts);
             return true;
         });
@@ -211,7 +212,8 @@ private:
     void JudgeAndChangeSpeed()
     {
         const std::int64_t bytes = QFileInfo(outputPath_).size();
-        if (SizeInMegabytes(bytes) < kSmallestResultMegabytes) {
+        // A job that failed or was ended leaves no result, whatever it wrote.
+        if (SizeInMegabytes(bytes) < kSmallestResultMegabytes || !jobs_.AllSucceededSince(rowJobs_)) {
             FailRow(bytes);
             return;
         }
@@ -240,7 +242,7 @@ private:
     // Returns whether the output now has its new speed.
     bool ChangeSpeed()
     {
-        return RunSpeedPass(outputPath_, SpeedWorkFile(outputNames_, outputPath_),
+        return RunSpeedPass(jobs_, outputPath_, SpeedWorkFile(outputNames_, outputPath_),
                             SpeedFiltersFor(options_.SpeedFilterArgs, outputPath_), host_.AppDataDir(),
                             [this](const QString& workFile) { ShowFileProgress(workFile, SpeedChangeTexts()); });
     }
@@ -265,6 +267,8 @@ private:
 
     RunHost& host_;
     const EditOptions& options_;
+    // A stop takes effect at the row end only: the row's jobs all run.
+    ToolJobGroup jobs_;
     RunOutputNames outputNames_;
     QStringList compression_; // set at run start; the passes read it from then on
     PlainPasses passes_;
@@ -279,6 +283,7 @@ private:
     // when the current row's cannot be read.
     int row_ = 0;
     QDateTime rowStart_;
+    ToolJobMark rowJobs_ = 0; // the jobs of the current row come after this mark
     QString sourcePath_;
     QString outputPath_;
     QString lengthText_;

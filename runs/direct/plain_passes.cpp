@@ -28,9 +28,9 @@ bool HoldsResult(const QString& file)
 
 } // namespace
 
-PlainPasses::PlainPasses(RunHost& host, const EditOptions& options, const RunOutputNames& outputNames,
-                         const QStringList& compression, PlainRunHooks hooks)
-    : host_(host), options_(options), outputNames_(outputNames), compression_(compression), hooks_(std::move(hooks))
+PlainPasses::PlainPasses(RunHost& host, ToolJobGroup& jobs, const EditOptions& options,
+                         const RunOutputNames& outputNames, const QStringList& compression, PlainRunHooks hooks)
+    : host_(host), jobs_(jobs), options_(options), outputNames_(outputNames), compression_(compression), hooks_(std::move(hooks))
 {
 }
 
@@ -74,10 +74,15 @@ void PlainPasses::StartBesideMainJob(const PlainRow& row)
     QFile::remove(mp3);
     QFile::remove(stillVideo);
     workFiles_ << mp3 << stillVideo;
-    StartToolJob(kMediaTool, BackgroundAudioCommand(row_.cut, row_.sourcePath, mp3), host_.AppDataDir());
+    const ToolJobMark audio = jobs_.Mark();
+    jobs_.StartToolJob(kMediaTool, BackgroundAudioCommand(row_.cut, row_.sourcePath, mp3), host_.AppDataDir());
+    // A source without sound gives no MP3 (the tool says so with its exit code); the overlay
+    // does without it.
+    if (!HasAudioStream(row_.sourcePath))
+        jobs_.Excuse(audio);
     const QString stills = ScratchPath(host_.ScratchDriveRoot(), QStringLiteral("Images/"));
     CopyStills(host_.AppDataDir() + QStringLiteral("Back.jpg"), stills);
-    StartToolJob(kMediaTool, StillVideoCommand(stills, row_.bitRate, stillVideo), host_.AppDataDir());
+    jobs_.StartToolJob(kMediaTool, StillVideoCommand(stills, row_.bitRate, stillVideo), host_.AppDataDir());
 }
 
 void PlainPasses::RunAfterMainJob(const PlainRow& row, MainForm form, const QString& mainResult)
@@ -224,12 +229,13 @@ bool PlainPasses::RunJob(const QStringList& arguments, const QString& output, bo
     QFile::remove(output);
     if (output != row_.outputPath)
         workFiles_ << output;
-    StartToolJob(kMediaTool, arguments, host_.AppDataDir());
+    const ToolJobMark mark = jobs_.Mark();
+    jobs_.StartToolJob(kMediaTool, arguments, host_.AppDataDir());
     if (withProgress)
         hooks_.waitWithProgress(output);
     else
         hooks_.waitQuietly();
-    return HoldsResult(output);
+    return jobs_.AllSucceededSince(mark) && HoldsResult(output);
 }
 
 void PlainPasses::Fail()

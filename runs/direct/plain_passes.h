@@ -20,6 +20,7 @@
 namespace vantrel {
 
 class RunOutputNames;
+class ToolJobGroup;
 
 // The row's values that the passes read.
 struct PlainRow {
@@ -44,7 +45,7 @@ public:
     // The compression fragment is the run's, read when a pass runs (the run sets it at its start).
     // The last pass that re-encodes the picture applies it: the text watermark, else the
     // background overlay, else the picture watermark.
-    PlainPasses(RunHost& host, const EditOptions& options, const RunOutputNames& outputNames,
+    PlainPasses(RunHost& host, ToolJobGroup& jobs, const EditOptions& options, const RunOutputNames& outputNames,
                 const QStringList& compression, PlainRunHooks hooks);
 
     // Once per run: the picture watermark's copy and size.
@@ -77,6 +78,7 @@ private:
     QString Scratch(const QString& name) const;
 
     RunHost& host_;
+    ToolJobGroup& jobs_;
     const EditOptions& options_;
     const RunOutputNames& outputNames_;
     const QStringList& compression_;

@@ -26,7 +26,8 @@ public:
     RandomSeriesRun(RunHost& host, const EditOptions& options, const QString& sourcePath,
                     double duration)
         : host_(host), options_(options), source_(sourcePath), duration_(duration),
-          row_(host.CurrentRow()), outputNames_(RunInputFiles(host, options) << sourcePath)
+          row_(host.CurrentRow()), jobs_([&host] { return host.StopRequested(); }),
+          outputNames_(RunInputFiles(host, options) << sourcePath)
     {
     }
 
@@ -38,7 +39,7 @@ public:
                 if (!MakeCopy(copy))
                     break;
             }
-        return {copiesMade_, refused_};
+        return {copiesMade_, refused_, stopped_};
     }
 
 private:
@@ -49,7 +50,7 @@ private:
         // this source's.
         RecreateScratchFolder(host_.ScratchDriveRoot());
         host_.SetStatusText(SeriesPreparationStatus());
-        StartToolJob(kMediaTool, SeriesPreparationArguments(source_, Work("Src.mp4")),
+        jobs_.StartToolJob(kMediaTool, SeriesPreparationArguments(source_, Work("Src.mp4")),
                      host_.ProgramDir());
         WaitSeconds(2);
         const bool finished = WaitOrStop([this] {
@@ -61,7 +62,8 @@ private:
         });
         if (!finished)
             return false;
-        if (duration_ == 0 || QFileInfo(Work("Src.mp4")).size() == 0) {
+        // A preparation that failed leaves no copy to cut from, whatever it wrote.
+        if (duration_ == 0 || QFileInfo(Work("Src.mp4")).size() == 0 || !jobs_.AllSucceededSince(0)) {
             Refuse(kSeriesBadSourceText);
             return false;
         }
@@ -72,8 +74,10 @@ private:
     bool MakeCopy(int copy)
     {
         for (int draw = 0;; ++draw) {
-            if (host_.StopRequested())
+            if (host_.StopRequested()) {
+                stopped_ = true;
                 return false;
+            }
             if (draw == kSeriesDrawsPerCopy) {
                 Refuse(kSeriesShortSourceText);
                 return false;
@@ -97,6 +101,7 @@ private:
         const double start = SeriesTimePoint(duration_, RandomDraw());
         if (!SeriesPointFits(duration_, length, start))
             return Attempt::DrawAgain;
+        copyJobs_ = jobs_.Mark();
         crop_.reset();
         if (IsTicked(options_.ChCut))
             crop_ = SeriesCropFor(host_.Cell(row_, kColumnWidth), host_.Cell(row_, kColumnHeight),
@@ -136,13 +141,20 @@ private:
     {
         WriteConcatList(Work("List.txt"), listed_);
         const QDateTime joinStart = QDateTime::currentDateTime().addSecs(-1);
-        StartToolJob(kMediaTool, SeriesJoinArguments(Work("List.txt"), output_), host_.ProgramDir());
+        const ToolJobMark join = jobs_.Mark();
+        jobs_.StartToolJob(kMediaTool, SeriesJoinArguments(Work("List.txt"), output_), host_.ProgramDir());
         const QString text = SeriesCopyStatus(copy, options_.TNewMax);
         host_.SetStatusText(text);
         host_.SetRowStatus(row_, text);
-        if (!WaitOrStop())
+        const bool finished = WaitOrStop();
+        // A copy is made only when its cuts and its join all succeeded. A join that began writes
+        // the output: cut short or failed, what it wrote is no copy.
+        const bool joined = jobs_.AllSucceededSince(copyJobs_);
+        if (!joined && jobs_.Jobs().at(join).State() != ToolJobState::Refused)
+            QFile::remove(output_);
+        if (!finished)
             return false;
-        if (const QFileInfo made(output_); made.exists() && made.lastModified() >= joinStart)
+        if (const QFileInfo made(output_); joined && made.exists() && made.lastModified() >= joinStart)
             ++copiesMade_;
         return true;
     }
@@ -152,25 +164,27 @@ private:
     void Cut(double start, std::optional<double> length, const QString& target)
     {
         QFile::remove(target);
-        StartToolJob(kMediaTool, SeriesCutArguments(Work("Src.mp4"), start, length, crop_, target),
+        jobs_.StartToolJob(kMediaTool, SeriesCutArguments(Work("Src.mp4"), start, length, crop_, target),
                      host_.ProgramDir());
     }
 
-    // Waits for the tool; a stop request ends the wait, and the run, at once. Returns false then.
+    // Waits for the tool; a stop request ends the wait, the running jobs and the run at once.
+    // Returns false then.
     bool WaitOrStop(const std::function<void()>& progress = {})
     {
-        bool stopped = false;
-        WaitForToolJobs(kMediaTool, [&] {
-            if (host_.StopRequested()) {
-                stopped = true;
+        jobs_.WaitForToolJobs(kMediaTool, [&] {
+            if (host_.StopRequested())
                 return false;
-            }
             host_.PumpMessages();
             if (progress)
                 progress();
             return true;
         });
-        return !stopped && !host_.StopRequested();
+        if (!host_.StopRequested())
+            return true;
+        jobs_.EndRunningJobs(ToolJobEnd::Stop);
+        stopped_ = true;
+        return false;
     }
 
     void Refuse(const QString& text)
@@ -190,12 +204,15 @@ private:
     const QString source_;
     const double duration_;
     const int row_;
+    ToolJobGroup jobs_;
     RunOutputNames outputNames_;
     std::optional<SeriesCrop> crop_;
     QStringList listed_;
     QString output_;
     int copiesMade_ = 0;
     bool refused_ = false;
+    bool stopped_ = false;
+    ToolJobMark copyJobs_ = 0; // the jobs of the copy being made come after this mark
 };
 
 } // namespace

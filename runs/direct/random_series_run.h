@@ -24,6 +24,7 @@ inline constexpr int kSeriesDrawsPerCopy = 100;
 struct SeriesOutcome {
     int copiesMade = 0;   // copies whose output file was made
     bool refused = false; // the source cannot make copies; the run told the user so
+    bool stopped = false; // a stop ended the run (and its running job) before the last copy
 };
 
 // Makes copies 1 to count as outputFolder + baseName + "_" + i + ".mp4" from the source of the

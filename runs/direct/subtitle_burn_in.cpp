@@ -29,8 +29,9 @@ const QString kGapMark = QStringLiteral(". ");
 
 class SubtitleBurnIn {
 public:
-    SubtitleBurnIn(RunHost& host, const EditOptions& options, const SubtitleRow& row, int& rowsBegun)
-        : host_(host), options_(options), row_(row), rowsBegun_(rowsBegun)
+    SubtitleBurnIn(RunHost& host, ToolJobGroup& jobs, const EditOptions& options, const SubtitleRow& row,
+                   int& rowsBegun)
+        : host_(host), jobs_(jobs), options_(options), row_(row), rowsBegun_(rowsBegun)
     {
     }
 
@@ -61,7 +62,7 @@ public:
         // The video after the last entry belongs to the result too.
         if (const auto tail = PlanTailPart(previousEnd, row_.duration))
             StartPart(*tail, GapMarkFilter());
-        WaitForToolJobs(kMediaTool, [this] {
+        jobs_.WaitForToolJobs(kMediaTool, [this] {
             host_.PumpMessages();
             host_.SetStatusText(kSubtitlingText);
             return true;
@@ -126,7 +127,7 @@ private:
         if (partPaths_.isEmpty())
             ++rowsBegun_;
         partPaths_ << partPath;
-        StartToolJob(kMediaTool, SubtitlePartCommand(timing, row_.sourcePath, filter, row_.bitRate, partPath),
+        jobs_.StartToolJob(kMediaTool, SubtitlePartCommand(timing, row_.sourcePath, filter, row_.bitRate, partPath),
                      host_.AppDataDir());
     }
 
@@ -134,10 +135,10 @@ private:
     {
         const QString listPath = ScratchPath(host_.ScratchDriveRoot(), QStringLiteral("List.txt"));
         WriteConcatList(listPath, partPaths_, ConcatListEnd::ExtraEmptyLine);
-        StartToolJob(kMediaTool,
-                     SubtitleJoinCommand(listPath, row_.sourcePath, SoundCopiesIntoMp4(row_.sourcePath), outputPath_),
-                     host_.AppDataDir());
-        WaitForToolJobs(kMediaTool, [this] {
+        jobs_.StartToolJob(kMediaTool,
+                           SubtitleJoinCommand(listPath, row_.sourcePath, SoundCopiesIntoMp4(row_.sourcePath), outputPath_),
+                           host_.AppDataDir());
+        jobs_.WaitForToolJobs(kMediaTool, [this] {
             host_.PumpMessages();
             host_.SetStatusText(kSubtitlingText);
             host_.SetRowStatus(row_.row, SubtitleJoinCellText(QFileInfo(outputPath_).size()));
@@ -146,6 +147,7 @@ private:
     }
 
     RunHost& host_;
+    ToolJobGroup& jobs_;
     const EditOptions& options_;
     const SubtitleRow& row_;
     int& rowsBegun_;
@@ -156,10 +158,10 @@ private:
 
 } // namespace
 
-SubtitleBurnInEnd BurnInSubtitles(RunHost& host, const EditOptions& options, const SubtitleRow& row,
-                                  int& rowsBegun)
+SubtitleBurnInEnd BurnInSubtitles(RunHost& host, ToolJobGroup& jobs, const EditOptions& options,
+                                  const SubtitleRow& row, int& rowsBegun)
 {
-    return SubtitleBurnIn(host, options, row, rowsBegun).Run();
+    return SubtitleBurnIn(host, jobs, options, row, rowsBegun).Run();
 }
 
 } // namespace vantrel

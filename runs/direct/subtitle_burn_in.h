@@ -15,6 +15,8 @@
 
 namespace vantrel {
 
+class ToolJobGroup;
+
 // The values of the row that the burn-in needs, as the plain edit run took them.
 struct SubtitleRow {
     int row = 0;
@@ -36,7 +38,7 @@ enum class SubtitleBurnInEnd {
 };
 
 // Burns the row's subtitles into its output. rowsBegun counts up when the first part starts.
-SubtitleBurnInEnd BurnInSubtitles(RunHost& host, const EditOptions& options, const SubtitleRow& row,
-                                  int& rowsBegun);
+SubtitleBurnInEnd BurnInSubtitles(RunHost& host, ToolJobGroup& jobs, const EditOptions& options,
+                                  const SubtitleRow& row, int& rowsBegun);
 
 } // namespace vantrel

@@ -32,7 +32,8 @@ ItemPosition PositionOf(const FrameContext& context)
 
 void StartMediaTool(FrameContext& context, const QStringList& arguments)
 {
-    StartToolJob(kMediaTool, arguments, context.host.AppDataDir());
+    context.item.lastToolJob = context.run.jobs.Mark();
+    context.run.jobs.StartToolJob(kMediaTool, arguments, context.host.AppDataDir());
     context.item.lastToolArguments = arguments;
 }
 
@@ -43,8 +44,8 @@ void ProvideAudio(FrameContext& context, const QString& audioFile, const QString
     if (QFileInfo(audioFile).size() > 0 || context.host.StopRequested())
         return;
     const double seconds = static_cast<double>(CountFiles(framesFolder)) / kFramesPerSecond;
-    StartToolJob(kMediaTool, SilentAudioCommand(seconds, audioFile), context.host.AppDataDir());
-    WaitForToolJobs(kMediaTool, [&context] {
+    context.run.jobs.StartToolJob(kMediaTool, SilentAudioCommand(seconds, audioFile), context.host.AppDataDir());
+    context.run.jobs.WaitForToolJobs(kMediaTool, [&context] {
         context.host.PumpMessages();
         return true;
     });
@@ -65,13 +66,13 @@ void AssembleThroughAvi(FrameContext& context)
     const QString root = host.ScratchDriveRoot();
     const bool withIntro = IsTicked(context.options.ChHead);
     if (withIntro)
-        WaitForToolJobs(kJpgToAviTool, [&host] {
+        context.run.jobs.WaitForToolJobs(kJpgToAviTool, [&host] {
             host.PumpMessages();
             return true;
         });
     const AssemblyCells cells = CellsOf(context);
     const std::int64_t frameFiles = CountFiles(ScratchPath(root, QStringLiteral("Images")));
-    StartToolJob(kJpgToAviTool, MainAviCommand(root, frameFiles, cells), host.ProgramDir());
+    context.run.jobs.StartToolJob(kJpgToAviTool, MainAviCommand(root, frameFiles, cells), host.ProgramDir());
     WaitShowingElapsed(context, kJpgToAviTool, MainAviCellText, MainAviPanelText);
     if (withIntro)
         JoinIntroInFront(context, root);

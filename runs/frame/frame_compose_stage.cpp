@@ -2,6 +2,7 @@
 // the earlier stages left in the context.
 
 #include "platform/numbers.h"
+#include "runs/direct/media_tool.h"
 #include "runs/frame/frame_compositor.h"
 #include "runs/frame/frame_files.h"
 #include "runs/frame/frame_stages.h"
@@ -44,7 +45,8 @@ StageOutcome ComposeFramesStage(FrameContext& context)
     context.item.frameNumber = 1;
     // The item's working copy was made at this item's size: an earlier item's picture is not it.
     DisposeImage(context.run.watermarkPicture);
-    context.item.frameNumber = ComposeItemFrames(context.host, CompositorItemOf(context), context.run.watermarkPicture);
+    context.item.frameNumber = ComposeItemFrames(context.host, CompositorItemOf(context), context.run.watermarkPicture,
+                                                 [&jobs = context.run.jobs] { return jobs.IsRunning(kMediaTool); });
     return StageOutcome::Continue;
 }
 

@@ -7,7 +7,6 @@
 #include "runs/frame/frame_drawing.h"
 #include "runs/run_host.h"
 #include "services/imaging_files.h"
-#include "services/process_test.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -34,8 +33,6 @@ QString FramePath(const CompositorItem& item, std::int64_t frame)
 {
     return item.imagesFolder + FrameFileName(frame, item.nineDigitNames);
 }
-
-bool DefaultExtractionRunning() { return IsProcessRunning(kMediaTool, false); }
 
 // Copies a frame file over another one in one step, so the target is never half written.
 void CopyFrameOver(const QString& source, const QString& target)
@@ -202,9 +199,8 @@ CompositorItem CompositorSwitchesOf(const EditOptions& options)
 }
 
 std::int64_t ComposeItemFrames(RunHost& host, const CompositorItem& item, ImageHandle& watermark,
-                               const ExtractionRunning& running)
+                               const ExtractionRunning& extractionRunning)
 {
-    const ExtractionRunning extractionRunning = running ? running : DefaultExtractionRunning;
     FramePipeline pipeline(host, item, watermark);
     std::int64_t frame = 1;
 

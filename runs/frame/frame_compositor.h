@@ -70,7 +70,7 @@ struct CompositorItem {
 // caller's.
 CompositorItem CompositorSwitchesOf(const EditOptions& options);
 
-// Whether the frame extraction still runs. The default asks whether any media tool process is
+// Whether the frame extraction still runs: the run asks whether any of its media tool jobs is
 // left (the audio job counts too, as it runs beside the frame job).
 using ExtractionRunning = std::function<bool()>;
 
@@ -79,6 +79,6 @@ using ExtractionRunning = std::function<bool()>;
 // the first time it is drawn (an empty handle) and kept for the item. Returns the number of the next
 // frame that would have been composed.
 std::int64_t ComposeItemFrames(RunHost& host, const CompositorItem& item, ImageHandle& watermark,
-                               const ExtractionRunning& running = {});
+                               const ExtractionRunning& running);
 
 } // namespace vantrel

@@ -9,6 +9,7 @@
 #include "runs/output_names.h"
 #include "runs/run_host.h"
 #include "services/imaging.h"
+#include "services/tool_jobs.h"
 
 #include <QDateTime>
 #include <QPoint>
@@ -45,6 +46,8 @@ struct FrameRunValues {
     ImageHandle watermarkPicture;
     // What clears a hanging media tool during the guarded waits; made at the first such wait.
     std::unique_ptr<ToolHangGuard> hangGuard;
+    // The run's tool jobs: its waits wait for them only, and the run end ends what is left.
+    ToolJobGroup jobs;
 };
 
 // The values of the current item (one grid row); every item starts from a fresh record.
@@ -87,6 +90,8 @@ struct FrameItem {
     std::int64_t frameNumber = 1;  // the frame file being composed
     QString judgedFile;            // the file the verdict measures (the output path)
     QStringList lastToolArguments; // the item's last media-tool job, started again by the retry
+    ToolJobMark lastToolJob = 0;   // that job in the run's group
+    ToolJobMark jobsMark = 0;      // the item's jobs come after this mark
     double finalSizeMegabytes = 0; // measured after the final wait
     bool retried = false;          // a retried item skips the speed pass
 };

@@ -22,8 +22,9 @@ void RunCropOnlyJob(FrameContext& context)
     RunHost& host = context.host;
     const FrameItem& item = context.item;
     const int dataRows = host.GridRows() - 1;
-    StartToolJob(kMediaTool, CropOnlyCommand(item, context.run.compression), host.AppDataDir());
-    WaitForToolJobs(kMediaTool, [&] {
+    ToolJobGroup& jobs = context.run.jobs;
+    jobs.StartToolJob(kMediaTool, CropOnlyCommand(item, context.run.compression), host.AppDataDir());
+    jobs.WaitForToolJobs(kMediaTool, [&] {
         const std::int64_t elapsed = ItemElapsedSeconds(item);
         const QString size = SizeText(QFileInfo(item.outputPath).size(), true);
         host.SetStatusText(CropOnlyPanelText(size, item.row, dataRows, elapsed));

@@ -90,11 +90,12 @@ void PrepareIntro(FrameContext& context)
     const QString root = host.ScratchDriveRoot();
     host.SetStatusText(kIntroPreparingText);
     RecreateScratchFolder(root, QStringLiteral("Head"));
-    StartToolJob(kMediaTool, IntroFramesCommand(options.LHeadV, root, options), host.AppDataDir());
-    StartToolJob(kMediaTool, IntroAudioCommand(options.LHeadV, root), host.AppDataDir());
+    ToolJobGroup& jobs = context.run.jobs;
+    jobs.StartToolJob(kMediaTool, IntroFramesCommand(options.LHeadV, root, options), host.AppDataDir());
+    jobs.StartToolJob(kMediaTool, IntroAudioCommand(options.LHeadV, root), host.AppDataDir());
     if (const auto duration = GetMediaDuration(options.LHeadV))
         context.run.introFramesExpected = RoundToWhole(*duration * kFramesPerSecond);
-    WaitForToolJobs(kMediaTool, [&] {
+    jobs.WaitForToolJobs(kMediaTool, [&] {
         host.PumpMessages();
         SetIntroTexts(context, IntroProgressText(CountFiles(ScratchPath(root, QStringLiteral("Head"))),
                                                  context.run.introFramesExpected));
@@ -163,6 +164,7 @@ bool StartFrameItem(FrameContext& context, int row)
     const QString root = host.ScratchDriveRoot();
     context.item = FrameItem{};
     FrameItem& item = context.item;
+    item.jobsMark = context.run.jobs.Mark();
     item.row = row;
 
     host.SetStatusText(kScratchCleaningPanelText);
@@ -208,6 +210,7 @@ void RunFrameEdit(RunHost& host, EditOptions& options)
         runOptions.ChSizeCut = kUnticked;
     }
     FrameContext context{host, runOptions, {}, {}};
+    context.run.jobs.SetStopTest([&host] { return host.StopRequested(); });
     if (!StartFrameRun(context))
         return;
     for (int row = context.run.firstRow; row <= context.run.lastRow; ++row) {

@@ -6,6 +6,7 @@
 #include "runs/frame/frame_stages.h"
 #include "runs/scratch_folder.h"
 #include "runs/text_fitting.h"
+#include "services/media_probes.h"
 #include "services/tool_jobs.h"
 
 #include <QFile>
@@ -25,13 +26,19 @@ StageOutcome ExtractionStage(FrameContext& context)
     const QString root = host.ScratchDriveRoot();
     // An item without a sound track must not be assembled with an earlier item's audio.
     QFile::remove(ScratchPath(root, QStringLiteral("Tmp.mp3")));
-    StartToolJob(kMediaTool, AudioExtractionCommand(item, root), host.AppDataDir());
+    ToolJobGroup& jobs = context.run.jobs;
+    const ToolJobMark audio = jobs.Mark();
+    jobs.StartToolJob(kMediaTool, AudioExtractionCommand(item, root), host.AppDataDir());
+    // A source without sound gives no audio (the tool says so with its exit code); the assembly
+    // puts silence in its place.
+    if (!HasAudioStream(item.sourcePath))
+        jobs.Excuse(audio);
     const QStringList frameJob = FrameExtractionCommand(item, root, context.options);
     host.SetCanvasSize(item.videoWidth, item.videoHeight);
     item.foregroundOffset = ForegroundOffset({item.videoWidth, item.videoHeight},
                                              {item.foregroundWidth, item.foregroundHeight}, context.options);
     item.frameNumber = 1;
-    StartToolJob(kMediaTool, frameJob, host.AppDataDir());
+    jobs.StartToolJob(kMediaTool, frameJob, host.AppDataDir());
     return StageOutcome::Continue;
 }
 
@@ -64,7 +71,7 @@ StageOutcome AssemblyPreparationStage(FrameContext& context)
     const bool alternative = IsTicked(options.ChBackup);
     const bool intro = IsTicked(options.ChHead);
     if (alternative && intro)
-        StartToolJob(kJpgToAviTool, IntroAviArguments(item, root, context.run.introFramesExtracted), host.ProgramDir());
+        context.run.jobs.StartToolJob(kJpgToAviTool, IntroAviArguments(item, root, context.run.introFramesExtracted), host.ProgramDir());
     if (!alternative && !intro)
         item.directAssemblyCommand = DirectAssemblyCommand(item, root, context.run.compression,
                                                            host.Cell(item.row, kColumnBitRate));

@@ -1,8 +1,6 @@
 // The last stages of an item and the run end: the final wait on the assembly, the one retry of a
 // small result with its verdict, the speed pass with the closing text, the item end, the run end.
 
-#include "automation/kill_process.h"
-#include "platform/event_pump.h"
 #include "runs/direct/media_tool.h"
 #include "runs/direct/plain_output_paths.h"
 #include "runs/direct/plain_row_texts.h"
@@ -12,7 +10,6 @@
 #include "runs/frame/frame_tool_waits.h"
 #include "runs/scratch_folder.h"
 #include "runs/speed_pass.h"
-#include "services/process_test.h"
 #include "services/tool_jobs.h"
 #include "services/waits.h"
 
@@ -25,10 +22,6 @@ namespace {
 // An assembly below this size (megabytes) is made once more, unless an intro was joined.
 constexpr double kRetryBelowMegabytes = 1.5;
 constexpr double kFailedBelowMegabytes = 0.1;
-// A stop leaves at most a few tool processes behind; more tries than that mean one cannot end.
-constexpr int kMostLeftOverTools = 16;
-// An ended process needs a moment to leave the process list.
-constexpr int kEndingPollMs = 50;
 
 void WaitForJudgedFile(FrameContext& context)
 {
@@ -41,24 +34,21 @@ void RetryAndJudge(FrameContext& context)
 {
     FrameItem& item = context.item;
     item.retried = true;
-    if (!item.lastToolArguments.isEmpty())
-        StartToolJob(kMediaTool, item.lastToolArguments, context.host.AppDataDir());
+    ToolJobGroup& jobs = context.run.jobs;
+    if (!item.lastToolArguments.isEmpty()) {
+        // The retry makes the last job's result again: that job's failure is the retry's to mend.
+        jobs.Excuse(item.lastToolJob);
+        jobs.StartToolJob(kMediaTool, item.lastToolArguments, context.host.AppDataDir());
+    }
     WaitSeconds(2);
     WaitForJudgedFile(context);
-    const double megabytes = MeasuredMegabytes(item.judgedFile);
+    double megabytes = MeasuredMegabytes(item.judgedFile);
+    // A job of the item that failed, was ended or never started (after a stop) leaves no result.
+    if (!jobs.AllSucceededSince(item.jobsMark))
+        megabytes = 0;
     context.host.SetRowStatus(item.row, RetryVerdictText(megabytes, ItemElapsedSeconds(item)));
     if (megabytes < kFailedBelowMegabytes)
         QFile::remove(item.judgedFile);
-}
-
-// After a stop the guarded waits end one tool process each; the others of the item (the second
-// of two encodes, a join started after the stop) would outlive the run.
-void EndLeftOverTools()
-{
-    for (int tries = 0; tries < kMostLeftOverTools && IsProcessRunning(kMediaTool, false); ++tries) {
-        KillProcessByName(kMediaTool);
-        PumpEventsOnce(kEndingPollMs);
-    }
 }
 
 } // namespace
@@ -82,6 +72,13 @@ StageOutcome SpeedPassStage(FrameContext& context)
     if (item.retried)
         return StageOutcome::Continue;
     RunHost& host = context.host;
+    // A job of the item that failed, was ended or never started (after a stop) leaves no result,
+    // whatever it wrote.
+    if (!context.run.jobs.AllSucceededSince(item.jobsMark)) {
+        host.SetRowStatus(item.row, RetryVerdictText(0, ItemElapsedSeconds(item)));
+        QFile::remove(item.outputPath);
+        return StageOutcome::Continue;
+    }
     if (!IsTicked(context.options.ChSpeed)) {
         host.SetRowStatus(item.row, ClosingText(item.finalSizeMegabytes, ItemElapsedSeconds(item), false));
         return StageOutcome::Continue;
@@ -89,7 +86,7 @@ StageOutcome SpeedPassStage(FrameContext& context)
     const ItemPosition position{context.run.itemNumber, context.run.itemCount};
     double megabytes = 0;
     const bool changed = RunSpeedPass(
-        item.outputPath, SpeedWorkFile(context.run.outputNames, item.outputPath),
+        context.run.jobs, item.outputPath, SpeedWorkFile(context.run.outputNames, item.outputPath),
         SpeedFiltersFor(context.options.SpeedFilterArgs, item.outputPath), host.AppDataDir(),
         [&](const QString& workFile) {
             host.PumpMessages();
@@ -136,8 +133,8 @@ StageOutcome ItemEndStage(FrameContext& context)
 void EndFrameRun(FrameContext& context)
 {
     RunHost& host = context.host;
-    if (host.StopRequested())
-        EndLeftOverTools();
+    // A stop leaves jobs behind (the second of two encodes); they must not outlive the run.
+    context.run.jobs.EndRunningJobs(ToolJobEnd::RunEnd);
     DeleteScratchFolder(host.ScratchDriveRoot());
     host.SetProgress(0);
     host.SetStatusText(context.run.failures.ClosingText(kRunFinishedText));

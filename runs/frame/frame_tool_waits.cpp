@@ -9,7 +9,7 @@ void WaitForItemTool(FrameContext& context, const QString& watchedFile, const To
 {
     if (!context.run.hangGuard)
         context.run.hangGuard = MakeWindowHangGuard();
-    WaitForMediaTool(context.host, *context.run.hangGuard, {context.item.row, context.item.startTime, watchedFile},
+    WaitForMediaTool(context.host, context.run.jobs, *context.run.hangGuard, {context.item.row, context.item.startTime, watchedFile},
                      cellText, panelText);
 }
 
@@ -17,7 +17,7 @@ void WaitShowingElapsed(FrameContext& context, const QString& executableName,
                         const std::function<QString(std::int64_t)>& cellText,
                         const std::function<QString(std::int64_t)>& panelText)
 {
-    WaitForToolJobs(executableName, [&] {
+    context.run.jobs.WaitForToolJobs(executableName, [&] {
         const std::int64_t elapsed = ItemElapsedSeconds(context.item);
         context.host.SetRowStatus(context.item.row, cellText(elapsed));
         context.host.SetStatusText(panelText(elapsed));

@@ -9,7 +9,7 @@ namespace vantrel {
 void WaitForItemTool(FrameContext& context, const QString& watchedFile, const ToolWaitText& cellText,
                      const ToolWaitText& panelText);
 
-// A plain wait until no process of the tool is left, showing the texts at every pass; it does
+// A plain wait until no job of the run's group with the tool's name runs, showing the texts at every pass; it does
 // not read the stop flag.
 void WaitShowingElapsed(FrameContext& context, const QString& executableName,
                         const std::function<QString(std::int64_t)>& cellText,

@@ -1,6 +1,5 @@
 #include "runs/frame/media_tool_wait.h"
 
-#include "automation/kill_process.h"
 #include "platform/numbers.h"
 #include "runs/direct/media_tool.h"
 #include "runs/run_host.h"
@@ -16,20 +15,20 @@ double MeasuredMegabytes(const QString& file, double last)
     return info.exists() ? SizeInMegabytes(info.size()) : last;
 }
 
-void WaitForMediaTool(RunHost& host, ToolHangGuard& guard, const ToolWaitItem& item,
+void WaitForMediaTool(RunHost& host, ToolJobGroup& jobs, ToolHangGuard& guard, const ToolWaitItem& item,
                       const ToolWaitText& cellText, const ToolWaitText& panelText)
 {
     double megabytes = 0;
-    WaitForToolJobs(kMediaTool, [&] {
+    jobs.WaitForToolJobs(kMediaTool, [&] {
         host.PumpMessages();
         if (!item.watchedFile.isEmpty())
             megabytes = MeasuredMegabytes(item.watchedFile, megabytes);
         const std::int64_t elapsed = item.itemStart.secsTo(QDateTime::currentDateTime());
         host.SetRowStatus(item.row, cellText(megabytes, elapsed));
         host.SetStatusText(panelText(megabytes, elapsed));
-        guard.ClearHangingTool();
+        guard.ClearHangingTool(jobs);
         if (host.StopRequested()) {
-            KillProcessByName(kMediaTool);
+            jobs.EndRunningJobs(ToolJobEnd::Stop);
             return false;
         }
         return true;

@@ -1,7 +1,8 @@
 #pragma once
-// The guarded wait of the frame edit run: it waits until no media tool process is left, shows
-// the caller's progress texts at every pass, clears a tool that hangs with a window of its own,
-// and honours the stop button by ending a tool process and leaving.
+// The guarded wait of the frame edit run: it waits until no media tool job of the run is left,
+// shows the caller's progress texts at every pass, clears a tool that hangs with a window of its
+// own (besides the group's own hang guard), and honours the stop button by ending the run's
+// running jobs and leaving.
 
 #include <QDateTime>
 #include <QString>
@@ -13,14 +14,15 @@
 namespace vantrel {
 
 class RunHost;
+class ToolJobGroup;
 
 // Clears a hanging media tool: looks (for about half a second) for a top-level window titled
-// exactly "DuzEdeda.exe"; when one shows, ends its process, closes it and ends the first media
-// tool process. One object serves a whole run.
+// exactly "DuzEdeda.exe"; when one shows and belongs to a job of the run, ends that job and
+// closes the window. A window of another program is left alone. One object serves a whole run.
 class ToolHangGuard {
 public:
     virtual ~ToolHangGuard() = default;
-    virtual void ClearHangingTool() = 0;
+    virtual void ClearHangingTool(ToolJobGroup& jobs) = 0;
 };
 
 // The guard on the window automation of the desktop.
@@ -36,7 +38,7 @@ struct ToolWaitItem {
     QString watchedFile; // empty: no size is measured
 };
 
-void WaitForMediaTool(RunHost& host, ToolHangGuard& guard, const ToolWaitItem& item,
+void WaitForMediaTool(RunHost& host, ToolJobGroup& jobs, ToolHangGuard& guard, const ToolWaitItem& item,
                       const ToolWaitText& cellText, const ToolWaitText& panelText);
 
 // The size number of a file in megabytes (three decimals); `last` when it cannot be measured.

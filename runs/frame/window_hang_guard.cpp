@@ -1,8 +1,8 @@
 #include "runs/frame/media_tool_wait.h"
 
-#include "automation/kill_process.h"
 #include "automation/window.h"
 #include "runs/direct/media_tool.h"
+#include "services/tool_jobs.h"
 
 namespace vantrel {
 
@@ -13,14 +13,13 @@ constexpr std::int32_t kWindowSearchSeconds = 1;
 
 class WindowHangGuard : public ToolHangGuard {
 public:
-    void ClearHangingTool() override
+    void ClearHangingTool(ToolJobGroup& jobs) override
     {
         // A tool that hangs shows a window titled exactly with its name (an error box).
         if (window_.GetWindowHwndByTitle(kMediaTool, kWindowSearchSeconds) == 0)
             return;
-        window_.CloseApp();
-        window_.CloseWindow();
-        KillProcessByName(kMediaTool);
+        if (jobs.EndJobHolding(window_.ProcessID(), ToolJobEnd::Hang))
+            window_.CloseWindow();
     }
 
 private:

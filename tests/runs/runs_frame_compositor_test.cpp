@@ -4,6 +4,7 @@
 
 #include "runs/frame/frame_compositor.h"
 #include "runs/frame/frame_drawing.h"
+#include "support/elapsed_text.h"
 #include "support/recording_run_host.h"
 
 #include <QBuffer>
@@ -116,9 +117,8 @@ TEST_F(FrameCompositorTest, ComposesOddFramesCopiesThemOverTheNextAndReportsEach
     EXPECT_EQ(FileBytes(Frame(7)), frame7);
     EXPECT_FALSE(QFileInfo::exists(Frame(7) + ".part"));
 
-    EXPECT_EQ(host.RowStatusHistory(1),
-              QStringList({"视频帧编辑中2/5；耗时：0:00:00", "视频帧编辑中4/5；耗时：0:00:00",
-                           "视频帧编辑中6/5；耗时：0:00:00"}));
+    EXPECT_EQ(test::WithoutElapsed(host.RowStatusHistory(1)),
+              QStringList({"视频帧编辑中2/5；耗时：t", "视频帧编辑中4/5；耗时：t", "视频帧编辑中6/5；耗时：t"}));
     EXPECT_EQ(host.statusHistory.last(), "状态：视频帧编辑中...6/5之2/3");
     EXPECT_GE(host.pumps, 3);
 }
@@ -134,9 +134,9 @@ TEST_F(FrameCompositorTest, ManyFramesAreSavedInOrderEachWithItsOwnPicture)
     for (int n = 1; n <= 41; n += 2) {
         EXPECT_TRUE(Near(Composed(n).pixelColor(20, 20), FrameColour(n))) << n;
         EXPECT_EQ(FileBytes(Frame(n + 1)), FileBytes(Frame(n))) << n;
-        expected << QStringLiteral("视频帧编辑中%1/41；耗时：0:00:00").arg(n + 1);
+        expected << QStringLiteral("视频帧编辑中%1/41；耗时：t").arg(n + 1);
     }
-    EXPECT_EQ(host.RowStatusHistory(1), expected);
+    EXPECT_EQ(test::WithoutElapsed(host.RowStatusHistory(1)), expected);
 }
 
 TEST_F(FrameCompositorTest, StopDuringTheSecondLoopSavesNoFrameDrawnAfterIt)

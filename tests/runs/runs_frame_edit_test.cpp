@@ -6,6 +6,7 @@
 #include "runs/direct/media_tool.h"
 #include "runs/frame/frame_edit.h"
 #include "runs/frame/frame_stages.h"
+#include "support/elapsed_text.h"
 #include "support/joined_arguments.h"
 #include "support/media_fixtures.h"
 #include "support/qt_printers.h"
@@ -168,12 +169,13 @@ TEST_F(FrameEditRunTest, CropOnlyJobsDrawAndWriteBackTheirCrop)
         EXPECT_EQ(Calls(), (QStringList{CropOnly("a", c.crop, size, bitRate), CropOnly("b 二", c.crop, size, bitRate)}));
         EXPECT_EQ(c.pixels ? options.TCutNum : options.TCutPercent, QString::fromUtf8(c.drawn));
         // While the job runs its output may not exist yet: 0mb or 3mb.
-        const QRegularExpression waitingCell("^仅视频画面裁剪中\\.\\.\\.(0|3)mb；耗时：0:00:00$");
+        const QRegularExpression waitingCell("^仅视频画面裁剪中\\.\\.\\.(0|3)mb；耗时：t$");
         for (int row = 1; row <= 2; ++row) {
-            EXPECT_EQ(host.Cell(row, kColumnStatus), "仅视频画面裁剪Ok！3mb；耗时：0:00:00") << row;
-            EXPECT_TRUE(host.RowStatusHistory(row).indexOf(waitingCell) >= 0) << row;
+            EXPECT_EQ(test::WithoutElapsed(host.Cell(row, kColumnStatus)), "仅视频画面裁剪Ok！3mb；耗时：t") << row;
+            EXPECT_TRUE(test::WithoutElapsed(host.RowStatusHistory(row)).indexOf(waitingCell) >= 0) << row;
         }
-        EXPECT_TRUE(host.statusHistory.indexOf(QRegularExpression("^状态：仅视频画面裁剪中\\.\\.\\.(0|3)mb；2/2；耗时：0:00:00$")) >= 0);
+        EXPECT_TRUE(test::WithoutElapsed(host.statusHistory)
+                        .indexOf(QRegularExpression("^状态：仅视频画面裁剪中\\.\\.\\.(0|3)mb；2/2；耗时：t$")) >= 0);
         // Items that end with their crop-only job move no progress.
         EXPECT_EQ(host.progressHistory, QList<float>{0});
     }
@@ -190,7 +192,7 @@ TEST_F(FrameEditRunTest, CropOnlyJobWithoutResultSaysSo)
     options.ChSizeCut = kTicked;
     options.ChCutOnly = kTicked;
     RunFrameEdit(host, options);
-    EXPECT_EQ(host.Cell(1, kColumnStatus), "仅视频画面裁剪失败！0mb；耗时：0:00:00");
+    EXPECT_EQ(test::WithoutElapsed(host.Cell(1, kColumnStatus)), "仅视频画面裁剪失败！0mb；耗时：t");
     EXPECT_FALSE(QFile::exists(Path("out/a.mp4")));
 }
 
@@ -263,7 +265,7 @@ TEST_F(FrameEditRunTest, ExtractionJobsCarryTheItemsFragments)
             break;
     }
 
-    WaitForToolJobs(kMediaTool);
+    context.run.jobs.WaitForToolJobs(kMediaTool);
     EXPECT_EQ(context.item.frameCount, 162);
     // The two jobs run side by side: either may record first.
     QStringList calls = Calls();
@@ -305,7 +307,7 @@ TEST_F(FrameEditRunTest, UnreadableWatermarkPictureIsLeftOutOfTheExtraction)
     ASSERT_TRUE(StartFrameItem(context, 1));
     for (const FrameStage stage : {ForegroundStage, CropFilterStage, PictureWatermarkStage, ExtractionStage})
         stage(context);
-    WaitForToolJobs(kMediaTool);
+    context.run.jobs.WaitForToolJobs(kMediaTool);
 
     EXPECT_TRUE(context.item.overlay.isEmpty());
     for (const QString& call : Calls())

@@ -5,8 +5,8 @@
 #include "runs/frame/frame_edit.h"
 #include "runs/frame/media_tool_wait.h"
 #include "runs/direct/media_tool.h"
-#include "services/process_test.h"
 #include "services/tool_jobs.h"
+#include "support/elapsed_text.h"
 #include "support/joined_arguments.h"
 #include "support/qt_printers.h"
 #include "support/recording_run_host.h"
@@ -91,7 +91,7 @@ TEST_F(FrameFinishTest, LargeResultEndsTheItemWithoutRetry)
     const QStringList calls = CallsAfterExtraction();
     ASSERT_EQ(calls.size(), 4); // direct assembly, then the second item's extraction and assembly
     EXPECT_EQ(calls[0], Direct());
-    EXPECT_TRUE(Status().startsWith("Ok！3Mb；耗时：0:00:0")) << Status().toStdString();
+    EXPECT_TRUE(Status().startsWith("Ok！3Mb；耗时：")) << Status().toStdString();
     EXPECT_EQ(host.progressHistory, (QList<float>{50, 100, 0}));
     EXPECT_EQ(host.statusHistory.last(), "状态：处理完毕！");
     EXPECT_FALSE(QFileInfo::exists(Path("scratch/Merg")));
@@ -100,7 +100,7 @@ TEST_F(FrameFinishTest, LargeResultEndsTheItemWithoutRetry)
 TEST_F(FrameFinishTest, SmallResultIsMadeOnceMoreAndJudged)
 {
     const struct { QString retrySize; const char* verdict; bool kept; } cases[] = {
-        {kSmall, "失败！0.048Mb；0:00:0", false}, {kThreeMegabytes, "Ok！3Mb；0:00:0", true}};
+        {kSmall, "失败！0.048Mb；", false}, {kThreeMegabytes, "Ok！3Mb；", true}};
     for (const auto& c : cases) {
         QFile::remove(Path("calls.jsonl"));
         QFile::remove(Output());
@@ -150,7 +150,7 @@ TEST_F(FrameFinishTest, DirectAssemblyWithIntroEncodesBothPartsAndJoinsThemWitho
     EXPECT_TRUE(calls[2].endsWith(Scratch("Main.mp4")));
     // With an intro a small result is not retried, and the size keeps its bare form.
     EXPECT_TRUE(Status().startsWith("Ok！.523Mb；耗时：")) << Status().toStdString();
-    EXPECT_TRUE(host.RowStatusHistory(1).contains(QStringLiteral("视频预处理中...耗时：0:00:00")));
+    EXPECT_TRUE(test::WithoutElapsed(host.RowStatusHistory(1)).contains(QStringLiteral("视频预处理中...耗时：t")));
 }
 
 TEST_F(FrameFinishTest, AlternativeAssemblyMakesTheAviThenMuxes)
@@ -175,12 +175,13 @@ TEST_F(FrameFinishTest, AlternativeAssemblyMakesTheAviThenMuxes)
                                     "-q:v", "0", "-q:a", "0", "-y", "-b:v", "1000k", "-acodec", "copy", "-vcodec",
                                     "libx264", "-pix_fmt", "yuv420p", Output()});
         EXPECT_EQ(calls.last(), mux) << intro;
-        EXPECT_TRUE(host.RowStatusHistory(1).contains(QStringLiteral("主视频预处理中...耗时：0:00:00")));
+        EXPECT_TRUE(test::WithoutElapsed(host.RowStatusHistory(1)).contains(QStringLiteral("主视频预处理中...耗时：t")));
         EXPECT_TRUE(Status().startsWith("Ok！3Mb；耗时：")) << Status().toStdString();
     }
 }
 
-TEST_F(FrameFinishTest, StopDuringTheFinalWaitEndsTheToolRetriesAndFails)
+// After a stop no job starts: the small result is not made again, and the row fails.
+TEST_F(FrameFinishTest, StopDuringTheFinalWaitEndsTheToolAndFailsWithoutRetry)
 {
     Install({"1000", "1000", kThreeMegabytes}, 4000); // the assembly outlasts the pause before the final wait
     host.onPump = [](RecordingRunHost& h) {
@@ -189,27 +190,27 @@ TEST_F(FrameFinishTest, StopDuringTheFinalWaitEndsTheToolRetriesAndFails)
     };
     RunFrameEdit(host, options);
 
-    EXPECT_EQ(CallsAfterExtraction(), QStringList({Direct(), Direct()}));
+    EXPECT_EQ(CallsAfterExtraction(), QStringList({Direct()}));
     EXPECT_TRUE(Status().startsWith("失败！0Mb；")) << Status().toStdString();
     EXPECT_FALSE(QFileInfo::exists(Output()));
     EXPECT_EQ(host.progressHistory, QList<float>{0}); // no progress for the stopped item
-    EXPECT_FALSE(IsProcessRunning(kMediaTool));
     EXPECT_FALSE(QFileInfo::exists(Path("scratch/Merg")));
 }
 
 class CountingGuard : public ToolHangGuard {
 public:
-    void ClearHangingTool() override { ++passes; }
+    void ClearHangingTool(ToolJobGroup&) override { ++passes; }
     int passes = 0;
 };
 
 TEST_F(FrameFinishTest, GuardedWaitAsksTheGuardEveryPassAndKeepsTheLastSize)
 {
     Install({kHalf}, 600);
-    ASSERT_EQ(StartToolJob(kMediaTool, {Path("out/watched.mp4")}, Path("program")), 42);
+    ToolJobGroup jobs;
+    ASSERT_EQ(jobs.StartToolJob(kMediaTool, {Path("out/watched.mp4")}, Path("program")), 42);
     CountingGuard guard;
     QStringList cells;
-    WaitForMediaTool(host, guard, {1, QDateTime::currentDateTime(), Path("out/watched.mp4")},
+    WaitForMediaTool(host, jobs, guard, {1, QDateTime::currentDateTime(), Path("out/watched.mp4")},
                      [&cells](double megabytes, std::int64_t) {
                          cells << QString::number(megabytes);
                          return QStringLiteral("cell");

@@ -4,7 +4,7 @@
 
 #include "runs/direct/media_tool.h"
 #include "runs/frame/media_tool_wait.h"
-#include "services/process_test.h"
+#include "platform/program_start.h"
 #include "services/tool_jobs.h"
 #include "support/recording_run_host.h"
 
@@ -14,6 +14,10 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <memory>
+#include <sys/wait.h>
 
 namespace vantrel {
 namespace {
@@ -31,21 +35,24 @@ protected:
     // Starts the hanging tool with a window of that title and waits for it with the window guard.
     qint64 WaitForHangingTool(const QString& title)
     {
-        StartToolJob(kMediaTool, {"--window", title, "tool", "--ignore-close"}, dir_.path());
-        QElapsedTimer started;
-        started.start();
-        while (!IsProcessRunning(kMediaTool) && started.elapsed() < 3000)
-            host.PumpMessages();
+        jobs_.StartToolJob(kMediaTool, {"--window", title, "tool", "--ignore-close"}, dir_.path());
         QElapsedTimer clock;
         clock.start();
-        const auto guard = MakeWindowHangGuard();
         const auto text = [](double, std::int64_t) { return QStringLiteral("视频编辑中..."); };
-        WaitForMediaTool(host, *guard, {1, QDateTime::currentDateTime(), QString()}, text, text);
+        WaitForMediaTool(host, jobs_, *guard_, {1, QDateTime::currentDateTime(), QString()}, text, text);
         return clock.elapsed();
+    }
+
+    ToolJobEnd HowTheJobEnded() const
+    {
+        EXPECT_EQ(jobs_.Jobs().at(0).State(), ToolJobState::Ended);
+        return jobs_.Jobs().at(0).EndReason();
     }
 
     QTemporaryDir dir_;
     RecordingRunHost host{dir_.path(), dir_.path(), dir_.path()};
+    ToolJobGroup jobs_;
+    std::unique_ptr<ToolHangGuard> guard_ = MakeWindowHangGuard();
 };
 
 TEST_F(HangGuardTest, ToolWithAWindowTitledExactlyItsNameIsEnded)
@@ -56,21 +63,38 @@ TEST_F(HangGuardTest, ToolWithAWindowTitledExactlyItsNameIsEnded)
     };
     const qint64 elapsed = WaitForHangingTool(QStringLiteral("DuzEdeda.exe"));
     EXPECT_LT(elapsed, 5000);
-    EXPECT_FALSE(IsProcessRunning(kMediaTool));
+    EXPECT_EQ(HowTheJobEnded(), ToolJobEnd::Hang);
 }
 
-TEST_F(HangGuardTest, LongerTitleDoesNotTriggerTheGuardButAStopEndsTheWait)
+TEST_F(HangGuardTest, LongerTitleDoesNotTriggerTheGuardButAStopEndsTheJob)
 {
     host.onPump = [started = QDateTime::currentDateTime()](RecordingRunHost& h) {
         h.stopRequested = started.msecsTo(QDateTime::currentDateTime()) > 2500;
     };
     const qint64 elapsed = WaitForHangingTool(QStringLiteral("DuzEdeda.exe - error"));
     EXPECT_GE(elapsed, 2000); // the guard left the tool alone until the stop
-    QElapsedTimer ending;
-    ending.start();
-    while (IsProcessRunning(kMediaTool) && ending.elapsed() < 2000)
-        host.PumpMessages();
-    EXPECT_FALSE(IsProcessRunning(kMediaTool));
+    EXPECT_EQ(HowTheJobEnded(), ToolJobEnd::Stop);
+}
+
+// A window of that title that another program shows is none of the run's: neither that program
+// nor the run's own job is ended for it.
+TEST_F(HangGuardTest, WindowOfAProgramOutsideTheRunIsLeftAlone)
+{
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VANTREL_X11_FIXTURE_PROGRAM), elsewhere.filePath("DuzEdeda")));
+    const OwnedStart outsider = StartOwnedProgram(elsewhere.filePath("DuzEdeda"),
+                                                  {"--window", "DuzEdeda.exe", "tool", "--ignore-close"}, elsewhere.path());
+    ASSERT_EQ(outsider.result, StartResult::Started);
+    QFile::remove(dir_.filePath("DuzEdeda"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/bin/sleep"), dir_.filePath("DuzEdeda")));
+    jobs_.StartToolJob(kMediaTool, {"3"}, dir_.path());
+    const auto text = [](double, std::int64_t) { return QString(); };
+    WaitForMediaTool(host, jobs_, *guard_, {1, QDateTime::currentDateTime(), QString()}, text, text);
+
+    EXPECT_TRUE(jobs_.AllSucceededSince(0)); // the sleeper ran to its end
+    EXPECT_EQ(::waitpid(outsider.pid, nullptr, WNOHANG), 0); // the outsider still runs
+    ::kill(outsider.pid, SIGKILL);
+    ::waitpid(outsider.pid, nullptr, 0);
 }
 
 } // namespace

@@ -82,8 +82,8 @@ protected:
             if (stage == AssemblyPreparationStage)
                 break;
         }
-        WaitForToolJobs(kMediaTool);
-        WaitForToolJobs(kJpgToAviTool);
+        context_->run.jobs.WaitForToolJobs(kMediaTool);
+        context_->run.jobs.WaitForToolJobs(kJpgToAviTool);
         return *context_;
     }
 

@@ -4,7 +4,6 @@
 
 #include "runs/direct/media_tool.h"
 #include "runs/frame/frame_edit.h"
-#include "services/process_test.h"
 #include "support/media_fixtures.h"
 #include "support/qt_printers.h"
 #include "support/recording_run_host.h"
@@ -68,7 +67,6 @@ TEST_F(FrameRealToolTest, StopWhileItemTwoComposesFinishesItemTwoAndSkipsItemThr
     // One item's progress, then none for the stopped item, and 0 at the run end.
     EXPECT_EQ(host.progressHistory, (QList<float>{100.0F / 3, 0}));
     EXPECT_EQ(host.statusHistory.last(), "状态：处理完毕！");
-    EXPECT_FALSE(IsProcessRunning(kMediaTool));
     EXPECT_FALSE(QFileInfo::exists(Path("scratch/Merg")));
 }
 

@@ -33,7 +33,7 @@ protected:
     }
     void StartSleeping()
     {
-        ASSERT_EQ(StartToolJob(logicalName, {"30"}, dir.path()), 42);
+        ASSERT_EQ(jobs.StartToolJob(logicalName, {"30"}, dir.path()), 42);
     }
     int CountOurs()
     {
@@ -53,6 +53,7 @@ protected:
     QTemporaryDir dir;
     const QString file = QStringLiteral("DuzEdeda%1").arg(getpid());
     const QString logicalName = file + QStringLiteral(".exe");
+    ToolJobGroup jobs;
 };
 
 TEST_F(SleepingTool, NameMatchIsWholeAndIgnoresLetterCase)
