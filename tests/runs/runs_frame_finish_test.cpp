@@ -53,7 +53,8 @@ protected:
     {
         QFile tool(Path("program/JpgToAvi"));
         ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
-        tool.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$*\" >> '%1'\n").arg(Path("avi.txt")).toUtf8());
+        // It runs a moment, so that the wait for it shows its text at least once.
+        tool.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$*\" >> '%1'\nsleep 0.3\n").arg(Path("avi.txt")).toUtf8());
         tool.close();
         tool.setPermissions(tool.permissions() | QFileDevice::ExeOwner);
     }
