@@ -6,7 +6,9 @@
 #include "runs/direct/merge_run.h"
 #include "runs/direct/plain_edit.h"
 #include "runs/direct/plain_row_texts.h"
+#include "runs/direct/random_series_commands.h"
 #include "runs/direct/random_series_run.h"
+#include "runs/failure_cause.h"
 #include "runs/frame/frame_edit.h"
 #include "window/batch_dispatch.h"
 #include "window/capture_edit_options.h"
@@ -68,9 +70,9 @@ void RunSeries(Form1& form, WindowRunHost& host, const EditOptions& options)
     host.SelectRow(1);
     const QString sourcePath = host.Cell(1, kColumnFolder) + QLatin1Char('/') + host.Cell(1, kColumnName)
                                + QLatin1Char('.') + host.Cell(1, kColumnExtension);
+    const auto count = static_cast<std::int32_t>(RoundToWhole(LeadingNumber(options.TNewMax)));
     const SeriesOutcome outcome = RunRandomSeries(host, options, sourcePath, form.ui.LOutDir->Caption(),
-                                     host.Cell(1, kColumnName),
-                                     static_cast<std::int32_t>(RoundToWhole(LeadingNumber(options.TNewMax))),
+                                     host.Cell(1, kColumnName), count,
                                      LeadingNumber(host.Cell(1, kColumnDuration)));
     // A refused source made nothing: its row keeps the refusal the run wrote.
     if (outcome.refused) {
@@ -84,7 +86,13 @@ void RunSeries(Form1& form, WindowRunHost& host, const EditOptions& options)
                                                  + QLatin1Char('/') + options.TNewMax);
         return;
     }
-    host.SetStatusText(QStringLiteral("状态：系列视频生成完毕！"));
+    // Copies that were not made say why, where the source or the output folder shows it.
+    FailureNotes failures;
+    if (outcome.copiesMade < count)
+        failures.Note(host, WholeText(count - outcome.copiesMade) + QStringLiteral("个副本"),
+                      FailureCause({sourcePath}, SeriesOutputPath(form.ui.LOutDir->Caption(), host.Cell(1, kColumnName), 1),
+                                   {host.ScratchDriveRoot()}));
+    host.SetStatusText(failures.ClosingText(QStringLiteral("状态：系列视频生成完毕！")));
     host.SetRowStatus(host.CurrentRow(), QStringLiteral("状态：Ok！") + WholeText(outcome.copiesMade)
                                              + QLatin1Char('/') + options.TNewMax);
 }

@@ -272,6 +272,20 @@ TEST_F(BatchWindowTest, BadRowsEndWithTheirStatusAndLeaveSourcesAlone)
     EXPECT_EQ(QFileInfo(Path("in/odd cells 'n' \"q\".mp4")).size(), sourceSize);
 }
 
+TEST_F(BatchWindowTest, SeriesCopiesThatCannotBeWrittenSayWhy)
+{
+    ASSERT_TRUE(InstallRecordingTool(Path("program"), Path("calls.jsonl"), "3145728"));
+    AddRow("one");
+    form.ui.OptGen->SetValue(true);
+    form.ui.TNewMax->setText("2");
+    form.ui.LOutDir->SetCaption(Path("gone/"));
+    Dialogs().messageAnswers << MessageAnswer::No;
+    CmdDo_Click(form);
+    EXPECT_EQ(Status(1), QStringLiteral("状态：Ok！0/2"));
+    EXPECT_EQ(form.ui.Stb->PanelText(kStatusPanel),
+              QStringLiteral("状态：系列视频生成完毕！2个副本失败：输出文件夹不存在：") + Path("gone"));
+}
+
 TEST_F(BatchWindowTest, OutputFolderThatCannotBeWrittenFailsEveryRow)
 {
     ASSERT_TRUE(QDir().mkpath(Path("program")));
