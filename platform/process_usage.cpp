@@ -1,15 +1,16 @@
 #include "platform/process_usage.h"
 
+#include "platform/numbers.h"
 #include "platform/proc_files.h"
 
 #include <QByteArrayView>
 
-#include <dirent.h>
-#include <memory>
-
 namespace vantrel {
 
 namespace {
+
+// A tree deeper or wider than this is no tool job's; the walk stops there.
+constexpr int kMostProcessesPerTree = 256;
 
 std::uint64_t WrittenBytes(const QString& procDir)
 {
@@ -22,37 +23,40 @@ std::uint64_t WrittenBytes(const QString& procDir)
     return io.mid(at + kKey.size(), end < 0 ? -1 : end - at - kKey.size()).toULongLong();
 }
 
-bool IsProcessId(const char* name)
+// The process and everything it started that still runs (the children its main thread started,
+// as /proc lists them), summed; false when the root is gone.
+bool SumTree(pid_t root, ProcessUsage& sum)
 {
-    if (*name == '\0')
-        return false;
-    for (const char* c = name; *c != '\0'; ++c) {
-        if (*c < '0' || *c > '9')
-            return false;
+    QList<pid_t> pending{root};
+    bool found = false;
+    for (int visited = 0; !pending.isEmpty() && visited < kMostProcessesPerTree; ++visited) {
+        const pid_t pid = pending.takeLast();
+        const QString procDir = ProcDir(pid);
+        const KernelStat stat = ReadKernelStat(procDir);
+        if (!stat.valid)
+            continue;
+        found = true;
+        sum.cpuTicks += stat.cpuTicks;
+        sum.writtenBytes += WrittenBytes(procDir);
+        const QByteArray children =
+            ReadWholeFile(procDir + QStringLiteral("/task/") + WholeText(pid) + QStringLiteral("/children"));
+        for (const QByteArray& child : children.split(' ')) {
+            if (const pid_t childPid = child.trimmed().toInt(); childPid > 0)
+                pending << childPid;
+        }
     }
-    return true;
+    return found;
 }
 
 } // namespace
 
-QHash<pid_t, ProcessUsage> UsageOfProcessGroups(const QList<pid_t>& groups)
+QHash<pid_t, ProcessUsage> UsageOfProcessTrees(const QList<pid_t>& roots)
 {
     QHash<pid_t, ProcessUsage> usage;
-    if (groups.isEmpty())
-        return usage;
-    const std::unique_ptr<DIR, int (*)(DIR*)> proc(::opendir("/proc"), ::closedir);
-    if (!proc)
-        return usage;
-    while (const dirent* entry = ::readdir(proc.get())) {
-        if (!IsProcessId(entry->d_name))
-            continue;
-        const QString procDir = QStringLiteral("/proc/") + QLatin1StringView(entry->d_name);
-        const KernelStat stat = ReadKernelStat(procDir);
-        if (!stat.valid || !groups.contains(stat.processGroup))
-            continue;
-        ProcessUsage& sum = usage[stat.processGroup];
-        sum.cpuTicks += stat.cpuTicks;
-        sum.writtenBytes += WrittenBytes(procDir);
+    for (const pid_t root : roots) {
+        ProcessUsage sum;
+        if (SumTree(root, sum))
+            usage.insert(root, sum);
     }
     return usage;
 }

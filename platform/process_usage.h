@@ -1,6 +1,7 @@
 #pragma once
-// How much a process group has done so far: processor time and bytes written, read from /proc.
-// A tool job's hang guard compares two readings: a group whose figures stay the same does nothing.
+// How much a process and what it started have done so far: processor time and bytes written,
+// read from /proc. A tool job's hang guard compares two readings: a tree whose figures stay the
+// same does nothing.
 
 #include <QHash>
 #include <QList>
@@ -17,8 +18,9 @@ struct ProcessUsage {
     bool operator==(const ProcessUsage&) const = default;
 };
 
-// The usage of each given process group, summed over its live members (a group without a
-// readable member is missing from the result). One pass over /proc serves all groups.
-QHash<pid_t, ProcessUsage> UsageOfProcessGroups(const QList<pid_t>& groups);
+// The usage of each given process, summed over it and its live descendants (found through
+// /proc/PID/task/PID/children, so only the few files of the tree are read, never all of /proc).
+// A process that is gone is missing from the result.
+QHash<pid_t, ProcessUsage> UsageOfProcessTrees(const QList<pid_t>& roots);
 
 } // namespace vantrel

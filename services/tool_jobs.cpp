@@ -13,7 +13,7 @@ namespace vantrel {
 namespace {
 
 constexpr std::chrono::seconds kDefaultHangTime{60};
-// Reading the usage walks /proc; once a second is plenty for a guard that counts in seconds.
+// Once a second is plenty for a guard that counts in seconds.
 constexpr std::chrono::seconds kHangCheckInterval{1};
 constexpr int kRefused = 0;
 
@@ -158,7 +158,7 @@ void ToolJobGroup::GuardAgainstHangs()
     }
     if (groups.isEmpty())
         return;
-    const QHash<pid_t, ProcessUsage> usage = UsageOfProcessGroups(groups);
+    const QHash<pid_t, ProcessUsage> usage = UsageOfProcessTrees(groups);
     for (std::size_t i = 0; i < jobs_.size(); ++i) {
         ToolJob& job = jobs_[i];
         if (job.State() != ToolJobState::Running)
