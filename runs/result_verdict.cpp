@@ -56,14 +56,14 @@ QString ResultFaultText(const ResultVerdict& verdict)
     case ResultFault::None:
         return QString();
     case ResultFault::JobFailed:
-        return QStringLiteral("状态：媒体工具报告失败，结果已删除");
+        return QStringLiteral("媒体工具报告失败");
     case ResultFault::TooSmall:
-        return QStringLiteral("状态：结果过小，已删除");
+        return QStringLiteral("结果过小");
     case ResultFault::NotVideo:
-        return QStringLiteral("状态：结果不是可播放的视频，已删除");
+        return QStringLiteral("结果不是可播放的视频");
     case ResultFault::WrongLength:
-        return QStringLiteral("状态：结果时长异常（") + DoubleText(RoundToDecimals(verdict.videoSeconds.value_or(0), 3))
-               + QStringLiteral("秒），已删除");
+        return QStringLiteral("结果时长异常（") + DoubleText(RoundToDecimals(verdict.videoSeconds.value_or(0), 3))
+               + QStringLiteral("秒）");
     }
     return QString();
 }

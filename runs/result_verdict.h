@@ -42,7 +42,8 @@ double LengthTolerance(double expectedSeconds);
 // since) exited with success.
 ResultVerdict JudgeResult(const QString& path, const ResultExpectation& expected, bool jobsSucceeded);
 
-// Why a result was refused, for the status bar ("状态：" + cause); empty for an accepted one.
+// Why a result was refused, as a cause for the status bar ("结果不是可播放的视频"); empty for an
+// accepted one.
 QString ResultFaultText(const ResultVerdict& verdict);
 
 } // namespace vantrel

@@ -1,5 +1,6 @@
 #include "runs/speed_filter_args.h"
 
+#include "platform/numbers.h"
 #include "runs/even_size.h"
 
 #include <QRegularExpression>
@@ -68,6 +69,16 @@ QStringList SpeedFilterCroppedToEven(const QStringList& speedFilterArgs)
             return chain;
         return kPictureInput + kEvenSizeCrop + QLatin1Char(',') + chain.mid(kPictureInput.size());
     });
+}
+
+double SpeedLengthFactor(const QStringList& speedFilterArgs)
+{
+    static const QString kSetpts = QStringLiteral("setpts=");
+    for (const QString& argument : speedFilterArgs)
+        if (const qsizetype at = argument.indexOf(kSetpts); at >= 0)
+            if (const double factor = LeadingNumber(QStringView(argument).sliced(at + kSetpts.size())); factor > 0)
+                return factor;
+    return 1;
 }
 
 } // namespace vantrel

@@ -16,4 +16,8 @@ QStringList SpeedFilterWithoutSound(const QStringList& speedFilterArgs);
 // for a file with an odd side, which the encoder would refuse.
 QStringList SpeedFilterCroppedToEven(const QStringList& speedFilterArgs);
 
+// How much longer the result is than the file it reads: the picture's setpts factor ("setpts=0.5*PTS"
+// halves the length); 1 when the arguments hold none.
+double SpeedLengthFactor(const QStringList& speedFilterArgs);
+
 } // namespace vantrel

@@ -4,6 +4,7 @@
 #include "runs/direct/plain_commands.h"
 #include "runs/direct/plain_tool.h"
 #include "runs/even_size.h"
+#include "runs/result_verdict.h"
 #include "runs/speed_filter_args.h"
 #include "services/media_probes.h"
 #include "services/tool_jobs.h"
@@ -14,8 +15,9 @@
 
 namespace vantrel {
 
-bool RunSpeedPass(ToolJobGroup& jobs, const QString& outputPath, const QString& workFile, const QStringList& speedFilterArgs,
-                  const QString& appDataDir, const std::function<void(const QString& workFile)>& progress)
+bool RunSpeedPass(ToolJobGroup& jobs, const QString& outputPath, const QString& workFile,
+                  const QStringList& speedFilterArgs, double outputSeconds, const QString& appDataDir,
+                  const std::function<void(const QString& workFile)>& progress)
 {
     QFile::remove(workFile);
     const ToolJobMark mark = jobs.Mark();
@@ -25,8 +27,10 @@ bool RunSpeedPass(ToolJobGroup& jobs, const QString& outputPath, const QString& 
         return true;
     });
     WaitSeconds(0.5F);
-    const bool changed = jobs.AllSucceededSince(mark) && QFileInfo(workFile).size() > 0
-                         && ReplaceFile(workFile, outputPath);
+    // The speed job's result is not held to the size rule: a short clip may end up small.
+    const ResultExpectation expected{outputSeconds * SpeedLengthFactor(speedFilterArgs), 0, 0};
+    const bool changed =
+        JudgeResult(workFile, expected, jobs.AllSucceededSince(mark)).Accepted() && ReplaceFile(workFile, outputPath);
     QFile::remove(workFile);
     return changed;
 }

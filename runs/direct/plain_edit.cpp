@@ -10,6 +10,7 @@
 #include "runs/direct/subtitle_burn_in.h"
 #include "runs/even_size.h"
 #include "runs/failure_cause.h"
+#include "runs/result_verdict.h"
 #include "runs/scratch_folder.h"
 #include "runs/speed_pass.h"
 #include "services/media_probes.h"
@@ -23,8 +24,6 @@
 namespace vantrel {
 
 namespace {
-
-constexpr double kSmallestResultMegabytes = 0.1;
 
 // A grid cell that holds no number leaves the value as it was, as a failed conversion does.
 bool IsNumberText(const QString& text)
@@ -109,6 +108,7 @@ private:
 
         QStringList cut;
         lengthText_ = DoubleText(duration_);
+        expectedSeconds_ = duration_;
         if (!subtitleMode_ && IsTicked(options_.ChCutTime)) {
             const TimeCut timeCut = ComputeTimeCut(options_, duration_);
             if (timeCut.lengthNotPositive) {
@@ -120,6 +120,7 @@ private:
                     frameRate_ = facts->frameRate;
             cut = CutFragment(timeCut);
             lengthText_ = timeCut.lengthText;
+            expectedSeconds_ = LeadingNumber(timeCut.lengthText);
         }
         if (subtitleMode_)
             return BurnInRow();
@@ -138,8 +139,10 @@ private:
         const SubtitleRow row{row_, host_.Cell(row_, kColumnFolder), host_.Cell(row_, kColumnName),
                               width_, height_, duration_, host_.Cell(row_, kColumnBitRate), sourcePath_,
                               [this] { return outputPath_ = ClaimOutputPath(); }};
-        if (BurnInSubtitles(host_, jobs_, options_, row, rowsBegun_) != SubtitleBurnInEnd::Joined)
+        const SubtitleBurnInResult burnIn = BurnInSubtitles(host_, jobs_, options_, row, rowsBegun_);
+        if (burnIn.end != SubtitleBurnInEnd::Joined)
             return false;
+        expectedSeconds_ = burnIn.partSeconds;
         JudgeAndChangeSpeed();
         return true;
     }
@@ -211,39 +214,42 @@ private:
 
     void JudgeAndChangeSpeed()
     {
-        const std::int64_t bytes = QFileInfo(outputPath_).size();
         // A job that failed or was ended leaves no result, whatever it wrote.
-        if (SizeInMegabytes(bytes) < kSmallestResultMegabytes || !jobs_.AllSucceededSince(rowJobs_)) {
-            FailRow(bytes);
+        const ResultVerdict verdict = JudgeResult(outputPath_, {expectedSeconds_}, jobs_.AllSucceededSince(rowJobs_));
+        if (!verdict.Accepted()) {
+            FailRow(QFileInfo(outputPath_).size(), ResultFaultText(verdict));
             return;
         }
         // Subtitle mode changes nothing but the subtitles.
         if (!IsTicked(options_.ChSpeed) || subtitleMode_) {
-            host_.SetRowStatus(row_, AcceptedText(bytes, ElapsedSeconds(), false));
+            host_.SetRowStatus(row_, AcceptedText(QFileInfo(outputPath_).size(), ElapsedSeconds(), false));
             return;
         }
-        if (!ChangeSpeed()) {
-            // The row asked for a new speed and did not get it: its old-speed file is no result.
-            FailRow(0);
+        if (!ChangeSpeed(verdict.videoSeconds.value_or(expectedSeconds_))) {
+            // The row did not get its new speed, but the finished result before the pass stays.
+            host_.SetRowStatus(row_, FailedText(QFileInfo(outputPath_).size(), ElapsedSeconds()));
+            failures_.Note(host_, RowLabel(row_), kSpeedPassFailedCause);
             return;
         }
         host_.SetRowStatus(row_, AcceptedText(QFileInfo(outputPath_).size(), ElapsedSeconds(), true));
     }
 
-    void FailRow(std::int64_t bytes)
+    // `verdictCause`: what the verdict found, shown when the file system shows no cause.
+    void FailRow(std::int64_t bytes, const QString& verdictCause)
     {
         host_.SetRowStatus(row_, FailedText(bytes, ElapsedSeconds()));
-        failures_.Note(host_, RowLabel(row_),
-                       FailureCause({sourcePath_}, outputPath_, {host_.ScratchDriveRoot(), host_.AppDataDir()}));
+        const QString cause =
+            FailureCause({sourcePath_}, outputPath_, {host_.ScratchDriveRoot(), host_.AppDataDir()});
+        failures_.Note(host_, RowLabel(row_), cause.isEmpty() ? verdictCause : cause);
         QFile::remove(outputPath_);
         passes_.DiscardWorkFiles();
     }
 
     // Returns whether the output now has its new speed.
-    bool ChangeSpeed()
+    bool ChangeSpeed(double outputSeconds)
     {
         return RunSpeedPass(jobs_, outputPath_, SpeedWorkFile(outputNames_, outputPath_),
-                            SpeedFiltersFor(options_.SpeedFilterArgs, outputPath_), host_.AppDataDir(),
+                            SpeedFiltersFor(options_.SpeedFilterArgs, outputPath_), outputSeconds, host_.AppDataDir(),
                             [this](const QString& workFile) { ShowFileProgress(workFile, SpeedChangeTexts()); });
     }
 
@@ -287,6 +293,7 @@ private:
     QString sourcePath_;
     QString outputPath_;
     QString lengthText_;
+    double expectedSeconds_ = 0; // the result's length: the source's, or the cut's
     double width_ = 0;
     double height_ = 0;
     double duration_ = 0;

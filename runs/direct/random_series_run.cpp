@@ -6,6 +6,7 @@
 #include "runs/direct/random_series_commands.h"
 #include "platform/random_draws.h"
 #include "runs/output_names.h"
+#include "runs/result_verdict.h"
 #include "runs/scratch_folder.h"
 #include "services/tool_jobs.h"
 #include "services/waits.h"
@@ -115,7 +116,7 @@ private:
             return Attempt::DrawAgain;
         if (!CutAround(point))
             return Attempt::Stopped;
-        return Join(copy) ? Attempt::Made : Attempt::Stopped;
+        return Join(copy, duration_ + length) ? Attempt::Made : Attempt::Stopped;
     }
 
     // Cuts the parts before and after the insertion point side by side, and lists the copy.
@@ -137,7 +138,8 @@ private:
         return WaitOrStop();
     }
 
-    bool Join(int copy)
+    // Joins the listed parts into the copy; `seconds` is the length the copy should have.
+    bool Join(int copy, double seconds)
     {
         WriteConcatList(Work("List.txt"), listed_);
         const QDateTime joinStart = QDateTime::currentDateTime().addSecs(-1);
@@ -154,8 +156,14 @@ private:
             QFile::remove(output_);
         if (!finished)
             return false;
-        if (const QFileInfo made(output_); joined && made.exists() && made.lastModified() >= joinStart)
-            ++copiesMade_;
+        // Only a copy this join wrote, that opens as a video of the source's length with the
+        // clip inserted, counts; a broken one that it wrote is removed.
+        if (const QFileInfo made(output_); joined && made.exists() && made.lastModified() >= joinStart) {
+            if (JudgeResult(output_, {seconds, 0, 0}, true).Accepted())
+                ++copiesMade_;
+            else
+                QFile::remove(output_);
+        }
         return true;
     }
 

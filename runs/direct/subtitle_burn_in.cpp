@@ -35,18 +35,18 @@ public:
     {
     }
 
-    SubtitleBurnInEnd Run()
+    SubtitleBurnInResult Run()
     {
         const QString subtitleFile =
             SubtitleFileForRow(options_, row_.row, row_.videoFolder, row_.videoName);
         if (subtitleFile.isEmpty()) {
             host_.SetRowStatus(row_.row, kNoSubtitleFileText);
-            return SubtitleBurnInEnd::NoSubtitleFile;
+            return {SubtitleBurnInEnd::NoSubtitleFile};
         }
         QStringList entries = ReadEntries(subtitleFile);
         if (entries.isEmpty()) {
             host_.SetRowStatus(row_.row, kNoSubtitleEntryText);
-            return SubtitleBurnInEnd::NoEntries;
+            return {SubtitleBurnInEnd::NoEntries};
         }
         outputPath_ = row_.claimOutputPath();
         host_.SetCanvasSize(static_cast<int>(row_.width), static_cast<int>(row_.height));
@@ -69,10 +69,10 @@ public:
         });
         if (partPaths_.isEmpty()) {
             host_.SetRowStatus(row_.row, kNoSubtitleEntryText);
-            return SubtitleBurnInEnd::NoEntries;
+            return {SubtitleBurnInEnd::NoEntries};
         }
         Join();
-        return SubtitleBurnInEnd::Joined;
+        return {SubtitleBurnInEnd::Joined, partSeconds_};
     }
 
 private:
@@ -127,6 +127,8 @@ private:
         if (partPaths_.isEmpty())
             ++rowsBegun_;
         partPaths_ << partPath;
+        // The parts follow each other from the start; one without a length runs to the end.
+        partSeconds_ = timing.length.isEmpty() ? row_.duration : partSeconds_ + LeadingNumber(timing.length);
         jobs_.StartToolJob(kMediaTool, SubtitlePartCommand(timing, row_.sourcePath, filter, row_.bitRate, partPath),
                      host_.AppDataDir());
     }
@@ -154,12 +156,13 @@ private:
     int fontSize_ = kFittingStartSize + 1; // the last entry's fitted size, for the next gap's mark
     QString outputPath_;
     QStringList partPaths_;
+    double partSeconds_ = 0;
 };
 
 } // namespace
 
-SubtitleBurnInEnd BurnInSubtitles(RunHost& host, ToolJobGroup& jobs, const EditOptions& options,
-                                  const SubtitleRow& row, int& rowsBegun)
+SubtitleBurnInResult BurnInSubtitles(RunHost& host, ToolJobGroup& jobs, const EditOptions& options,
+                                     const SubtitleRow& row, int& rowsBegun)
 {
     return SubtitleBurnIn(host, jobs, options, row, rowsBegun).Run();
 }

@@ -37,8 +37,13 @@ enum class SubtitleBurnInEnd {
     NoEntries,      // the row is over: the file holds nothing to burn in
 };
 
+struct SubtitleBurnInResult {
+    SubtitleBurnInEnd end = SubtitleBurnInEnd::NoSubtitleFile;
+    double partSeconds = 0; // the length of every part started, which the joined result should have
+};
+
 // Burns the row's subtitles into its output. rowsBegun counts up when the first part starts.
-SubtitleBurnInEnd BurnInSubtitles(RunHost& host, ToolJobGroup& jobs, const EditOptions& options,
-                                  const SubtitleRow& row, int& rowsBegun);
+SubtitleBurnInResult BurnInSubtitles(RunHost& host, ToolJobGroup& jobs, const EditOptions& options,
+                                     const SubtitleRow& row, int& rowsBegun);
 
 } // namespace vantrel

@@ -38,11 +38,16 @@ void StartMediaTool(FrameContext& context, const QStringList& arguments)
 }
 
 // A source (or an intro) without sound leaves no audio file, and every assembly joins one: the
-// item would fail for want of it. Silence of the frames' length stands in.
-void ProvideAudio(FrameContext& context, const QString& audioFile, const QString& framesFolder)
+// item would fail for want of it. Silence of the frames' length stands in, but never for sound
+// that the source has and the extraction did not deliver: such an item is incomplete.
+void ProvideAudio(FrameContext& context, const QString& audioFile, const QString& framesFolder, bool soundExpected)
 {
     if (QFileInfo(audioFile).size() > 0 || context.host.StopRequested())
         return;
+    if (soundExpected) {
+        context.item.sourceIncomplete = true;
+        return;
+    }
     const double seconds = static_cast<double>(CountFiles(framesFolder)) / kFramesPerSecond;
     context.run.jobs.StartToolJob(kMediaTool, SilentAudioCommand(seconds, audioFile), context.host.AppDataDir());
     context.run.jobs.WaitForToolJobs(kMediaTool, [&context] {
@@ -111,9 +116,17 @@ void EncodeWithIntro(FrameContext& context)
 StageOutcome AssemblyStage(FrameContext& context)
 {
     const QString root = context.host.ScratchDriveRoot();
-    ProvideAudio(context, ScratchPath(root, QStringLiteral("Tmp.mp3")), ScratchPath(root, QStringLiteral("Images")));
+    FrameItem& item = context.item;
+    ProvideAudio(context, ScratchPath(root, QStringLiteral("Tmp.mp3")), ScratchPath(root, QStringLiteral("Images")),
+                 item.sourceHasSound);
+    // Nothing is assembled from what the extraction did not deliver; the verdict fails the item.
+    if (item.sourceIncomplete) {
+        item.judgedFile = item.outputPath;
+        return StageOutcome::Continue;
+    }
     if (IsTicked(context.options.ChHead))
-        ProvideAudio(context, ScratchPath(root, QStringLiteral("HeadA.mp3")), ScratchPath(root, QStringLiteral("Head")));
+        ProvideAudio(context, ScratchPath(root, QStringLiteral("HeadA.mp3")), ScratchPath(root, QStringLiteral("Head")),
+                     false);
     if (IsTicked(context.options.ChBackup)) {
         AssembleThroughAvi(context);
     } else if (IsTicked(context.options.ChHead)) {

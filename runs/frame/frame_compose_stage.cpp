@@ -6,6 +6,7 @@
 #include "runs/frame/frame_compositor.h"
 #include "runs/frame/frame_files.h"
 #include "runs/frame/frame_stages.h"
+#include "runs/result_verdict.h"
 #include "runs/scratch_folder.h"
 
 namespace vantrel {
@@ -42,11 +43,20 @@ CompositorItem CompositorItemOf(const FrameContext& context)
 
 StageOutcome ComposeFramesStage(FrameContext& context)
 {
-    context.item.frameNumber = 1;
+    FrameItem& item = context.item;
+    item.frameNumber = 1;
     // The item's working copy was made at this item's size: an earlier item's picture is not it.
     DisposeImage(context.run.watermarkPicture);
-    context.item.frameNumber = ComposeItemFrames(context.host, CompositorItemOf(context), context.run.watermarkPicture,
-                                                 [&jobs = context.run.jobs] { return jobs.IsRunning(kMediaTool); });
+    const ComposedFrames composed =
+        ComposeItemFrames(context.host, CompositorItemOf(context), context.run.watermarkPicture,
+                          [&jobs = context.run.jobs] { return jobs.IsRunning(kMediaTool); });
+    item.frameNumber = composed.nextFrame;
+    // A source that vanished, was replaced or filled the scratch disk mid-run delivers fewer
+    // frames than its length needs: such an item is no result, whatever its assembly gives.
+    const double secondsFound = static_cast<double>(composed.framesFound) / kFramesPerSecond;
+    const double secondsNeeded = static_cast<double>(item.frameCount) / kFramesPerSecond;
+    if (!context.host.StopRequested() && secondsFound < secondsNeeded - LengthTolerance(secondsNeeded))
+        item.sourceIncomplete = true;
     return StageOutcome::Continue;
 }
 

@@ -77,6 +77,8 @@ public:
 
     bool Full() const { return pending_.size() >= limit_; }
     bool Empty() const { return pending_.empty(); }
+    // The first frame that could not be read, or 0.
+    std::int64_t FirstMissing() const { return firstMissing_; }
 
     void Hand(std::int64_t frame, bool secondLoop)
     {
@@ -131,6 +133,11 @@ private:
 
     void Save(std::int64_t frame, bool secondLoop, DrawnFrame drawn)
     {
+        if (firstMissing_ != 0 || !drawn.frameRead) {
+            if (firstMissing_ == 0)
+                firstMissing_ = frame;
+            return;
+        }
         host_.Canvas() = drawn.picture;
         if (secondLoop)
             host_.ShowCanvas();
@@ -160,6 +167,7 @@ private:
     BackgroundPictures backgrounds_;
     FrameDrawing drawing_;
     std::deque<Pending> pending_;
+    std::int64_t firstMissing_ = 0;
 };
 
 } // namespace
@@ -198,15 +206,15 @@ CompositorItem CompositorSwitchesOf(const EditOptions& options)
     return item;
 }
 
-std::int64_t ComposeItemFrames(RunHost& host, const CompositorItem& item, ImageHandle& watermark,
-                               const ExtractionRunning& extractionRunning)
+ComposedFrames ComposeItemFrames(RunHost& host, const CompositorItem& item, ImageHandle& watermark,
+                                 const ExtractionRunning& extractionRunning)
 {
     FramePipeline pipeline(host, item, watermark);
     std::int64_t frame = 1;
 
     // First loop: only frames that the extraction has finished; finished drawings are saved
     // while the loop waits for the next frame.
-    while (extractionRunning() && !host.StopRequested()) {
+    while (extractionRunning() && !host.StopRequested() && pipeline.FirstMissing() == 0) {
         while (!QFileInfo::exists(FramePath(item, frame + 2)) && !host.StopRequested() && extractionRunning()) {
             pipeline.SaveFinished();
             host.PumpMessages();
@@ -222,17 +230,23 @@ std::int64_t ComposeItemFrames(RunHost& host, const CompositorItem& item, ImageH
     while (!pipeline.Empty() && !host.StopRequested())
         pipeline.SaveOldest();
 
-    // Second loop: the frames left, up to the frame count, without waiting for files.
+    // Second loop: the frames left, up to the frame count or the first one that is not there.
     while ((frame <= item.frameCount || !pipeline.Empty()) && !host.StopRequested()) {
-        if (frame <= item.frameCount && !pipeline.Full()) {
+        const bool handMore = frame <= item.frameCount && pipeline.FirstMissing() == 0
+                              && QFileInfo::exists(FramePath(item, frame));
+        if (handMore && !pipeline.Full()) {
             pipeline.Hand(frame, true);
             frame += 2;
-        } else {
+        } else if (!pipeline.Empty()) {
             pipeline.SaveOldest();
+        } else {
+            break;
         }
     }
     const std::int64_t firstUnsaved = pipeline.Drop();
-    return firstUnsaved != 0 ? firstUnsaved : frame;
+    const std::int64_t nextFrame = firstUnsaved != 0 ? firstUnsaved : frame;
+    const std::int64_t firstNotFound = pipeline.FirstMissing() != 0 ? pipeline.FirstMissing() : frame;
+    return {nextFrame, firstNotFound - 1};
 }
 
 } // namespace vantrel

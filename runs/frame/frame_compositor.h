@@ -74,11 +74,17 @@ CompositorItem CompositorSwitchesOf(const EditOptions& options);
 // left (the audio job counts too, as it runs beside the frame job).
 using ExtractionRunning = std::function<bool()>;
 
-// Both frame loops of one item. They end early on a stop request; the item goes on with the
-// assembly either way. `watermark` is the item's picture watermark: loaded from the working copy
-// the first time it is drawn (an empty handle) and kept for the item. Returns the number of the next
-// frame that would have been composed.
-std::int64_t ComposeItemFrames(RunHost& host, const CompositorItem& item, ImageHandle& watermark,
-                               const ExtractionRunning& running);
+struct ComposedFrames {
+    std::int64_t nextFrame = 1;   // the number of the next frame that would have been composed
+    std::int64_t framesFound = 0; // frames 1 to this one were there, as the extraction wrote them
+};
+
+// Both frame loops of one item. They end early on a stop request, and at the first frame that
+// the extraction did not deliver (missing or unreadable once it has ended): nothing is drawn in
+// its place. The item goes on with the assembly either way. `watermark` is the item's picture
+// watermark: loaded from the working copy the first time it is drawn (an empty handle) and kept
+// for the item.
+ComposedFrames ComposeItemFrames(RunHost& host, const CompositorItem& item, ImageHandle& watermark,
+                                 const ExtractionRunning& running);
 
 } // namespace vantrel

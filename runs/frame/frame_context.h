@@ -88,12 +88,16 @@ struct FrameItem {
 
     // Compositing, assembly, waits and verdict.
     std::int64_t frameNumber = 1;  // the frame file being composed
+    bool sourceHasSound = false;   // probed before the extraction: its sound must arrive
+    bool sourceIncomplete = false; // the extraction delivered too few frames, or no sound that the source has
     QString judgedFile;            // the file the verdict measures (the output path)
     QStringList lastToolArguments; // the item's last media-tool job, started again by the retry
     ToolJobMark lastToolJob = 0;   // that job in the run's group
     ToolJobMark jobsMark = 0;      // the item's jobs come after this mark
     double finalSizeMegabytes = 0; // measured after the final wait
     bool retried = false;          // a retried item skips the speed pass
+    bool failed = false;           // the verdict refused the output: no speed pass
+    QString failureCause;          // what the verdict or the speed pass found, for the status bar
 };
 
 // The frame run extracts, composes and assembles at 25 frames per second, whatever the source's rate.

@@ -40,6 +40,10 @@ void EncodeFrame(DrawnFrame& frame, FrameEncoding encoding)
 DrawnFrame DrawFrame(const CompositorItem& item, const FrameDrawing& drawing, std::int64_t frame,
                      FrameEncoding encoding)
 {
+    // A frame that the extraction did not deliver is never replaced by a canvas without it.
+    ImageHandle picture;
+    if (!LoadImageFromFile(item.imagesFolder + FrameFileName(frame, item.nineDigitNames), picture))
+        return {};
     QImage canvas(drawing.canvasSize, drawing.canvasFormat);
     canvas.fill(item.backColour);
     QPainter painter(&canvas);
@@ -49,15 +53,12 @@ DrawnFrame DrawFrame(const CompositorItem& item, const FrameDrawing& drawing, st
             painter.drawImage(0, 0, back);
     }
 
-    ImageHandle picture;
-    if (LoadImageFromFile(item.imagesFolder + FrameFileName(frame, item.nineDigitNames), picture)) {
-        if (item.flip == FrameFlip::LeftRight)
-            FlipHorizontal(picture);
-        else if (item.flip == FrameFlip::TopBottom)
-            FlipVertical(picture);
-        const QRect& fg = item.foreground;
-        DrawImageToHdc(picture, painter, fg.x(), fg.y(), fg.width(), fg.height(), 0, 0, fg.width(), fg.height());
-    }
+    if (item.flip == FrameFlip::LeftRight)
+        FlipHorizontal(picture);
+    else if (item.flip == FrameFlip::TopBottom)
+        FlipVertical(picture);
+    const QRect& fg = item.foreground;
+    DrawImageToHdc(picture, painter, fg.x(), fg.y(), fg.width(), fg.height(), 0, 0, fg.width(), fg.height());
     DisposeImage(picture);
 
     if (item.drawWatermark) {
@@ -74,7 +75,7 @@ DrawnFrame DrawFrame(const CompositorItem& item, const FrameDrawing& drawing, st
         painter.drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, item.text);
     }
     painter.end();
-    DrawnFrame drawn{std::move(canvas), {}, {}, {}};
+    DrawnFrame drawn{true, std::move(canvas), {}, {}, {}};
     EncodeFrame(drawn, encoding);
     return drawn;
 }

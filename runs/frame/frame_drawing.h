@@ -44,6 +44,7 @@ struct FrameEncoding {
 
 // One frame drawn and encoded.
 struct DrawnFrame {
+    bool frameRead = false; // false: the frame file was missing or unreadable, and nothing was drawn
     QImage picture;
     FrameEncoding encoding;
     QByteArray jpeg;

@@ -30,8 +30,9 @@ StageOutcome ExtractionStage(FrameContext& context)
     const ToolJobMark audio = jobs.Mark();
     jobs.StartToolJob(kMediaTool, AudioExtractionCommand(item, root), host.AppDataDir());
     // A source without sound gives no audio (the tool says so with its exit code); the assembly
-    // puts silence in its place.
-    if (!HasAudioStream(item.sourcePath))
+    // puts silence in its place. A source with sound must deliver it.
+    item.sourceHasSound = HasAudioStream(item.sourcePath);
+    if (!item.sourceHasSound)
         jobs.Excuse(audio);
     const QStringList frameJob = FrameExtractionCommand(item, root, context.options);
     host.SetCanvasSize(item.videoWidth, item.videoHeight);

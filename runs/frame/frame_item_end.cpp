@@ -8,8 +8,10 @@
 #include "runs/frame/frame_stages.h"
 #include "runs/frame/frame_texts.h"
 #include "runs/frame/frame_tool_waits.h"
+#include "runs/result_verdict.h"
 #include "runs/scratch_folder.h"
 #include "runs/speed_pass.h"
+#include "services/media_probes.h"
 #include "services/tool_jobs.h"
 #include "services/waits.h"
 
@@ -30,6 +32,29 @@ void WaitForJudgedFile(FrameContext& context)
                     [position](double megabytes, std::int64_t) { return FinalWaitPanelText(megabytes, position); });
 }
 
+// The length the assembly makes: the item's frames, and the intro's in front of them.
+double ExpectedItemSeconds(const FrameContext& context)
+{
+    const std::int64_t introFrames = IsTicked(context.options.ChHead) ? context.run.introFramesExtracted : 0;
+    return static_cast<double>(context.item.frameCount + introFrames) / kFramesPerSecond;
+}
+
+// Judges the output; a refused one is removed and its cause shown. Returns whether it passed.
+bool Judge(FrameContext& context, double smallestMegabytes)
+{
+    FrameItem& item = context.item;
+    // A job of the item that failed, was ended or never started (after a stop) leaves no result.
+    const ResultVerdict verdict = JudgeResult(item.judgedFile, {ExpectedItemSeconds(context), 0, smallestMegabytes},
+                                              context.run.jobs.AllSucceededSince(item.jobsMark));
+    if (verdict.Accepted())
+        return true;
+    item.failed = true;
+    context.host.SetRowStatus(item.row, VerdictText(false, verdict.megabytes, ItemElapsedSeconds(item)));
+    item.failureCause = ResultFaultText(verdict);
+    QFile::remove(item.judgedFile);
+    return false;
+}
+
 void RetryAndJudge(FrameContext& context)
 {
     FrameItem& item = context.item;
@@ -42,13 +67,8 @@ void RetryAndJudge(FrameContext& context)
     }
     WaitSeconds(2);
     WaitForJudgedFile(context);
-    double megabytes = MeasuredMegabytes(item.judgedFile);
-    // A job of the item that failed, was ended or never started (after a stop) leaves no result.
-    if (!jobs.AllSucceededSince(item.jobsMark))
-        megabytes = 0;
-    context.host.SetRowStatus(item.row, RetryVerdictText(megabytes, ItemElapsedSeconds(item)));
-    if (megabytes < kFailedBelowMegabytes)
-        QFile::remove(item.judgedFile);
+    if (Judge(context, kFailedBelowMegabytes))
+        context.host.SetRowStatus(item.row, VerdictText(true, MeasuredMegabytes(item.judgedFile), ItemElapsedSeconds(item)));
 }
 
 } // namespace
@@ -56,6 +76,14 @@ void RetryAndJudge(FrameContext& context)
 StageOutcome WaitAndVerdictStage(FrameContext& context)
 {
     const EditOptions& options = context.options;
+    FrameItem& item = context.item;
+    if (item.sourceIncomplete) {
+        item.failed = true;
+        context.host.SetRowStatus(item.row, VerdictText(false, 0, ItemElapsedSeconds(item)));
+        item.failureCause = kSourceIncompleteCause;
+        QFile::remove(item.outputPath);
+        return StageOutcome::Continue;
+    }
     const bool withIntro = IsTicked(options.ChHead);
     if (!IsTicked(options.ChBackup) && !withIntro)
         WaitSeconds(2);
@@ -63,31 +91,27 @@ StageOutcome WaitAndVerdictStage(FrameContext& context)
     context.item.finalSizeMegabytes = MeasuredMegabytes(context.item.judgedFile);
     if (context.item.finalSizeMegabytes < kRetryBelowMegabytes && !withIntro)
         RetryAndJudge(context);
+    else
+        Judge(context, 0); // without a retry no size rule applies, but the output must be the video asked for
     return StageOutcome::Continue;
 }
 
 StageOutcome SpeedPassStage(FrameContext& context)
 {
     FrameItem& item = context.item;
-    if (item.retried)
+    if (item.retried || item.failed)
         return StageOutcome::Continue;
     RunHost& host = context.host;
-    // A job of the item that failed, was ended or never started (after a stop) leaves no result,
-    // whatever it wrote.
-    if (!context.run.jobs.AllSucceededSince(item.jobsMark)) {
-        host.SetRowStatus(item.row, RetryVerdictText(0, ItemElapsedSeconds(item)));
-        QFile::remove(item.outputPath);
-        return StageOutcome::Continue;
-    }
     if (!IsTicked(context.options.ChSpeed)) {
         host.SetRowStatus(item.row, ClosingText(item.finalSizeMegabytes, ItemElapsedSeconds(item), false));
         return StageOutcome::Continue;
     }
     const ItemPosition position{context.run.itemNumber, context.run.itemCount};
     double megabytes = 0;
+    const double outputSeconds = GetVideoStreamDuration(item.outputPath).value_or(ExpectedItemSeconds(context));
     const bool changed = RunSpeedPass(
         context.run.jobs, item.outputPath, SpeedWorkFile(context.run.outputNames, item.outputPath),
-        SpeedFiltersFor(context.options.SpeedFilterArgs, item.outputPath), host.AppDataDir(),
+        SpeedFiltersFor(context.options.SpeedFilterArgs, item.outputPath), outputSeconds, host.AppDataDir(),
         [&](const QString& workFile) {
             host.PumpMessages();
             megabytes = MeasuredMegabytes(workFile, megabytes);
@@ -95,9 +119,9 @@ StageOutcome SpeedPassStage(FrameContext& context)
             host.SetStatusText(SpeedPanelText(megabytes, position));
         });
     if (!changed) {
-        // The item asked for a new speed and did not get it: its old-speed file is no result.
-        host.SetRowStatus(item.row, RetryVerdictText(0, ItemElapsedSeconds(item)));
-        QFile::remove(item.outputPath);
+        // The item did not get its new speed, but the finished output before the pass stays.
+        host.SetRowStatus(item.row, VerdictText(false, MeasuredMegabytes(item.outputPath), ItemElapsedSeconds(item)));
+        item.failureCause = kSpeedPassFailedCause;
         return StageOutcome::Continue;
     }
     host.SetRowStatus(item.row, ClosingText(MeasuredMegabytes(item.outputPath), ItemElapsedSeconds(item), true));
@@ -110,10 +134,16 @@ StageOutcome ItemEndStage(FrameContext& context)
     const FrameItem& item = context.item;
     // Every verdict that fails an item writes a text that begins so. The cause is sought while
     // the scratch folder still holds the item's files, so that a full one shows.
-    const QString cause = host.Cell(item.row, kColumnStatus).startsWith(QStringLiteral("失败"))
-                              ? FailureCause({item.sourcePath}, item.outputPath,
-                                             {host.ScratchDriveRoot(), host.AppDataDir()})
-                              : QString();
+    // A refused output's cause is the file system's where it shows one, else the verdict's; a
+    // failed speed pass, whose output stays, says so.
+    QString cause = item.failed || item.failureCause.isEmpty()
+                        ? (host.Cell(item.row, kColumnStatus).startsWith(QStringLiteral("失败"))
+                               ? FailureCause({item.sourcePath}, item.outputPath,
+                                              {host.ScratchDriveRoot(), host.AppDataDir()})
+                               : QString())
+                        : QString();
+    if (cause.isEmpty() && !host.StopRequested())
+        cause = item.failureCause;
     host.SetStatusText(kScratchCleaningPanelText);
     // With an intro its frames and audio serve the next items: only the item's frames go.
     if (IsTicked(context.options.ChHead))

@@ -91,9 +91,9 @@ QString FinalWaitPanelText(double megabytes, ItemPosition item)
     return QStringLiteral("状态：视频编辑中...") + MegabytesText(megabytes) + OfItems(item);
 }
 
-QString RetryVerdictText(double megabytes, std::int64_t elapsed)
+QString VerdictText(bool accepted, double megabytes, std::int64_t elapsed)
 {
-    const QString verdict = megabytes < 0.1 ? QStringLiteral("失败！") : QStringLiteral("Ok！");
+    const QString verdict = accepted ? QStringLiteral("Ok！") : QStringLiteral("失败！");
     return verdict + MegabytesText(megabytes) + QStringLiteral("；") + Elapsed(elapsed);
 }
 

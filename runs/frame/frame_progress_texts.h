@@ -37,8 +37,8 @@ QString EncodesPanelText(ItemPosition item);
 QString FinalWaitCellText(double megabytes, std::int64_t elapsed);
 QString FinalWaitPanelText(double megabytes, ItemPosition item);
 
-// The verdict after a retry: "失败！" below 0.1 MB, else "Ok！".
-QString RetryVerdictText(double megabytes, std::int64_t elapsed);
+// A verdict with the size: "Ok！" or "失败！", the size text, "；" and the elapsed time.
+QString VerdictText(bool accepted, double megabytes, std::int64_t elapsed);
 
 // The speed pass on the finished output.
 QString SpeedCellText(double megabytes, std::int64_t elapsed);
@@ -47,6 +47,9 @@ QString SpeedPanelText(double megabytes, ItemPosition item);
 // The closing text of an item that needed no retry. Without a speed pass the size keeps the
 // bare form (.523) that this text has always shown; after one it reads 0.523.
 QString ClosingText(double megabytes, std::int64_t elapsed, bool afterSpeedPass);
+
+// The cause of a failed item whose extraction did not deliver the source's frames or sound.
+inline const QString kSourceIncompleteCause = QStringLiteral("源视频的画面或声音未能完整取出（文件被删除、替换或磁盘已满）");
 
 inline const QString kFrameCleanupText = QStringLiteral("状态：临时文件清理中...");
 

@@ -95,7 +95,7 @@ protected:
     QImage Composed(int number) const { return QImage(Frame(number)); }
 
     // The extraction has ended before the compositor starts.
-    std::int64_t ComposeAfterExtraction() { return ComposeItemFrames(host, item, watermark, [] { return false; }); }
+    ComposedFrames ComposeAfterExtraction() { return ComposeItemFrames(host, item, watermark, [] { return false; }); }
 
     QTemporaryDir dir_;
     RecordingRunHost host{Path("program"), Path("data"), Path("scratch")};
@@ -148,8 +148,7 @@ TEST_F(FrameCompositorTest, StopDuringTheSecondLoopSavesNoFrameDrawnAfterIt)
         if (h.pumps >= 2)
             h.stopRequested = true;
     };
-    const std::int64_t next = ComposeAfterExtraction();
-    EXPECT_EQ(next, 5);
+    EXPECT_EQ(ComposeAfterExtraction().nextFrame, 5);
     EXPECT_EQ(host.RowStatusHistory(1).size(), 2);
     EXPECT_EQ(FileBytes(Frame(5)), extracted5); // drawn ahead, but never saved
 }
@@ -169,13 +168,28 @@ TEST_F(FrameCompositorTest, BackgroundPictureFollowsItsFile)
     EXPECT_TRUE(backgrounds.Picture(back).isNull());
 }
 
-TEST_F(FrameCompositorTest, FrameCountAboveTheExtractedFramesSavesTheCanvasWithoutAFrame)
+// A source that vanished or filled the disk mid-run leaves fewer frames, or a last one cut off:
+// the compositor stops there and tells how many it found, and draws no canvas in their place.
+TEST_F(FrameCompositorTest, StopsAtTheFirstFrameTheExtractionDidNotDeliver)
 {
-    item.frameCount = 3;
-    WriteFrames(1);
-    ComposeAfterExtraction();
-    EXPECT_TRUE(Near(Composed(3).pixelColor(20, 20), item.backColour));
-    EXPECT_TRUE(QFileInfo::exists(Frame(4)));
+    item.frameCount = 9;
+    for (const bool cutOff : {false, true}) {
+        SCOPED_TRACE(cutOff);
+        QDir(Path("Images")).removeRecursively();
+        ASSERT_TRUE(QDir(dir_.path()).mkpath("Images"));
+        WriteFrames(cutOff ? 6 : 4);
+        if (cutOff) {
+            QFile five(Frame(5));
+            ASSERT_TRUE(five.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            five.write(JpegOf(Solid(QSize(kWidth, kHeight), FrameColour(5))).left(20));
+        }
+        const QByteArray five = FileBytes(Frame(5));
+        EXPECT_EQ(ComposeAfterExtraction().framesFound, 4);
+        EXPECT_TRUE(Near(Composed(3).pixelColor(20, 20), FrameColour(3)));
+        EXPECT_EQ(FileBytes(Frame(5)), five);
+        EXPECT_EQ(QFileInfo::exists(Frame(6)), cutOff);
+        EXPECT_FALSE(QFileInfo::exists(Frame(7)));
+    }
 }
 
 TEST_F(FrameCompositorTest, DrawsBackgroundFrameWatermarkAndTextWhereTheItemSays)

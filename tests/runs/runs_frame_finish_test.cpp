@@ -3,11 +3,14 @@
 // verdict, the speed pass, the closing texts, progress, the stop, and what is left behind.
 
 #include "runs/frame/frame_edit.h"
+#include "runs/frame/frame_progress_texts.h"
 #include "runs/frame/media_tool_wait.h"
+#include "runs/speed_pass.h"
 #include "runs/direct/media_tool.h"
 #include "services/tool_jobs.h"
 #include "support/elapsed_text.h"
 #include "support/joined_arguments.h"
+#include "support/media_fixtures.h"
 #include "support/qt_printers.h"
 #include "support/recording_run_host.h"
 #include "support/recording_tool.h"
@@ -16,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -42,10 +46,13 @@ protected:
 
     QString Path(const QString& relative) const { return folders_.Path(relative); }
 
-    // Sizes of the outputs, per call in order: the audio and frame jobs come first.
+    // Sizes of the outputs, per call in order: the audio and frame jobs come first. The outputs
+    // are a 1 s video (about the item's 0.2 s), the frame job's the item's five frames.
     void Install(const QStringList& sizes, int delayMs = 0)
     {
-        ASSERT_TRUE(InstallRecordingTool(Path("program"), Path("calls.jsonl"), sizes.join(','), delayMs));
+        ASSERT_TRUE(QImage(64, 48, QImage::Format_RGB32).save(Path("frame.jpg")));
+        ASSERT_TRUE(InstallRecordingTool(Path("program"), Path("calls.jsonl"), sizes.join(','), delayMs,
+                                         {StandInClip(Path("media"), 1), Path("frame.jpg"), 5}));
     }
 
     // A JpgToAvi stand-in that notes its arguments.
@@ -137,7 +144,7 @@ TEST_F(FrameFinishTest, SpeedPassReplacesTheOutputAndShowsItsSize)
 
 TEST_F(FrameFinishTest, DirectAssemblyWithIntroEncodesBothPartsAndJoinsThemWithoutRetry)
 {
-    Install({"1000", "1000", kThreeMegabytes, kThreeMegabytes, kThreeMegabytes, kThreeMegabytes, kHalf});
+    Install({"1000", "1000", kThreeMegabytes, kThreeMegabytes, kThreeMegabytes, kThreeMegabytes, kHalf}, 300);
     options.ChHead = kTicked;
     options.LHeadV = Path("in/intro.mp4");
     RunFrameEdit(host, options);
@@ -169,8 +176,8 @@ TEST_F(FrameFinishTest, AlternativeAssemblyMakesTheAviThenMuxes)
         QFile avi(Path("avi.txt"));
         ASSERT_TRUE(avi.open(QIODevice::ReadOnly));
         const QStringList aviCalls = QString::fromUtf8(avi.readAll()).split('\n', Qt::SkipEmptyParts);
-        // Frames 1 to 5 composed and copied make six files, with the extraction's own output.
-        EXPECT_TRUE(aviCalls.last().startsWith(Scratch("Images/ ") + "7 250 64 48 ")) << aviCalls.last().toStdString();
+        // Frames 1 to 5 composed, the fifth copied over a sixth.
+        EXPECT_TRUE(aviCalls.last().startsWith(Scratch("Images/ ") + "6 250 64 48 ")) << aviCalls.last().toStdString();
         const QStringList calls = CallsAfterExtraction();
         const QString mux = Joined({"-i", Scratch(intro ? "M.mp3" : "Tmp.mp3"), "-i", Scratch(intro ? "M.avi" : "Main.avi"),
                                     "-q:v", "0", "-q:a", "0", "-y", "-b:v", "1000k", "-acodec", "copy", "-vcodec",
@@ -179,6 +186,59 @@ TEST_F(FrameFinishTest, AlternativeAssemblyMakesTheAviThenMuxes)
         EXPECT_TRUE(test::WithoutElapsed(host.RowStatusHistory(1)).contains(QStringLiteral("主视频预处理中...耗时：t")));
         EXPECT_TRUE(Status().startsWith("Ok！3Mb；耗时：")) << Status().toStdString();
     }
+}
+
+// What the tool left is judged by probing it: filler of a large size is no result.
+TEST_F(FrameFinishTest, LargeResultThatIsNoVideoFailsAndIsRemoved)
+{
+    ASSERT_TRUE(QImage(64, 48, QImage::Format_RGB32).save(Path("frame.jpg")));
+    ASSERT_TRUE(InstallRecordingTool(Path("program"), Path("calls.jsonl"), kThreeMegabytes, 0,
+                                     {QString(), Path("frame.jpg"), 5}));
+    RunFrameEdit(host, options);
+
+    EXPECT_EQ(CallsAfterExtraction(), QStringList({Direct()})); // large enough for no retry
+    EXPECT_TRUE(Status().startsWith("失败！3Mb；")) << Status().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Output()));
+}
+
+// Too few frames (a source that vanished or was replaced mid-run), or no sound from a source
+// that has sound: nothing is assembled, and no canvas or silence stands in.
+TEST_F(FrameFinishTest, ExtractionThatDeliversTooLittleFailsTheItemWithoutAssembly)
+{
+    ClipSpec withSound;
+    withSound.width = 64;
+    withSound.height = 48;
+    ASSERT_TRUE(MakeClip(Path("in/clip.mp4"), withSound));
+    const struct { const char* name; QString duration; QStringList sizes; } cases[] = {
+        {"5 frames of 4 s", "4", {kThreeMegabytes}},
+        {"no sound", "0.2", {"0"}}, // the frames come all the same
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(Path("calls.jsonl"));
+        host.statusHistory.clear();
+        host.grid[1][kColumnDuration] = c.duration;
+        Install(c.sizes);
+        RunFrameEdit(host, options);
+
+        EXPECT_TRUE(CallsAfterExtraction().isEmpty());
+        EXPECT_TRUE(Status().startsWith("失败！0Mb；")) << Status().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(Output()));
+        EXPECT_TRUE(host.statusHistory.contains(QStringLiteral("状态：第1行失败：") + kSourceIncompleteCause));
+    }
+}
+
+TEST_F(FrameFinishTest, FailedSpeedPassKeepsTheOutputBeforeIt)
+{
+    Install({kThreeMegabytes, kThreeMegabytes, kThreeMegabytes, "0"});
+    options.ChSpeed = kTicked;
+    options.SpeedFilterArgs = {"-filter:v", "setpts=0.5*PTS"};
+    RunFrameEdit(host, options);
+
+    ASSERT_EQ(CallsAfterExtraction().size(), 2);
+    EXPECT_EQ(QFileInfo(Output()).size(), 3145728);
+    EXPECT_TRUE(Status().startsWith("失败！3Mb；")) << Status().toStdString();
+    EXPECT_TRUE(host.statusHistory.contains(QStringLiteral("状态：第1行失败：") + kSpeedPassFailedCause));
 }
 
 // After a stop no job starts: the small result is not made again, and the row fails.

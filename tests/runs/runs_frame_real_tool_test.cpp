@@ -87,7 +87,7 @@ TEST_F(FrameRealToolTest, ToolThatWritesNothingIsRetriedThenFails)
     EXPECT_TRUE(history.last().startsWith("失败！0Mb；")) << history.last().toStdString();
     EXPECT_FALSE(QFileInfo::exists(Path("out/one.mp4")));
     EXPECT_FALSE(QFileInfo::exists(Path("scratch/Merg")));
-    EXPECT_EQ(silent.statusHistory.last(), "状态：处理完毕！");
+    EXPECT_TRUE(silent.statusHistory.last().startsWith("状态：处理完毕！")) << silent.statusHistory.last().toStdString();
 }
 
 TEST_F(FrameRealToolTest, SourceWithoutSoundGivesAVideoWithASilentTrack)

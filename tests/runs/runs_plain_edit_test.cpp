@@ -4,6 +4,7 @@
 #include "runs/direct/filter_text.h"
 #include "runs/direct/plain_edit.h"
 #include "runs/drawn_text.h"
+#include "runs/speed_pass.h"
 #include "services/font_family.h"
 #include "support/qt_printers.h"
 #include "support/recording_run_host.h"
@@ -35,9 +36,15 @@ protected:
 
     QString Path(const QString& relative) const { return folders_.Path(relative); }
 
-    void Install(const QString& outputBytes = kThreeMegabytes, int delayMs = 0)
+    // The stand-in's outputs are videos of these lengths (one per call, the last one repeating):
+    // by default 9 s, the length of a 10 s row cut to 8 s or left whole.
+    void Install(const QString& outputBytes = kThreeMegabytes, int delayMs = 0, const QList<double>& seconds = {9})
     {
-        ASSERT_TRUE(InstallRecordingTool(Path("program"), Path("calls.jsonl"), outputBytes, delayMs));
+        QStringList clips;
+        for (const double length : seconds)
+            clips << StandInClip(Path("media"), length);
+        ASSERT_TRUE(InstallRecordingTool(Path("program"), Path("calls.jsonl"), outputBytes, delayMs,
+                                         {clips.join(','), {}, 0}));
     }
 
     // A source file in "in" with its grid row.
@@ -160,7 +167,7 @@ TEST_F(PlainEditRunTest, StopDuringTheSecondRowFinishesThatRowOnly)
 
 TEST_F(PlainEditRunTest, SpeedPassReplacesTheOutput)
 {
-    Install(kThreeMegabytes, 150);
+    Install(kThreeMegabytes, 150, {9, 4.5});
     AddSource("clip");
     options.ChCutTime = kTicked;
     options.EditOptionCount = 1;
@@ -184,19 +191,31 @@ TEST_F(PlainEditRunTest, SpeedPassReplacesTheOutput)
     EXPECT_EQ(QFileInfo(Path("out/clip.mp4")).size(), 3145728);
 }
 
-TEST_F(PlainEditRunTest, FailedSpeedPassFailsTheRow)
+// A speed job that writes nothing, or a file that did not change its length: the row failed,
+// but its finished result before the pass stays, and the status bar says so.
+TEST_F(PlainEditRunTest, FailedSpeedPassKeepsTheResultBeforeIt)
 {
-    Install("3145728,0");
-    AddSource("clip");
-    options.ChCutTime = kTicked;
-    options.EditOptionCount = 1;
-    options.ChSpeed = kTicked;
-    options.SpeedFilterArgs = {"-filter:v", "setpts=0.5*PTS"};
-    Run();
-    // The file at its old speed is not what the row asked for.
-    EXPECT_FALSE(QFile::exists(Path("out/clip.mp4")));
-    EXPECT_FALSE(QFile::exists(Path("out/Tmp.mp4")));
-    EXPECT_TRUE(host.Cell(1, kColumnStatus).startsWith(QStringLiteral("失败!0；")));
+    const struct { const char* name; QString sizes; QList<double> seconds; } cases[] = {
+        {"no work file", "3145728,0", {9}},
+        {"old length", "3145728,1000000", {9, 9}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(Path("calls.jsonl"));
+        host.statusHistory.clear();
+        Install(c.sizes, 0, c.seconds);
+        if (host.GridRows() < 2)
+            AddSource("clip");
+        options.ChCutTime = kTicked;
+        options.EditOptionCount = 1;
+        options.ChSpeed = kTicked;
+        options.SpeedFilterArgs = {"-filter:v", "setpts=0.5*PTS"};
+        Run();
+        EXPECT_EQ(QFileInfo(Path("out/clip.mp4")).size(), 3145728);
+        EXPECT_FALSE(QFile::exists(Path("out/Tmp.mp4")));
+        EXPECT_TRUE(host.Cell(1, kColumnStatus).startsWith(QStringLiteral("失败!3；"))) << host.Cell(1, kColumnStatus).toStdString();
+        EXPECT_TRUE(host.statusHistory.contains(QStringLiteral("状态：第1行失败：") + kSpeedPassFailedCause));
+    }
 }
 
 TEST_F(PlainEditRunTest, OutputFolderOfTheSourcesNeverTouchesThem)

@@ -90,7 +90,8 @@ protected:
     void SetUp() override
     {
         QDir().mkpath(Path("out"));
-        ASSERT_TRUE(InstallRecordingTool(Path("program"), Record(), "2000"));
+        // Every output is a video of 10.5 s: the 10 s source with a 0.5 s clip inserted.
+        ASSERT_TRUE(InstallRecordingTool(Path("program"), Record(), "2000", 0, {StandInClip(Path("media"), 10.5), {}, 0}));
         host.AddRow("clip", "mp4", "/in", "1280", "720", "10", "900");
     }
 

@@ -89,8 +89,10 @@ protected:
 
 TEST_F(SubtitleRunTest, EveryEntryGetsAGapAndATextPartWhichTheJoinPutsInOrder)
 {
-    // Each call lasts long enough for the join's wait to show the output it waits for.
-    ASSERT_TRUE(InstallRecordingTool(Path("program"), Path("calls.jsonl"), "3145728", 200));
+    // Each call lasts long enough for the join's wait to show the output it waits for, and
+    // writes a video of the row's 60 s, which the parts cover.
+    ASSERT_TRUE(InstallRecordingTool(Path("program"), Path("calls.jsonl"), "3145728", 200,
+                                     {StandInClip(Path("media"), 60), {}, 0}));
     AddSource("clip", "1\r\n00:00:00,500 --> 00:00:02,000\r\nA\r\n\r\n"
                       "2\r\n00:00:05,000 --> 00:00:07,000\r\nB's: 100%\r\n\r\n");
     host.measuringLabel->setText(QStringLiteral("watermark"));

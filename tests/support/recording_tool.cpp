@@ -1,9 +1,11 @@
 #include "support/recording_tool.h"
 
 #include "platform/numbers.h"
+#include "support/media_fixtures.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -15,14 +17,31 @@ QString RecordingToolPath()
 }
 
 bool InstallRecordingTool(const QString& programFolder, const QString& recordFile,
-                          const QString& outputBytes, int delayMs)
+                          const QString& outputBytes, int delayMs, const RecordedMedia& media)
 {
     qputenv("VANTREL_RECORD_FILE", QFile::encodeName(recordFile));
     qputenv("VANTREL_RECORD_OUTPUT_BYTES", outputBytes.toUtf8());
     qputenv("VANTREL_RECORD_DELAY_MS", WholeText(delayMs).toUtf8());
+    qputenv("VANTREL_RECORD_OUTPUT_MEDIA", QFile::encodeName(media.clip));
+    qputenv("VANTREL_RECORD_FRAMES", media.frame.isEmpty() ? QByteArray()
+                                                            : WholeText(media.frameCount).toUtf8() + ':' + QFile::encodeName(media.frame));
     const QString target = QDir(programFolder).filePath(QStringLiteral("DuzEdeda"));
     QFile::remove(target);
     return QDir().mkpath(programFolder) && QFile::copy(RecordingToolPath(), target);
+}
+
+QString StandInClip(const QString& folder, double seconds)
+{
+    const QString path = QDir(folder).filePath(QStringLiteral("stand-in ") + DoubleText(seconds) + QStringLiteral(" s.mp4"));
+    if (QFileInfo::exists(path))
+        return path;
+    ClipSpec spec;
+    spec.width = 32;
+    spec.height = 32;
+    spec.seconds = seconds;
+    spec.frameRate = QStringLiteral("5");
+    spec.audio = false;
+    return QDir().mkpath(folder) && MakeClip(path, spec) ? path : QString();
 }
 
 QList<QStringList> RecordedCalls(const QString& recordFile)

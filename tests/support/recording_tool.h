@@ -16,8 +16,24 @@ QString RecordingToolPath();
 // every call; "3145728,50000" one size per call (the last one repeats). delayMs keeps each call
 // running that long. The settings go into this process's environment, which the runs' tool
 // jobs inherit.
+//
+// The runs judge their results by probing them, so a test that expects a result gives the
+// stand-in real media: every output then becomes a copy of `media.clip` (padded to the call's
+// size; a size of 0 writes nothing), and a frame pattern output ("%06d.jpg") `media.frameCount`
+// copies of `media.frame`.
+struct RecordedMedia {
+    QString clip; // one media file, or one per call separated by commas (the last one repeats)
+    QString frame;
+    int frameCount = 0;
+};
+
 bool InstallRecordingTool(const QString& programFolder, const QString& recordFile,
-                          const QString& outputBytes = QString(), int delayMs = 0);
+                          const QString& outputBytes = QString(), int delayMs = 0,
+                          const RecordedMedia& media = {});
+
+// A tiny video of the given length (32 x 32, 5 frames per second, no sound) in the folder, made
+// once: the stand-in's media for results of that length. Empty when it cannot be made.
+QString StandInClip(const QString& folder, double seconds);
 
 // Every recorded call, in order, as its argument list.
 QList<QStringList> RecordedCalls(const QString& recordFile);

@@ -175,7 +175,8 @@ TEST_F(BatchWindowTest, TheMissingEditWarningOnlyWhenNothingIsTicked)
 
 TEST_F(BatchWindowTest, StopDuringTheSecondOfThreeRows)
 {
-    ASSERT_TRUE(InstallRecordingTool(Path("program"), Path("calls.jsonl"), "3145728", 400));
+    ASSERT_TRUE(InstallRecordingTool(Path("program"), Path("calls.jsonl"), "3145728", 400,
+                                     {StandInClip(Path("media"), 2), {}, 0})); // the rows' 4 s cut to 2 s
     for (const char* name : {"one", "two", "three"})
         AddRow(QString::fromUtf8(name));
     form.ui.ChBat->SetValue(1);
@@ -211,7 +212,8 @@ TEST_F(BatchWindowTest, StopDuringTheSecondOfThreeRows)
 // count rounded down, would leave a run of 1.6 s showing 00:00:00.
 TEST_F(BatchWindowTest, ElapsedLabelShowsTheWholeSecondsThatPassed)
 {
-    ASSERT_TRUE(InstallRecordingTool(Path("program"), Path("calls.jsonl"), "3145728", 1600));
+    ASSERT_TRUE(InstallRecordingTool(Path("program"), Path("calls.jsonl"), "3145728", 1600,
+                                     {StandInClip(Path("media"), 2), {}, 0})); // the rows' 4 s cut to 2 s
     AddRow("one");
     form.ui.ChBat->SetValue(1);
     TickCut();
