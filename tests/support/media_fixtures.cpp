@@ -7,6 +7,8 @@
 #include <QJsonObject>
 #include <QProcess>
 
+#include <cstdlib>
+
 #include "platform/numbers.h"
 
 namespace vantrel {
@@ -196,6 +198,17 @@ QImage FilteredBlackFrame(const QString& filterGraph, int width, int height)
                  &png))
         return {};
     return QImage::fromData(png, "PNG");
+}
+
+double MeanGreyDifference(const QImage& a, const QImage& b)
+{
+    if (a.isNull() || a.size() != b.size())
+        return 255;
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            sum += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
+    return sum / (a.width() * a.height());
 }
 
 } // namespace vantrel

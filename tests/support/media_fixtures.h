@@ -66,6 +66,10 @@ double DecodedSoundSeconds(const QString& path);
 // read. Tests judge a result's pixels with it.
 QImage DecodeFrame(const QString& path, double seconds = 0);
 
+// The mean difference of two pictures' grey values, 0 for equal ones; 255 when either is null
+// or their sizes differ.
+double MeanGreyDifference(const QImage& a, const QImage& b);
+
 // One frame of a black lavfi picture of the given size passed through a video filter graph;
 // null when the media tool refuses the graph.
 QImage FilteredBlackFrame(const QString& filterGraph, int width, int height);

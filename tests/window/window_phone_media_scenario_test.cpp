@@ -82,17 +82,6 @@ private:
 };
 
 // Mean difference of the grey levels of two pictures of one size; 255 when they differ in size.
-double MeanDifference(const QImage& a, const QImage& b)
-{
-    if (a.isNull() || a.size() != b.size())
-        return 255;
-    double sum = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            sum += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
-    return sum / (a.width() * a.height());
-}
-
 class PhoneMediaScenarioTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -149,7 +138,7 @@ TEST_F(PhoneMediaScenarioTest, ARotatedPhoneClipIsWorkedOnUpright)
     EXPECT_EQ(QSize(media.width, media.height), QSize(180, 320));
     EXPECT_EQ(media.rotation, 0);
     // Flipped top to bottom, the frame is the upright source's picture upside down.
-    EXPECT_LT(MeanDifference(DecodeFrame(out + "phone.mp4", 1).mirrored(false, true), upright), 20);
+    EXPECT_LT(MeanGreyDifference(DecodeFrame(out + "phone.mp4", 1).mirrored(false, true), upright), 20);
 
     // The background pass: the picture on the background keeps its shape.
     QDir(out).removeRecursively();
@@ -162,7 +151,7 @@ TEST_F(PhoneMediaScenarioTest, ARotatedPhoneClipIsWorkedOnUpright)
     // The foreground is the picture at 80 %, 10 % in from the left and the top.
     const QImage composed = DecodeFrame(out + "phone.mp4", 1);
     ASSERT_EQ(composed.size(), QSize(180, 320));
-    EXPECT_LT(MeanDifference(composed.copy(18, 32, 144, 256), upright.scaled(144, 256)), 20);
+    EXPECT_LT(MeanGreyDifference(composed.copy(18, 32, 144, 256), upright.scaled(144, 256)), 20);
 }
 
 // PCM cannot be copied into an MP4: the flip with a cut encodes it to AAC, as long as the picture.

@@ -50,18 +50,6 @@ int BrightPixelsBelow(const QImage& frame)
     return count;
 }
 
-// The mean difference of two frames' grey values; 0 for equal pictures.
-double MeanDifference(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size() || a.isNull())
-        return 255;
-    double sum = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            sum += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
-    return sum / (a.width() * a.height());
-}
-
 class SubtitleScenarioTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -167,11 +155,11 @@ TEST_F(SubtitleScenarioTest, EveryEncodingAndFormatBurnsTheSameSubtitles)
         EXPECT_GT(BrightPixelsBelow(DecodeFrame(Output(name), kInCue)), 100) << name.toStdString();
         EXPECT_EQ(BrightPixelsBelow(DecodeFrame(Output(name), kInGap)), 0) << name.toStdString();
         if (i < 6) { // every encoding and the ASS file read the same texts
-            EXPECT_LT(MeanDifference(DecodeFrame(Output(name), kInCue), reference), 1) << name.toStdString();
+            EXPECT_LT(MeanGreyDifference(DecodeFrame(Output(name), kInCue), reference), 1) << name.toStdString();
         }
     }
     // ChFtoJ: the traditional text is drawn as its simplified form.
-    EXPECT_LT(MeanDifference(DecodeFrame(Output("traditional"), kInCue), DecodeFrame(Output("simplified"), kInCue)), 1);
+    EXPECT_LT(MeanGreyDifference(DecodeFrame(Output("traditional"), kInCue), DecodeFrame(Output("simplified"), kInCue)), 1);
 
     EXPECT_EQ(test::RowStatusOf(result, 10), QStringLiteral("状态：失败，无对应的字幕文件"));
     EXPECT_EQ(test::RowStatusOf(result, 11), QStringLiteral("状态：失败，字幕文件中没有可用的字幕"));

@@ -54,17 +54,6 @@ bool Near(QColor a, QColor b, int tolerance = 80)
            && std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
-double MeanDifference(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size() || a.isNull())
-        return 255;
-    double sum = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            sum += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
-    return sum / (a.width() * a.height());
-}
-
 // The font list's index of an installed family, as start-up fills the list.
 int FontIndex(const QString& family)
 {
@@ -156,7 +145,7 @@ TEST_F(TextPlacementScenarioTest, BottomCentreTextSitsInTheMiddleInEveryFont)
     ASSERT_EQ(inDejaVu.size(), 2);
     ExpectBottomCentre(inDejaVu[0], "Latin in DejaVu Sans");
     ExpectBottomCentre(inDejaVu[1], "Chinese with DejaVu Sans chosen");
-    EXPECT_LT(MeanDifference(inDejaVu[1], byDefault[1]), 1.0);
+    EXPECT_LT(MeanGreyDifference(inDejaVu[1], byDefault[1]), 1.0);
 }
 
 TEST_F(TextPlacementScenarioTest, SubtitleLinesAreDrawnCleanAndCentred)
@@ -200,9 +189,9 @@ TEST_F(TextPlacementScenarioTest, SubtitleLinesAreDrawnCleanAndCentred)
         const QImage tagged = DecodeFrame(Output(QString::fromLatin1(name) + " tagged"), 1.2);
         ExpectBottomCentre(tagged, "first cue");
         // Tags removed, the comma kept: the same pixels as the text written without tags.
-        EXPECT_LT(MeanDifference(tagged, DecodeFrame(Output(QString::fromLatin1(name) + " plain"), 1.2)), 1.0);
+        EXPECT_LT(MeanGreyDifference(tagged, DecodeFrame(Output(QString::fromLatin1(name) + " plain"), 1.2)), 1.0);
     }
-    EXPECT_LT(MeanDifference(DecodeFrame(Output("srt tagged"), 3), DecodeFrame(Output("srt plain"), 3)), 1.0);
+    EXPECT_LT(MeanGreyDifference(DecodeFrame(Output("srt tagged"), 3), DecodeFrame(Output("srt plain"), 3)), 1.0);
     // "\N" breaks the line: "中文" over "B", as high as wide, where "中文 B" on one line is three
     // times wider than high.
     const QImage twoLines = DecodeFrame(Output("ass tagged"), 3);
