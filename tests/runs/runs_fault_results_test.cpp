@@ -8,6 +8,7 @@
 #include "runs/direct/plain_edit.h"
 #include "runs/direct/random_series_run.h"
 #include "runs/frame/frame_edit.h"
+#include "support/fault_tool.h"
 #include "support/media_fixtures.h"
 #include "support/recording_run_host.h"
 #include "support/run_folders.h"
@@ -57,18 +58,6 @@ protected:
     }
 
     QString Path(const QString& relative) const { return folders_.Path(relative); }
-
-    // A media tool in "program" made of a shell script; "$@" are its arguments, and the last
-    // one is its output.
-    void InstallTool(const QString& body)
-    {
-        ASSERT_TRUE(QDir().mkpath(Path("program")));
-        QFile tool(Path("program/DuzEdeda"));
-        ASSERT_TRUE(tool.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        tool.write(("#!/bin/sh\nfor last; do :; done\n" + body + "\n").toUtf8());
-        tool.close();
-        tool.setPermissions(tool.permissions() | QFileDevice::ExeOwner);
-    }
 
     // Runs one kind over the clip's row (the grid says `seconds`) with the program folder's
     // media tool; returns the row's last status text.
@@ -131,16 +120,15 @@ constexpr RunKind kEveryKind[] = {RunKind::Plain, RunKind::Frame, RunKind::Subti
 
 TEST_F(FaultResultTest, GarbageFromAFailingToolFailsEveryRunKind)
 {
-    InstallTool(QStringLiteral("head -c 307200 /dev/urandom > \"$last\"\nexit 1"));
+    ASSERT_TRUE(InstallFaultTool(Path("program"), QStringLiteral("garbage")));
     for (const RunKind kind : kEveryKind)
         ExpectFailed(kind, Path("program"), Path("out/"));
 }
 
 TEST_F(FaultResultTest, ResultsCutOffHalfwayFailEveryRunKind)
 {
-    // The real tool, then every file it wrote (not the frames of a pattern) cut to half.
-    InstallTool(QStringLiteral("ffmpeg \"$@\" || exit\ncase \"$last\" in *%*) exit 0;; esac\n"
-                               "truncate -s $(( $(stat -c %s \"$last\") / 2 )) \"$last\""));
+    // The real tool, then every file it wrote cut to half.
+    ASSERT_TRUE(InstallFaultTool(Path("program"), QStringLiteral("half")));
     for (const RunKind kind : kEveryKind)
         ExpectFailed(kind, Path("program"), Path("out/"));
 }
