@@ -48,6 +48,8 @@ private:
     UpDown* Spinner(const char* name, int min, int max, int step, TextBox* buddy);
     QLabel* Plain(const char16_t* caption);
     static QHBoxLayout* Row(std::initializer_list<QWidget*> widgets, bool stretchAtEnd = true);
+    static void KeepSteadyWidth(QWidget* widget);
+    static void KeepPlaceWhenHidden(QWidget* widget);
 
     QWidget* BuildFileArea();
     QGroupBox* BuildCommandPanel();
@@ -104,8 +106,8 @@ ComboBox* Form1Builder::Combo(const char* name, const QStringList& items)
 {
     auto* combo = Named(new ComboBox(), name);
     combo->AddItems(items);
-    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    combo->setMinimumContentsLength(6);
+    // Every item shows whole: the box is as wide as its longest item.
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     return combo;
 }
 
@@ -131,6 +133,21 @@ QLabel* Form1Builder::Plain(const char16_t* caption)
     return new QLabel(Text(caption));
 }
 
+// Fixes the widget's width at what it needs now, with every control it holds shown: showing or
+// hiding a control inside later changes neither its width nor its neighbours'.
+void Form1Builder::KeepSteadyWidth(QWidget* widget)
+{
+    widget->setFixedWidth(widget->minimumSizeHint().width());
+}
+
+// The control keeps its place in its row while hidden.
+void Form1Builder::KeepPlaceWhenHidden(QWidget* widget)
+{
+    QSizePolicy policy = widget->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    widget->setSizePolicy(policy);
+}
+
 QHBoxLayout* Form1Builder::Row(std::initializer_list<QWidget*> widgets, bool stretchAtEnd)
 {
     auto* row = new QHBoxLayout();
@@ -149,12 +166,18 @@ void Form1Builder::Build()
     layout->setContentsMargins(4, 4, 4, 2);
     layout->setSpacing(6);
 
-    auto* left = new QVBoxLayout();
-    left->addWidget(BuildFileArea(), 1);
-    left->addWidget(BuildCommandPanel());
-    left->addWidget(BuildRunBar());
-    layout->addLayout(left, 11);
-    layout->addWidget(BuildOptionPanel(), 13);
+    auto* left = new QWidget();
+    auto* leftRows = new QVBoxLayout(left);
+    leftRows->setContentsMargins(0, 0, 0, 0);
+    leftRows->addWidget(BuildFileArea(), 1);
+    leftRows->addWidget(BuildCommandPanel());
+    leftRows->addWidget(BuildRunBar());
+    QWidget* options = BuildOptionPanel();
+    // The option panel keeps the width its widest mode needs and the file area takes the rest,
+    // so a mode switch or an option that shows or hides a control moves nothing else.
+    KeepSteadyWidth(options);
+    layout->addWidget(left, 1);
+    layout->addWidget(options, 0);
     form_.setCentralWidget(central);
 
     BuildHiddenObjects(central);
@@ -181,6 +204,13 @@ QWidget* Form1Builder::BuildFileArea()
 
     ui_.Pre = Named(new PictureBox(area), "Pre");
     ui_.Label19 = Named(new Label(Text(u"隐藏"), ui_.Pre), "Label19");
+    // Readable on any picture: dark text on a light field of its own.
+    ui_.Label19->SetBackColor(QColor(255, 255, 255));
+    QPalette label = ui_.Label19->palette();
+    label.setColor(QPalette::WindowText, Qt::black);
+    ui_.Label19->setPalette(label);
+    ui_.Label19->setFrameShape(QFrame::Box);
+    ui_.Label19->setMargin(2);
     ui_.Label19->SetAutoSize(true);
     ui_.Label19->setCursor(Qt::PointingHandCursor);
     ui_.Label19->move(4, 4);
@@ -221,6 +251,8 @@ QWidget* Form1Builder::BuildRunBar()
 {
     auto* bar = new QWidget();
     ui_.CmdStop = Button("CmdStop", u"终止(&S)");
+    // Shown only while a run runs; the controls beside it stay where they are.
+    KeepPlaceWhenHidden(ui_.CmdStop);
     ui_.ChClip = Check("ChClip", u"独占模式", 0,
                        u"启用独占模式，则视频编辑逐帧处理模式下无法使用系统剪贴板，挂机场合适合启用");
     ui_.Pb = Named(new ProgressBar(), "Pb");
@@ -243,20 +275,28 @@ QGroupBox* Form1Builder::BuildOptionPanel()
     layout->setSpacing(4);
     layout->addWidget(BuildModeRow());
 
+    // Two columns: the edit options, and the merge settings with the panels of the other modes
+    // below them; the subtitle list, whose title is long, spans both below the columns. Each
+    // panel has one place, so one that appears moves none that were there.
+    auto* first = new QWidget();
+    auto* firstRows = new QVBoxLayout(first);
+    firstRows->setContentsMargins(0, 0, 0, 0);
+    firstRows->addWidget(BuildEditPanel());
+    firstRows->addStretch(1);
+    auto* second = new QWidget();
+    auto* secondRows = new QVBoxLayout(second);
+    secondRows->setContentsMargins(0, 0, 0, 0);
+    secondRows->addWidget(BuildMergePanel());
+    secondRows->addWidget(BuildExtraPanel());
+    secondRows->addWidget(BuildSeriesPanel());
+    secondRows->addStretch(1);
+    KeepSteadyWidth(first);
     auto* columns = new QHBoxLayout();
-    auto* first = new QVBoxLayout();
-    first->addWidget(BuildEditPanel());
-    first->addStretch(1);
-    // The panels of the other modes share the second column; merge settings are always there.
-    auto* second = new QVBoxLayout();
-    second->addWidget(BuildExtraPanel());
-    second->addWidget(BuildSeriesPanel());
-    second->addWidget(BuildSubtitlePanel());
-    second->addWidget(BuildMergePanel());
-    second->addStretch(1);
-    columns->addLayout(first, 1);
-    columns->addLayout(second, 1);
-    layout->addLayout(columns, 1);
+    columns->addWidget(first, 0, Qt::AlignTop);
+    columns->addWidget(second, 1, Qt::AlignTop);
+    layout->addLayout(columns);
+    layout->addWidget(BuildSubtitlePanel());
+    layout->addStretch(1);
     return ui_.Frame1;
 }
 
@@ -359,6 +399,8 @@ QGroupBox* Form1Builder::BuildTextPanel()
     ui_.TSY = Box("TSY", u"在此指定水印文字，30字以内");
     ui_.CmbPosSY = Combo("CmbPosSY", WatermarkPositionItems());
     ui_.CmbFont = Combo("CmbFont", {});
+    // The font list is filled at start-up with names of any length: the box keeps its width.
+    ui_.CmbFont->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     ui_.CmbFont->setMinimumContentsLength(10);
     ui_.CmbFontFile = Combo("CmbFontFile", {});
     ui_.CmbFontFile->setParent(ui_.Frame3);
@@ -379,6 +421,9 @@ QGroupBox* Form1Builder::BuildTextPanel()
     ui_.LTxtColor->setFixedSize(22, 22);
     ui_.LTxtColor->setFrameShape(QFrame::Box);
     ui_.ChHigh = Check("ChHigh", u"高清文字", 0, u"启用则文字水印高清，但处理速度超级慢");
+    // Frame mode hides the colour list and series mode the sharp-text box: their places stay.
+    KeepPlaceWhenHidden(ui_.CmbColor);
+    KeepPlaceWhenHidden(ui_.ChHigh);
 
     auto* layout = new QVBoxLayout(ui_.Frame3);
     layout->setContentsMargins(6, 2, 6, 2);
@@ -386,8 +431,8 @@ QGroupBox* Form1Builder::BuildTextPanel()
     auto* text = Row({ui_.TSY, ui_.CmbPosSY}, false);
     text->setStretchFactor(ui_.TSY, 1);
     layout->addLayout(text);
-    layout->addLayout(Row({ui_.CmbFont, ui_.ChB, ui_.CmbFontColor, ui_.CmbColor, ui_.LTxtColor,
-                           ui_.ChHigh}));
+    layout->addLayout(Row({ui_.CmbFont, ui_.ChB, ui_.ChHigh}));
+    layout->addLayout(Row({ui_.CmbFontColor, ui_.CmbColor, ui_.LTxtColor}));
     return ui_.Frame3;
 }
 
@@ -408,7 +453,7 @@ QGroupBox* Form1Builder::BuildMergePanel()
 {
     ui_.Frame4 = Panel("Frame4", u"合并设置：", nullptr);
     ui_.List1 = Named(new ListBox(), "List1", u"右键清空列表；双击删除当前行");
-    ui_.List1->setMinimumHeight(60);
+    ui_.List1->setFixedHeight(ui_.List1->fontMetrics().height() * 4 + 12);
     ui_.CmdAddTo = Button("CmdAddTo", u"新增选定项入列表");
     ui_.CmdUnselect = Button("CmdUnselect", u"取消主视频列表的选定");
     ui_.LMax = Caption("LMax", u"3", u"2-30个文件");
@@ -427,19 +472,18 @@ QGroupBox* Form1Builder::BuildMergePanel()
     ui_.TW = Box("TW", u"1280", 4);
     ui_.TH = Box("TH", u"720", 4);
 
-    auto* layout = new QGridLayout(ui_.Frame4);
+    // The list takes the panel's whole width, so a group shows as much of its paths as fits.
+    auto* layout = new QVBoxLayout(ui_.Frame4);
     layout->setContentsMargins(6, 2, 6, 4);
-    layout->setVerticalSpacing(2);
-    layout->addWidget(Plain(u"待合并列表："), 0, 0);
-    layout->addWidget(ui_.List1, 1, 0, 3, 1);
-    layout->addLayout(Row({ui_.CmdAddTo, ui_.CmdUnselect}), 0, 1);
+    layout->setSpacing(2);
+    layout->addLayout(Row({Plain(u"待合并列表："), ui_.CmdAddTo, ui_.CmdUnselect}));
+    layout->addWidget(ui_.List1);
     for (Label* count : {ui_.LMax, ui_.LMerg})
         count->SetAutoSize(true);
     layout->addLayout(Row({Plain(u"每组文件数："), ui_.LMax, ui_.UpDown1, Plain(u"已加入组数："),
-                           ui_.LMerg}), 1, 1);
-    layout->addLayout(Row({ui_.ChFast, Plain(u"码率："), ui_.TBit, ui_.CmbName}), 2, 1);
-    layout->addLayout(Row({ui_.ChResize, ui_.CmbSize, ui_.TW, Plain(u"x"), ui_.TH}), 3, 1);
-    layout->setColumnStretch(0, 1);
+                           ui_.LMerg}));
+    layout->addLayout(Row({ui_.ChFast, Plain(u"码率："), ui_.TBit, ui_.CmbName}));
+    layout->addLayout(Row({ui_.ChResize, ui_.CmbSize, ui_.TW, Plain(u"x"), ui_.TH}));
     return ui_.Frame4;
 }
 
@@ -468,10 +512,12 @@ QGroupBox* Form1Builder::BuildExtraPanel()
     layout->addLayout(head, 1, 0, 1, 2);
     layout->addWidget(ui_.ChSizeCut, 2, 0, 1, 2);
     layout->addWidget(BuildCropPanel(), 3, 0, 1, 2);
-    layout->addLayout(Row({Plain(u"表情图文件列表："), ui_.CmdAddLogos}), 4, 0);
-    layout->addLayout(Row({Plain(u"背景图文件列表："), ui_.CmdAddBacks}), 4, 1);
+    layout->addWidget(Plain(u"表情图文件列表："), 4, 0);
+    layout->addWidget(Plain(u"背景图文件列表："), 4, 1);
     layout->addWidget(ui_.List4, 5, 0);
     layout->addWidget(ui_.List5, 5, 1);
+    layout->addLayout(Row({ui_.CmdAddLogos}), 6, 0);
+    layout->addLayout(Row({ui_.CmdAddBacks}), 6, 1);
     return ui_.Frame8;
 }
 
@@ -493,11 +539,11 @@ QGroupBox* Form1Builder::BuildCropPanel()
     unitRows->setSpacing(2);
     unitRows->addLayout(Row({ui_.OptCutPexil, ui_.TCutNum}));
     unitRows->addLayout(Row({ui_.OptCutPercent, ui_.TCutPercent, ui_.UpDown4}));
-    auto* layout = new QHBoxLayout(ui_.Frame9);
+    auto* layout = new QVBoxLayout(ui_.Frame9);
     layout->setContentsMargins(6, 2, 6, 2);
+    layout->setSpacing(2);
     layout->addWidget(units);
-    layout->addWidget(ui_.ChCutOnly, 0, Qt::AlignTop);
-    layout->addStretch(1);
+    layout->addWidget(ui_.ChCutOnly);
     return ui_.Frame9;
 }
 

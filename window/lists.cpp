@@ -11,6 +11,7 @@
 #include "window/option_boxes.h"
 
 #include <QFileInfo>
+#include <QLayout>
 #include <QPainter>
 
 namespace vantrel {
@@ -180,7 +181,11 @@ void PreviewPicture(Form1& form, const ListBox& list)
         AppDialogs().Beep();
         return;
     }
+    // The box takes its place over the grid when shown; only then has it the size to draw into.
     PictureBox& preview = *form.ui.Pre;
+    preview.show();
+    if (QLayout* place = preview.parentWidget()->layout())
+        place->activate();
     preview.ClearCanvas();
     {
         QPainter painter(&preview.Canvas());
@@ -189,7 +194,6 @@ void PreviewPicture(Form1& form, const ListBox& list)
     }
     preview.update();
     DisposeImage(image);
-    preview.show();
 }
 
 void PictureList_MouseUp(const PictureList& pictures, Qt::MouseButton button)

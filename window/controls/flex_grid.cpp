@@ -1,6 +1,7 @@
 #include "window/controls/flex_grid.h"
 
 #include "window/controls/own_state.h"
+#include "window/controls/whole_text_tips.h"
 
 #include <QFocusEvent>
 #include <QHeaderView>
@@ -52,6 +53,7 @@ private:
 FlexGrid::FlexGrid(int cols, QWidget* parent) : QTableWidget(0, cols, parent)
 {
     setHorizontalHeader(new TitleRowHeader(this));
+    WholeTextTips::Install(*this);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);

@@ -1,5 +1,7 @@
 #include "window/controls/list_box.h"
 
+#include "window/controls/whole_text_tips.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSignalBlocker>
@@ -9,6 +11,9 @@ namespace vantrel {
 
 ListBox::ListBox(QWidget* parent) : QListWidget(parent)
 {
+    // Items take the list's width and are shortened in the middle, never scrolled sideways.
+    WholeTextTips::Install(*this);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(this, &QListWidget::currentRowChanged, this, [this] {
         clickRaised_ = true;
         emit Click();
@@ -107,7 +112,9 @@ void ListBox::MeasureNewItems()
         if (it->data(Qt::SizeHintRole).isValid())
             continue;
         option.text = it->text();
-        it->setSizeHint(style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this));
+        // Only the height counts: each row is as wide as the list.
+        const QSize size = style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this);
+        it->setSizeHint(QSize(1, size.height()));
     }
 }
 
