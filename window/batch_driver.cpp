@@ -16,6 +16,7 @@
 #include "window/run_host_impl.h"
 #include "window/version_test.h"
 
+#include <algorithm>
 
 namespace vantrel {
 
@@ -97,6 +98,17 @@ void RunSeries(Form1& form, WindowRunHost& host, const EditOptions& options)
                                              + QLatin1Char('/') + options.TNewMax);
 }
 
+// The rows an edit run goes through (all with batch ticked, else the current one) start as not
+// processed; the run replaces the text of each row it reaches.
+void MarkRowsNotProcessed(WindowRunHost& host, const EditOptions& options)
+{
+    const bool batch = IsTicked(options.ChBat);
+    const int first = batch ? 1 : host.CurrentRow();
+    const int last = batch ? host.GridRows() - 1 : host.CurrentRow();
+    for (int row = std::max(first, 1); row <= last; ++row)
+        host.SetRowStatus(row, kRowNotProcessedText);
+}
+
 void RunChosen(Form1& form, RunKind kind, EditOptions& options)
 {
     WindowRunHost host(form);
@@ -105,12 +117,14 @@ void RunChosen(Form1& form, RunKind kind, EditOptions& options)
         RunSeries(form, host, options);
         break;
     case RunKind::PlainEdit:
+        MarkRowsNotProcessed(host, options);
         RunPlainEdit(host, options);
         break;
     case RunKind::Merge:
         RunMerge(host, options, IsTicked(options.ChFast));
         break;
     case RunKind::FrameEdit:
+        MarkRowsNotProcessed(host, options);
         RunFrameEdit(host, options);
         WriteBackCropValue(form, options);
         break;

@@ -17,6 +17,10 @@ void Timer1_Timer(Form1& form);
 // "已耗时：" + days and "天" when there are any + hh:mm:ss.
 QString ElapsedCaption(std::int64_t elapsedSeconds);
 
+// What an edit run's row says until the run reaches it, and after a stop that came first: no
+// earlier run's verdict may stand for a file this run did not make.
+inline const QString kRowNotProcessedText = QStringLiteral("状态：未处理");
+
 // Connects the three handlers.
 void AttachBatchDriver(Form1& form);
 

@@ -292,8 +292,8 @@ QGroupBox* Form1Builder::BuildOptionPanel()
     secondRows->addStretch(1);
     KeepSteadyWidth(first);
     auto* columns = new QHBoxLayout();
-    columns->addWidget(first, 0, Qt::AlignTop);
-    columns->addWidget(second, 1, Qt::AlignTop);
+    columns->addWidget(first, 0);
+    columns->addWidget(second, 1);
     layout->addLayout(columns);
     layout->addWidget(BuildSubtitlePanel());
     layout->addStretch(1);
@@ -583,7 +583,7 @@ QGroupBox* Form1Builder::BuildSubtitlePanel()
     ui_.Frame7 = Panel("Frame7", u"字幕列表(右键清空列表，字幕文件跟视频文件按顺序一一对应，请自行对应)：",
                        nullptr);
     ui_.List3 = Named(new ListBox(), "List3", u"右键清空列表，双击删除当前行");
-    ui_.List3->setMinimumHeight(80);
+    ui_.List3->setMinimumHeight(60);
     ui_.CmdAddSub = Button("CmdAddSub", u"添加字幕文件");
     ui_.ChPaire = Check("ChPaire", u"同名自动匹配", 0);
     ui_.ChFromSub = Check("ChFromSub", u"来自...", 0);

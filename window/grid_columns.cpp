@@ -40,14 +40,15 @@ QVector<int> FittedGridColumnWidths(const QFontMetrics& metrics, int available)
     }
     // The name, path and status columns share the rest: the status first gets its part by the
     // design's proportions (3900 of 8700 twips), or more up to its verdict's width while name
-    // and path keep their titles; name and path split what is left two to one.
+    // and path keep their titles; name and path split what is left evenly (a folder path is
+    // often longer than a name, and both are shortened in the middle where they do not fit).
     const int rest = std::max(available - fixed, 0);
     const int nameAndPathTitles = widths[kName] + widths[kPath];
     const int statusWanted = std::min(textWidth(QString::fromUtf16(kStatusValue)), rest - nameAndPathTitles);
     widths[kStatus] = std::max({widths[kStatus], rest * 3900 / 8700, statusWanted});
     const int extra = std::max(rest - widths[kStatus] - nameAndPathTitles, 0);
-    widths[kName] += extra * 2 / 3;
-    widths[kPath] += extra - extra * 2 / 3;
+    widths[kName] += extra / 2;
+    widths[kPath] += extra - extra / 2;
     return widths;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/environment.h"
 #include "window/form1.h"
+#include "window/qt_translations.h"
 #include "window/startup.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    vantrel::LoadQtChineseTranslations(app);
     vantrel::Form1 form({vantrel::ProgramFolder() + QStringLiteral("/"), QString(), QString()});
     vantrel::AttachTermination(form);
     form.Start();

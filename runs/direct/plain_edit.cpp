@@ -8,6 +8,7 @@
 #include "runs/direct/plain_row_texts.h"
 #include "runs/direct/plain_tool.h"
 #include "runs/direct/subtitle_burn_in.h"
+#include "runs/direct/subtitle_commands.h"
 #include "runs/even_size.h"
 #include "runs/failure_cause.h"
 #include "runs/result_verdict.h"
@@ -140,8 +141,13 @@ private:
                               width_, height_, duration_, host_.Cell(row_, kColumnBitRate), sourcePath_,
                               [this] { return outputPath_ = ClaimOutputPath(); }};
         const SubtitleBurnInResult burnIn = BurnInSubtitles(host_, jobs_, options_, row, rowsBegun_);
-        if (burnIn.end != SubtitleBurnInEnd::Joined)
+        if (burnIn.end != SubtitleBurnInEnd::Joined) {
+            // The status bar names the row that made nothing, as for any failed row.
+            failures_.Note(host_, RowLabel(row_),
+                           burnIn.end == SubtitleBurnInEnd::NoSubtitleFile ? kNoSubtitleFileCause
+                                                                           : kNoSubtitleEntryCause);
             return false;
+        }
         expectedSeconds_ = burnIn.partSeconds;
         JudgeAndChangeSpeed();
         return true;

@@ -68,8 +68,11 @@ QStringList SubtitleJoinCommand(const QString& listPath, const QString& sourcePa
                                 const QString& outputPath);
 
 // Status texts.
-inline const QString kNoSubtitleFileText = QStringLiteral("状态：失败，无对应的字幕文件");
-inline const QString kNoSubtitleEntryText = QStringLiteral("状态：失败，字幕文件中没有可用的字幕");
+// Why a row made nothing, as the status bar names it; the status cell says "状态：失败，" + why.
+inline const QString kNoSubtitleFileCause = QStringLiteral("无对应的字幕文件");
+inline const QString kNoSubtitleEntryCause = QStringLiteral("字幕文件中没有可用的字幕");
+inline const QString kNoSubtitleFileText = QStringLiteral("状态：失败，") + kNoSubtitleFileCause;
+inline const QString kNoSubtitleEntryText = QStringLiteral("状态：失败，") + kNoSubtitleEntryCause;
 inline const QString kSubtitlingText = QStringLiteral("状态：字幕中...");
 // "状态：字幕中..." + text + "；" + entry number + "/" + entry count.
 QString SubtitleEntryStatus(const QString& text, int entryNumber, int entryCount);

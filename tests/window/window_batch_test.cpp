@@ -179,6 +179,9 @@ TEST_F(BatchWindowTest, StopDuringTheSecondOfThreeRows)
                                      {StandInClip(Path("media"), 2), {}, 0})); // the rows' 4 s cut to 2 s
     for (const char* name : {"one", "two", "three"})
         AddRow(QString::fromUtf8(name));
+    // What an earlier run left in every row.
+    for (int row = 1; row <= 3; ++row)
+        form.ui.MSF->SetTextMatrix(row, 7, QStringLiteral("Ok!3；耗时：0:00:01"));
     form.ui.ChBat->SetValue(1);
     TickCut();
     Dialogs().messageAnswers << MessageAnswer::Ok << MessageAnswer::No; // stop: OK; open the folder: No
@@ -194,7 +197,7 @@ TEST_F(BatchWindowTest, StopDuringTheSecondOfThreeRows)
 
     EXPECT_EQ(RecordedCalls(Path("calls.jsonl")).size(), 2);
     EXPECT_TRUE(Status(2).startsWith(QStringLiteral("Ok!3；"))) << Status(2).toStdString();
-    EXPECT_TRUE(Status(3).isEmpty());
+    EXPECT_EQ(Status(3), kRowNotProcessedText); // not the earlier run's verdict
     EXPECT_EQ(form.ui.Stb->PanelText(kStatusPanel), QStringLiteral("状态：处理完毕！"));
     EXPECT_EQ(form.ui.Pb->Value(), 0);
     ASSERT_EQ(Dialogs().messages.size(), 2);

@@ -4,9 +4,17 @@
 #include "support/scenario.h"
 #include "window/form1.h"
 #include "window/controls/own_state.h"
+#include "window/controls/whole_text_tips.h"
+#include "window/qt_translations.h"
 
 #include <QClipboard>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QGuiApplication>
+#include <QHelpEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QToolTip>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -391,10 +399,11 @@ TEST_F(Form1Design, NothingIsClippedAt1366x768InAnyMode)
     form.show();
     for (const Arrangement& a : arrangements) {
         SCOPED_TRACE(a.mode);
-        for (QWidget* w : a.shown)
-            w->show();
+        // Hidden first, as the mode handlers do: the panels of two modes are never shown at once.
         for (QWidget* w : a.hidden)
             w->hide();
+        for (QWidget* w : a.shown)
+            w->show();
         ui.Stb->SetPanelText(kStatusPanel, QStringLiteral("状态：文件添加中...100/100"));
         QCoreApplication::processEvents();
         ASSERT_LE(form.minimumSizeHint().width(), 1366);
@@ -414,6 +423,178 @@ TEST_F(Form1Design, NothingIsClippedAt1366x768InAnyMode)
                 << control->objectName().toStdString();
         }
     }
+}
+
+// Where every named control shown in the window lies, in window coordinates.
+std::map<QString, QRect> ShownPlaces(const Form1& form)
+{
+    std::map<QString, QRect> places;
+    for (const QWidget* control : form.findChildren<QWidget*>()) {
+        if (!control->objectName().isEmpty() && !control->objectName().startsWith(QLatin1String("qt_"))
+            && control->isVisible())
+            places[control->objectName()] = QRect(control->mapTo(&form, QPoint(0, 0)), control->size());
+    }
+    return places;
+}
+
+class Form1AtDesktopSize : public Form1Design {
+protected:
+    void SetUp() override
+    {
+        form.resize(1366, 740);
+        form.show();
+        QCoreApplication::processEvents();
+    }
+
+    // The whole text a tool tip over the item shows, or nothing.
+    static QString ToolTipOver(QAbstractItemView& view, const QModelIndex& index)
+    {
+        QToolTip::hideText();
+        const QPoint at = view.visualRect(index).center();
+        QHelpEvent help(QEvent::ToolTip, at, view.viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(view.viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    }
+};
+
+// The first preview after start-up fills the box that covers the grid, and the label that hides
+// it is light with dark text on a dark picture.
+TEST_F(Form1AtDesktopSize, FirstPicturePreviewFillsItsBoxAndItsHideLabelStaysReadable)
+{
+    QImage dark(400, 300, QImage::Format_RGB32);
+    dark.fill(QColor(16, 16, 24));
+    const QString picture = data.path() + QStringLiteral("/dark.png");
+    ASSERT_TRUE(dark.save(picture));
+    form.ui.List5->AddItem(picture);
+    form.ui.List5->SetListIndex(0);
+    emit form.ui.List5->DblClick();
+    QCoreApplication::processEvents();
+
+    PictureBox& preview = *form.ui.Pre;
+    ASSERT_TRUE(preview.isVisible());
+    EXPECT_EQ(preview.geometry(), form.ui.MSF->geometry());
+    EXPECT_EQ(preview.Canvas().size(), preview.size());
+    const QImage shown = preview.grab().toImage();
+    for (const QPoint at : {QPoint(shown.width() / 2, shown.height() / 2), QPoint(shown.width() - 2, shown.height() - 2),
+                            QPoint(shown.width() - 2, 2), QPoint(2, shown.height() - 2)})
+        EXPECT_LT(qGray(shown.pixel(at)), 40) << at.x() << "," << at.y();
+
+    Label& hide = *form.ui.Label19;
+    ASSERT_TRUE(hide.isVisible());
+    EXPECT_TRUE(preview.rect().contains(hide.geometry()));
+    EXPECT_GE(hide.width(), hide.fontMetrics().horizontalAdvance(hide.Caption()));
+    const QImage label = hide.grab().toImage();
+    int light = 0;
+    int darkText = 0;
+    for (int y = 0; y < label.height(); ++y)
+        for (int x = 0; x < label.width(); ++x) {
+            const int grey = qGray(label.pixel(x, y));
+            light += grey > 200 ? 1 : 0;
+            darkText += grey < 100 ? 1 : 0;
+        }
+    EXPECT_GT(light, label.width() * label.height() / 2);
+    EXPECT_GT(darkText, 10);
+}
+
+// Ticking frame mode, switching modes, showing the extra settings and the stop button of a run
+// move no control that was shown before and after.
+TEST_F(Form1AtDesktopSize, ControlsKeepTheirPlacesWhenOthersAppearOrHide)
+{
+    Form1Controls& ui = form.ui;
+    for (int i = 0; i < 3; ++i)
+        ui.MSF->AddItem(QStringLiteral("clip %1\tmp4\t/videos\t640\t360\t3\t56").arg(i));
+    const int gridWidth = ui.MSF->width();
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"frame mode on", [&] { ui.ChFrames->SetValue(1); }},
+        {"frame mode off", [&] { ui.ChFrames->SetValue(0); }},
+        {"extra settings shown", [&] { ui.ChSHOp->SetValue(1); }},
+        {"subtitle mode", [&] { ui.OptZimu->SetValue(true); }},
+        {"series mode", [&] { ui.OptGen->SetValue(true); }},
+        {"merge mode", [&] { ui.OptMerger->SetValue(true); }},
+        {"edit mode", [&] { ui.OptEdit->SetValue(true); }},
+        {"frame mode off again", [&] { ui.ChFrames->SetValue(0); }},
+        {"a run shows its stop button", [&] { ui.CmdStop->show(); }},
+        {"and hides it", [&] { ui.CmdStop->hide(); }},
+    };
+    for (const auto& [what, step] : steps) {
+        SCOPED_TRACE(what);
+        const std::map<QString, QRect> before = ShownPlaces(form);
+        step();
+        QCoreApplication::processEvents();
+        for (const auto& [name, place] : ShownPlaces(form)) {
+            if (const auto was = before.find(name); was != before.end()) {
+                EXPECT_EQ(place, was->second) << name.toStdString();
+            }
+        }
+        EXPECT_EQ(ui.MSF->width(), gridWidth);
+    }
+}
+
+// At the default size every drop-down shows its longest item whole, the grid gives its spare
+// width to the name and path and shortens a long path in the middle, and the merge list shows
+// a group's paths; a shortened text shows whole in its tool tip.
+TEST_F(Form1AtDesktopSize, EveryValueIsReadableAt1366x768)
+{
+    Form1Controls& ui = form.ui;
+    for (const ComboBox* list : form.findChildren<ComboBox*>()) {
+        if (list == ui.CmbFont || !list->isVisible())
+            continue; // the font list is filled at start-up and keeps its width
+        int widest = 0;
+        for (int i = 0; i < list->ListCount(); ++i)
+            widest = std::max(widest, list->fontMetrics().horizontalAdvance(list->List(i)));
+        EXPECT_GE(list->width(), widest + 20) << list->objectName().toStdString();
+    }
+    for (const char16_t* item : {u"Hflip-水平左右翻转", u"默认0001递增命名", u"四周扩边10%，视频居中"}) {
+        const QString text = QString::fromUtf16(item);
+        const ComboBox* list = ui.CmbRotate->findText(text) >= 0 ? ui.CmbRotate
+                               : ui.CmbName->findText(text) >= 0 ? ui.CmbName : ui.CmbPads;
+        ASSERT_GE(list->findText(text), 0) << text.toStdString();
+        EXPECT_GE(list->width(), list->fontMetrics().horizontalAdvance(text) + 20) << text.toStdString();
+    }
+
+    FlexGrid& grid = *ui.MSF;
+    const QString folder = QStringLiteral("/home/someone/视频/2024 夏天的旅行/手机里导出的/第二天");
+    grid.AddItem(QStringLiteral("旅行 vlog 01\tmp4\t") + folder + QStringLiteral("\t1920\t1080\t12.5\t8000"));
+    grid.SetTextMatrix(1, 7, QStringLiteral("状态：失败，字幕文件中没有可用的字幕"));
+    QCoreApplication::processEvents();
+    int columns = 0;
+    for (int c = 0; c < grid.Cols(); ++c)
+        columns += grid.columnWidth(c);
+    EXPECT_EQ(columns, grid.viewport()->width()); // no spare width left over
+    EXPECT_FALSE(WholeTextTips::Shortened(grid, grid.model()->index(0, 0)));
+    EXPECT_GE(grid.columnWidth(2), 90); // the start and the end of a path show
+    for (const int column : {2, 7}) {
+        const QModelIndex cell = grid.model()->index(0, column);
+        EXPECT_TRUE(WholeTextTips::Shortened(grid, cell)) << column;
+        EXPECT_EQ(ToolTipOver(grid, cell), grid.TextMatrix(1, column)) << column;
+    }
+
+    ui.OptMerger->SetValue(true);
+    QCoreApplication::processEvents();
+    const QStringList paths = {folder + QStringLiteral("/旅行 vlog 01.mp4"), folder + QStringLiteral("/旅行 vlog 02.mp4")};
+    ui.List1->AddItem(paths.join(u'\t') + u'\t');
+    QCoreApplication::processEvents();
+    EXPECT_GE(ui.List1->viewport()->width(), 300);
+    const QModelIndex group = ui.List1->model()->index(0, 0);
+    EXPECT_EQ(ui.List1->visualRect(group).width(), ui.List1->viewport()->width());
+    EXPECT_EQ(ToolTipOver(*ui.List1, group), paths.join(u'\n'));
+}
+
+// Qt's own dialogs speak the window's language whatever the system's.
+TEST(QtTexts, QtsOwnDialogButtonsReadChinese)
+{
+    ASSERT_TRUE(LoadQtChineseTranslations(*QCoreApplication::instance()));
+    QMessageBox box;
+    box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+    EXPECT_EQ(box.button(QMessageBox::Ok)->text(), QStringLiteral("确定"));
+    EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), QStringLiteral("取消"));
+    QFileDialog files;
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    files.setAcceptMode(QFileDialog::AcceptOpen);
+    const auto* buttons = files.findChild<QDialogButtonBox*>();
+    ASSERT_TRUE(buttons);
+    EXPECT_TRUE(buttons->button(QDialogButtonBox::Open)->text().contains(QStringLiteral("打开")))
+        << buttons->button(QDialogButtonBox::Open)->text().toStdString();
 }
 
 // ---- The adapters' rules for raising handlers ----

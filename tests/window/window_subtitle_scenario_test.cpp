@@ -139,7 +139,9 @@ TEST_F(SubtitleScenarioTest, EveryEncodingAndFormatBurnsTheSameSubtitles)
 
     const auto result = Start({Cmd({"set", "ChFtoJ", "1"})});
     ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
-    EXPECT_TRUE(LinesOf(result, "status").contains(QStringLiteral("status\t状态：处理完毕！")));
+    // The two rows that made nothing, the last one named.
+    EXPECT_TRUE(LinesOf(result, "status").contains(
+        QStringLiteral("status\t状态：处理完毕！第11行失败：字幕文件中没有可用的字幕（共2项失败）")));
 
     const QImage reference = DecodeFrame(Output("utf8 mark"), kInCue);
     ASSERT_FALSE(reference.isNull());
@@ -177,6 +179,23 @@ TEST_F(SubtitleScenarioTest, SubtitlesFromAnotherFolder)
     EXPECT_TRUE(test::RowStatusOf(result, 1).startsWith(QStringLiteral("Ok!"))) << test::RowStatusOf(result, 1).toStdString();
     EXPECT_NEAR(ProbeMedia(Output("elsewhere")).duration, kClipSeconds, 0.1);
     EXPECT_GT(BrightPixelsBelow(DecodeFrame(Output("elsewhere"), kInCue)), 100);
+}
+
+// Rows that make nothing say why in the status bar, as failed edit rows do: the last one, with
+// the number of failed rows; the status cells keep their reasons.
+TEST_F(SubtitleScenarioTest, RowsThatMakeNothingNameTheirRowInTheStatusBar)
+{
+    const QString lateCues = QStringLiteral("1\r\n00:00:20,000 --> 00:00:22,000\r\n太晚\r\n\r\n");
+    AddVideo(QStringLiteral("short"), QStringLiteral("in/short.srt"), lateCues.toUtf8()); // cues after its end
+    AddVideo(QStringLiteral("bare"));                                                       // no subtitle file
+    const auto result = Start({});
+    ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
+    EXPECT_EQ(test::RowStatusOf(result, 1), QStringLiteral("状态：失败，字幕文件中没有可用的字幕"));
+    EXPECT_EQ(test::RowStatusOf(result, 2), QStringLiteral("状态：失败，无对应的字幕文件"));
+    EXPECT_EQ(test::LinesOf(result, QStringLiteral("status")),
+              QStringList{QStringLiteral("status\t状态：处理完毕！第2行失败：无对应的字幕文件（共2项失败）")});
+    EXPECT_FALSE(QFileInfo::exists(Output("short")));
+    EXPECT_FALSE(QFileInfo::exists(Output("bare")));
 }
 
 } // namespace

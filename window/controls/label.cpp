@@ -38,6 +38,9 @@ void Label::ShowCaption()
     if (autoSize_) {
         setText(caption_);
         adjustSize();
+        // In a row the layout gives the label the row's height again, so its text stays in place.
+        if (parentWidget() && parentWidget()->layout())
+            updateGeometry();
         return;
     }
     const QString shown = fontMetrics().elidedText(caption_, Qt::ElideMiddle, qMax(width(), 24));
