@@ -211,6 +211,27 @@ TEST_F(BatchWindowTest, StopDuringTheSecondOfThreeRows)
     EXPECT_EQ(form.ui.MSF->Row(), 1);
 }
 
+// Without batch only the current row is the run's: the other rows keep what they showed.
+TEST_F(BatchWindowTest, ARunWithoutBatchMarksOnlyTheCurrentRow)
+{
+    ASSERT_TRUE(InstallRecordingTool(Path("program"), Path("calls.jsonl"), "3145728", 0,
+                                     {StandInClip(Path("media"), 2), {}, 0}));
+    for (const char* name : {"one", "two", "three"})
+        AddRow(QString::fromUtf8(name));
+    const QString earlier = QStringLiteral("Ok!3；耗时：0:00:01");
+    for (int row = 1; row <= 3; ++row)
+        form.ui.MSF->SetTextMatrix(row, 7, earlier);
+    ASSERT_TRUE(form.ui.MSF->SetRow(2));
+    TickCut();
+    Dialogs().messageAnswers << MessageAnswer::No;
+    CmdDo_Click(form);
+    EXPECT_EQ(RecordedCalls(Path("calls.jsonl")).size(), 1);
+    EXPECT_EQ(Status(1), earlier);
+    EXPECT_NE(Status(2), earlier);
+    EXPECT_NE(Status(2), kRowNotProcessedText);
+    EXPECT_EQ(Status(3), earlier);
+}
+
 // The label shows the whole seconds that really passed: a tick that came a little early, or a
 // count rounded down, would leave a run of 1.6 s showing 00:00:00.
 TEST_F(BatchWindowTest, ElapsedLabelShowsTheWholeSecondsThatPassed)
