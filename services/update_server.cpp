@@ -4,6 +4,7 @@
 #include "services/download.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -11,6 +12,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vantrel {
 
@@ -232,9 +235,32 @@ FetchResult FetchListedFile(const UpdateManifest& manifest, const QString& name,
     const DownloadResult got = DownloadFile(UpdateBaseUrl() + name, file, {entry->size, deadline});
     if (got == DownloadResult::Done && FileMatches(file, *entry))
         return FetchResult::Done;
+    // A transfer that ended before the listed size (a connection closed early, without a
+    // length to hold it to) failed as a download; only bytes the release does not list are
+    // not authentic.
+    const bool cutShort = got == DownloadResult::Done && QFileInfo(file).size() < entry->size;
     QFile::remove(file);
-    return got == DownloadResult::Done || got == DownloadResult::TooLarge ? FetchResult::NotAuthentic
-                                                                         : FetchResult::Failed;
+    return (got == DownloadResult::Done && !cutShort) || got == DownloadResult::TooLarge
+        ? FetchResult::NotAuthentic
+        : FetchResult::Failed;
+}
+
+QString UserUpdateFolder(const QString& dataFolder)
+{
+    QString folder = dataFolder;
+    while (folder.size() > 1 && folder.endsWith(u'/'))
+        folder.chop(1);
+    struct stat status {};
+    const QByteArray path = QFile::encodeName(folder);
+    if (::lstat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode)
+        && status.st_uid == ::geteuid() && ::access(path.constData(), W_OK | X_OK) == 0)
+        return folder + u'/';
+    const QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
+    const QString own = (dataHome.isEmpty() ? QDir::homePath() + QStringLiteral("/.local/share") : dataHome)
+        + u'/' + QFileInfo(folder).fileName();
+    if (!QFileInfo::exists(own) && QDir().mkpath(own))
+        QFile::setPermissions(own, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return own + u'/';
 }
 
 bool FileMatches(const QString& file, const ManifestEntry& entry)
