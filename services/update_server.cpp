@@ -232,17 +232,15 @@ FetchResult FetchListedFile(const UpdateManifest& manifest, const QString& name,
         return FetchResult::NotAuthentic;
     const int deadline = kListedFileBaseSeconds
         + static_cast<int>(std::min<qint64>(entry->size / kListedFileBytesPerSecond, 24 * 3600));
-    const DownloadResult got = DownloadFile(UpdateBaseUrl() + name, file, {entry->size, deadline});
+    const DownloadResult got =
+        DownloadFile(UpdateBaseUrl() + name, file, {entry->size, deadline, entry->size});
     if (got == DownloadResult::Done && FileMatches(file, *entry))
         return FetchResult::Done;
-    // A transfer that ended before the listed size (a connection closed early, without a
-    // length to hold it to) failed as a download; only bytes the release does not list are
-    // not authentic.
-    const bool cutShort = got == DownloadResult::Done && QFileInfo(file).size() < entry->size;
     QFile::remove(file);
-    return (got == DownloadResult::Done && !cutShort) || got == DownloadResult::TooLarge
-        ? FetchResult::NotAuthentic
-        : FetchResult::Failed;
+    // Only whole transfers of other bytes than the listed ones are not authentic; one that was
+    // cut short (also without a length of its own) failed as a download.
+    return got == DownloadResult::Done || got == DownloadResult::TooLarge ? FetchResult::NotAuthentic
+                                                                         : FetchResult::Failed;
 }
 
 QString UserUpdateFolder(const QString& dataFolder)
