@@ -82,6 +82,12 @@ UpdateReport Update(const UpdateRequest& request, const QString& ownFolder, cons
         ShowInFolder(archive);
         return {false, true, ManualUnpackMessage(archive)};
     }
+    // Held while the folder changes, let go as soon as it is settled: never over a message.
+    const UpdateLock lock(ownFolder);
+    if (lock.Status() == UpdateLock::State::Busy)
+        return {false, true, QString::fromUtf16(kUpdateRunningMessage)};
+    if (lock.Status() == UpdateLock::State::Unavailable)
+        return {false, true, UpdateLockFailedMessage(lock.Error())};
     // Checked again at the moment of use: the package may have changed since the editor
     // checked it.
     if (!PackageMatchesItsManifest(archive))
@@ -96,22 +102,6 @@ UpdateReport Update(const UpdateRequest& request, const QString& ownFolder, cons
         break;
     }
     return SettleCutShortUnpack(archive, ownFolder, run, log);
-}
-
-// Takes the update lock and updates; the lock is let go as soon as the folder is settled.
-UpdateReport LockedUpdate(const UpdateRequest& request, const QString& ownFolder,
-                          const QString& log)
-{
-    const UpdateLock lock(ownFolder);
-    switch (lock.Status()) {
-    case UpdateLock::State::Held:
-        return Update(request, ownFolder, log);
-    case UpdateLock::State::Busy:
-        return {false, true, QString::fromUtf16(kUpdateRunningMessage)};
-    case UpdateLock::State::Unavailable:
-        break;
-    }
-    return {false, true, UpdateLockFailedMessage(lock.Error())};
 }
 
 struct Restart {
@@ -167,7 +157,7 @@ void RunUpdateMode(const QString& commandText)
     const QString ownFolder = ProgramFolder();
     const QString log =
         UserUpdateFolder(DataFolderFor(ownFolder, ProgramDataDir())) + QStringLiteral("Rolvane.log");
-    Report(request, ownFolder, LockedUpdate(request, ownFolder, log));
+    Report(request, ownFolder, Update(request, ownFolder, log));
 }
 
 } // namespace vantrel
