@@ -214,7 +214,7 @@ QString PackageFolder(const QString& programDir, const QString& programFilesDir,
 
 void RestoreInterruptedUpdate(const QString& programDir)
 {
-    const RestoreResult restored = RestoreInterruptedUnpacks(programDir);
+    const RestoreResult restored = RestoreInterruptedUnpacks(QDir::cleanPath(programDir));
     if (restored.outcome == RestoreOutcome::Undone)
         AppDialogs().Message(QString::fromUtf16(kUpdateRestoredMessage), MessageIcon::Exclamation,
                              MessageButtons::Ok);
