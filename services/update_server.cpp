@@ -248,6 +248,9 @@ QString UserUpdateFolder(const QString& dataFolder)
     QString folder = dataFolder;
     while (folder.size() > 1 && folder.endsWith(u'/'))
         folder.chop(1);
+    // A data folder that is not there yet is made, as start-up makes it: then it is this user's.
+    if (!QFileInfo::exists(folder))
+        QDir().mkpath(folder);
     struct stat status {};
     const QByteArray path = QFile::encodeName(folder);
     if (::lstat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode)

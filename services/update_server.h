@@ -78,7 +78,8 @@ FetchResult FetchSignedManifest(const QString& folder, int deadlineSeconds, Sign
 FetchResult FetchListedFile(const UpdateManifest& manifest, const QString& name, const QString& file);
 
 // The folder of this user's update files (the version file, the downloads, the restarter's log),
-// ending in "/": the installation's data folder when it is this user's own and writable; else a
+// ending in "/": the installation's data folder (made when missing) when it is this user's own
+// and writable; else a
 // folder of the same name in this user's own data folder ($XDG_DATA_HOME, else ~/.local/share),
 // created when missing. A data folder shared through programdata belongs to whoever made it
 // first, and another user can write nothing there.
