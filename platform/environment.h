@@ -25,8 +25,7 @@ QString ProgramDataDir();
 
 // The data folder of the installation in programDir, ending in "/": the program folder's own
 // name below the program-data folder (created with its parents when missing), or the program
-// folder itself without a program-data folder. The editor's AppDataDir; the restarter keeps its
-// log there.
+// folder itself without a program-data folder. The editor's AppDataDir.
 QString DataFolderFor(const QString& programDir, const QString& programDataDir);
 
 // The folder of the running executable, without a final "/" (as the editor names it "App.Path").

@@ -79,17 +79,6 @@ Attempt RunOnce(const QString& archiver, const QStringList& arguments, int timeo
     return attempt;
 }
 
-void AppendToLog(const QString& logFile, const QString& command, const Attempt& attempt)
-{
-    QFile log(logFile);
-    if (!log.open(QIODevice::Append))
-        return;
-    const QString entry = QDateTime::currentDateTime().toString(Qt::ISODate) + u' ' + command
-        + QStringLiteral("\n  ") + attempt.outcome.trimmed().replace(u'\n', QStringLiteral("\n  "))
-        + u'\n';
-    log.write(entry.toUtf8());
-}
-
 ArchiverRun Judge(const Attempt& attempt)
 {
     if (!attempt.started)
@@ -102,16 +91,28 @@ ArchiverRun Judge(const Attempt& attempt)
 
 } // namespace
 
+void AppendToUpdateLog(const QString& logFile, const QString& what, const QString& details)
+{
+    QFile log(logFile);
+    if (!log.open(QIODevice::Append))
+        return;
+    QString indented = details.trimmed();
+    indented.replace(u'\n', QStringLiteral("\n  "));
+    const QString entry = QDateTime::currentDateTime().toString(Qt::ISODate) + u' ' + what
+        + QStringLiteral("\n  ") + indented + u'\n';
+    log.write(entry.toUtf8());
+}
+
 ArchiverRun RunArchiver(const QString& archiver, const QString& archive, const QString& folder,
                         const QString& logFile)
 {
     const QStringList arguments = {QStringLiteral("x"), QStringLiteral("-y"), archive, folder};
     const QString command = archiver + u' ' + arguments.join(u' ');
     Attempt attempt = RunOnce(archiver, arguments, TimeoutMs());
-    AppendToLog(logFile, command, attempt);
+    AppendToUpdateLog(logFile, command, attempt.outcome);
     if (attempt.started && !attempt.ended) {
         attempt = RunOnce(archiver, arguments, TimeoutMs());
-        AppendToLog(logFile, command, attempt);
+        AppendToUpdateLog(logFile, command, attempt.outcome);
     }
     return Judge(attempt);
 }

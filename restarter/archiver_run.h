@@ -22,4 +22,7 @@ struct ArchiverRun {
 ArchiverRun RunArchiver(const QString& archiver, const QString& archive, const QString& folder,
                         const QString& logFile);
 
+// Appends one entry to the update log: the time, what was done, and its details indented.
+void AppendToUpdateLog(const QString& logFile, const QString& what, const QString& details);
+
 } // namespace vantrel

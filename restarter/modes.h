@@ -26,14 +26,24 @@ QString ProgramFilesMessage(const QString& programFiles, const QString& archive,
                             const QString& ownFolder);
 QString ManualUnpackMessage(const QString& archive);
 QString UpdatedMessage(const QString& title);
-// The update is in place, but the program did not start again.
-QString NotRestartedMessage(const QString& title, const QString& program);
+// The update is in place, but the program did not start again (whyNot: one of the reasons below).
+QString NotRestartedMessage(const QString& title, const QString& whyNot);
+// Why the program was not started: a name of field 2 that is not a plain file name, or a start
+// that failed (a StartResult code).
+QString InvalidProgramNameReason(const QString& programFile);
+QString StartFailedReason(const QString& program, int startResult);
+// The line added to a failure message when the program did not start again.
+QString NotStartedLine(const QString& whyNot);
 // The archiver refused the archive or failed; nothing was changed.
 QString UnpackFailedMessage(const QString& archive, const QString& reason, const QString& log);
-// The archiver was cut short or could not take its changes back.
-QString UnpackCutShortMessage(const QString& archive, const QString& log);
-// The line added to a failure message when the program did not start again.
-QString NotStartedLine(const QString& program);
+// The archiver was cut short before it had moved anything: nothing was changed.
+QString UnpackInterruptedMessage(const QString& archive, const QString& reason, const QString& log);
+// The archiver was cut short after it had moved entries; they were put back.
+QString UnpackUndoneMessage(const QString& archive, const QString& reason, const QString& log);
+// The archiver was cut short and what it moved could not be put back (reason: why not).
+QString UnpackCutShortMessage(const QString& archive, const QString& reason, const QString& log);
+// The update lock cannot be made (not: another update holds it).
+QString UpdateLockFailedMessage(const QString& reason);
 // The package does not match the signed version file kept beside it.
 QString PackageRefusedMessage(const QString& archive);
 inline constexpr const char16_t* kNoArchiverMessage =

@@ -11,6 +11,7 @@
 #include "platform/executable_names.h"
 #include "platform/program_start.h"
 #include "services/update_server.h"
+#include "tools/winrar/interrupted_unpack.h"
 
 namespace vantrel {
 
@@ -45,6 +46,29 @@ QString FindOrInstallArchiver(const QString& ownFolder)
     return AppPath(kArchiver);
 }
 
+// An archiver that was ended twice, or that could not take its own moves back, leaves the
+// folder undecided: what it moved is put back now, not at some later update, so that the old
+// program can start again.
+UpdateReport SettleCutShortUnpack(const QString& archive, const QString& ownFolder,
+                                  const ArchiverRun& run, const QString& log)
+{
+    const RestoreResult restored = RestoreInterruptedUnpacks(ownFolder);
+    switch (restored.outcome) {
+    case RestoreOutcome::Untouched:
+        AppendToUpdateLog(log, QStringLiteral("restore"), QStringLiteral("nothing had been moved"));
+        return {false, true, UnpackInterruptedMessage(archive, run.reason, log)};
+    case RestoreOutcome::Undone:
+        AppendToUpdateLog(log, QStringLiteral("restore"),
+                          QStringLiteral("the moved entries were put back"));
+        return {false, true, UnpackUndoneMessage(archive, run.reason, log)};
+    case RestoreOutcome::Busy:
+    case RestoreOutcome::Failed:
+        break;
+    }
+    AppendToUpdateLog(log, QStringLiteral("restore failed"), restored.error);
+    return {false, false, UnpackCutShortMessage(archive, restored.error, log)};
+}
+
 UpdateReport Update(const UpdateRequest& request, const QString& ownFolder, const QString& log)
 {
     const QString& archive = request.archivePath;
@@ -58,6 +82,12 @@ UpdateReport Update(const UpdateRequest& request, const QString& ownFolder, cons
         ShowInFolder(archive);
         return {false, true, ManualUnpackMessage(archive)};
     }
+    // Held while the folder changes, let go as soon as it is settled: never over a message.
+    const UpdateLock lock(ownFolder);
+    if (lock.Status() == UpdateLock::State::Busy)
+        return {false, true, QString::fromUtf16(kUpdateRunningMessage)};
+    if (lock.Status() == UpdateLock::State::Unavailable)
+        return {false, true, UpdateLockFailedMessage(lock.Error())};
     // Checked again at the moment of use: the package may have changed since the editor
     // checked it.
     if (!PackageMatchesItsManifest(archive))
@@ -71,25 +101,27 @@ UpdateReport Update(const UpdateRequest& request, const QString& ownFolder, cons
     case ArchiverRun::Result::CutShort:
         break;
     }
-    return {false, false, UnpackCutShortMessage(archive, log)};
+    return SettleCutShortUnpack(archive, ownFolder, run, log);
 }
 
-// The program of field 2: a plain file name in the restarter's own folder, never a path that
-// leads elsewhere.
-QString ProgramToStart(const UpdateRequest& request, const QString& ownFolder)
+struct Restart {
+    bool started = false;
+    QString whyNot; // when not started
+};
+
+// Starts the program of field 2 (the updated one, or after a failure the one that was there
+// before): the editor ended itself for the hand-over. Only a plain file name in the restarter's
+// own folder is started, never a path that leads elsewhere.
+Restart StartAgain(const UpdateRequest& request, const QString& ownFolder)
 {
     const QString file = ExecutableFileName(request.programFile);
     if (file.isEmpty() || file.contains(u'/') || file == u"." || file == u"..")
-        return {};
-    return ownFolder + u'/' + file;
-}
-
-// Starts the program (the updated one, or after a failure the one that was there before): the
-// editor ended itself for the hand-over. True when it started.
-bool StartAgain(const QString& program, const QString& ownFolder)
-{
-    return !program.isEmpty()
-        && StartProgramHidden(program, {}, ownFolder) == StartResult::Started;
+        return {false, InvalidProgramNameReason(request.programFile)};
+    const QString program = ownFolder + u'/' + file;
+    const int result = StartProgramHidden(program, {}, ownFolder);
+    if (result == StartResult::Started)
+        return {true, {}};
+    return {false, StartFailedReason(program, result)};
 }
 
 void Report(const UpdateRequest& request, const QString& ownFolder, const UpdateReport& report)
@@ -100,17 +132,14 @@ void Report(const UpdateRequest& request, const QString& ownFolder, const Update
             dialogs.Message(report.failure, MessageIcon::Critical, MessageButtons::Ok);
         return;
     }
-    QString program = ProgramToStart(request, ownFolder);
-    const bool started = StartAgain(program, ownFolder);
-    if (program.isEmpty())
-        program = ownFolder + u'/' + ExecutableFileName(request.programFile);
-    if (report.updated && started)
+    const Restart restart = StartAgain(request, ownFolder);
+    if (report.updated && restart.started)
         dialogs.Message(UpdatedMessage(request.title), MessageIcon::Information, MessageButtons::Ok);
     else if (report.updated)
-        dialogs.Message(NotRestartedMessage(request.title, program), MessageIcon::Critical,
+        dialogs.Message(NotRestartedMessage(request.title, restart.whyNot), MessageIcon::Critical,
                         MessageButtons::Ok);
     else
-        dialogs.Message(report.failure + (started ? QString() : NotStartedLine(program)),
+        dialogs.Message(report.failure + (restart.started ? QString() : NotStartedLine(restart.whyNot)),
                         MessageIcon::Critical, MessageButtons::Ok);
 }
 
@@ -126,15 +155,9 @@ void RunUpdateMode(const QString& commandText)
     if (request.restart)
         RestarterWait(2); // the editor ends meanwhile
     const QString ownFolder = ProgramFolder();
-    const QString dataFolder = DataFolderFor(ownFolder, ProgramDataDir());
-    const UpdateLock lock(dataFolder + QStringLiteral("Rolvane.lock"));
-    if (!lock.Held()) {
-        // The update that holds it starts the program again.
-        AppDialogs().Message(QString::fromUtf16(kUpdateRunningMessage), MessageIcon::Critical,
-                             MessageButtons::Ok);
-        return;
-    }
-    Report(request, ownFolder, Update(request, ownFolder, dataFolder + QStringLiteral("Rolvane.log")));
+    const QString log =
+        UserUpdateFolder(DataFolderFor(ownFolder, ProgramDataDir())) + QStringLiteral("Rolvane.log");
+    Report(request, ownFolder, Update(request, ownFolder, log));
 }
 
 } // namespace vantrel

@@ -69,8 +69,14 @@ DownloadResult Transfer(const QByteArray& url, QSaveFile& file, const DownloadLi
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteToFile);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
     const CURLcode result = curl_easy_perform(curl);
+    curl_off_t announced = -1;
+    if (result == CURLE_OK)
+        curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);
+    // Without a length of its own, the end of the connection ended the body, early or not.
+    if (result == CURLE_OK && announced < 0 && sink.written < limits.expectedBytes)
+        return DownloadResult::CutShort;
     if (result == CURLE_OK)
         return DownloadResult::Done;
     if (sink.tooLarge || result == CURLE_FILESIZE_EXCEEDED)

@@ -8,9 +8,12 @@ namespace vantrel {
 struct DownloadLimits {
     qint64 maxBytes = -1;     // the most the file may hold; -1: no cap
     int deadlineSeconds = 0; // for the whole transfer, connecting included; 0: none
+    // The size the file is known to have (-1: not known). A transfer that announces no length
+    // of its own and ends before this size has lost its connection: it was cut short.
+    qint64 expectedBytes = -1;
 };
 
-enum class DownloadResult { Done, Failed, TooLarge, TimedOut };
+enum class DownloadResult { Done, Failed, TooLarge, TimedOut, CutShort };
 
 // Downloads an http or https address into a file, always fresh from the server (no cache,
 // "Cache-Control: no-cache"), following redirects. Gives up when no connection comes within

@@ -4,6 +4,7 @@
 #include "services/download.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -11,6 +12,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vantrel {
 
@@ -229,12 +232,36 @@ FetchResult FetchListedFile(const UpdateManifest& manifest, const QString& name,
         return FetchResult::NotAuthentic;
     const int deadline = kListedFileBaseSeconds
         + static_cast<int>(std::min<qint64>(entry->size / kListedFileBytesPerSecond, 24 * 3600));
-    const DownloadResult got = DownloadFile(UpdateBaseUrl() + name, file, {entry->size, deadline});
+    const DownloadResult got =
+        DownloadFile(UpdateBaseUrl() + name, file, {entry->size, deadline, entry->size});
     if (got == DownloadResult::Done && FileMatches(file, *entry))
         return FetchResult::Done;
     QFile::remove(file);
+    // Only whole transfers of other bytes than the listed ones are not authentic; one that was
+    // cut short (also without a length of its own) failed as a download.
     return got == DownloadResult::Done || got == DownloadResult::TooLarge ? FetchResult::NotAuthentic
                                                                          : FetchResult::Failed;
+}
+
+QString UserUpdateFolder(const QString& dataFolder)
+{
+    QString folder = dataFolder;
+    while (folder.size() > 1 && folder.endsWith(u'/'))
+        folder.chop(1);
+    // A data folder that is not there yet is made, as start-up makes it: then it is this user's.
+    if (!QFileInfo::exists(folder))
+        QDir().mkpath(folder);
+    struct stat status {};
+    const QByteArray path = QFile::encodeName(folder);
+    if (::lstat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode)
+        && status.st_uid == ::geteuid() && ::access(path.constData(), W_OK | X_OK) == 0)
+        return folder + u'/';
+    const QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
+    const QString own = (dataHome.isEmpty() ? QDir::homePath() + QStringLiteral("/.local/share") : dataHome)
+        + u'/' + QFileInfo(folder).fileName();
+    if (!QFileInfo::exists(own) && QDir().mkpath(own))
+        QFile::setPermissions(own, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return own + u'/';
 }
 
 bool FileMatches(const QString& file, const ManifestEntry& entry)

@@ -72,8 +72,18 @@ FetchResult FetchSignedManifest(const QString& folder, int deadlineSeconds, Sign
 
 // Downloads the published file `name` into `file`, taking no more bytes than the manifest lists
 // and no longer than a deadline that grows with that size; keeps it only when its size and
-// SHA-256 are the manifest's. On any failure nothing is left at `file`.
+// SHA-256 are the manifest's. On any failure nothing is left at `file`. Failed: the download
+// failed (no answer, an HTTP error, the deadline, a transfer that ended short of the listed
+// size); NotAuthentic: the bytes are not those the manifest lists (more of them, or others).
 FetchResult FetchListedFile(const UpdateManifest& manifest, const QString& name, const QString& file);
+
+// The folder of this user's update files (the version file, the downloads, the restarter's log),
+// ending in "/": the installation's data folder (made when missing) when it is this user's own
+// and writable; else a
+// folder of the same name in this user's own data folder ($XDG_DATA_HOME, else ~/.local/share),
+// created when missing. A data folder shared through programdata belongs to whoever made it
+// first, and another user can write nothing there.
+QString UserUpdateFolder(const QString& dataFolder);
 
 // Whether the file has the size and SHA-256 of the entry.
 bool FileMatches(const QString& file, const ManifestEntry& entry);

@@ -13,6 +13,7 @@
 #include "window/form1.h"
 #include "window/form1_list_items.h"
 #include "window/position_lists.h"
+#include "window/update_command.h"
 #include "window/version_test.h"
 
 #include <QCoreApplication>
@@ -151,6 +152,7 @@ void Form_Load(Form1& form)
         list->SetListIndex(0);
     form.state.VideoFilterPatterns = VideoFilterPatternText();
     SetFolders(form);
+    RestoreInterruptedUpdate(form.state.ProgramDir);
     RunVersionTest(form);
     SetScratchDriveRoot(form);
     ui.LOutDir->SetCaption(form.state.AppDataDir);

@@ -8,6 +8,7 @@
 #include "platform/executable_names.h"
 #include "platform/program_start.h"
 #include "services/update_server.h"
+#include "tools/winrar/interrupted_unpack.h"
 #include "window/version_test.h"
 #include "window/form1.h"
 #include "window/startup.h"
@@ -78,16 +79,16 @@ void StartCheckedInstaller(const QString& installer, const UpdateManifest& relea
 }
 
 // Fetches the installer once and starts it until the archiver is registered or the user gives up.
-bool MakeSureArchiverIsRegistered(const FormState& state, const UpdateManifest& release)
+bool MakeSureArchiverIsRegistered(const QString& updateFolder, const UpdateManifest& release)
 {
     if (ArchiverRegistered())
         return true;
-    const QString installer = state.AppDataDir + ExecutableFileName(kArchiver);
+    const QString installer = updateFolder + ExecutableFileName(kArchiver);
     if (FetchListedFile(release, kInstallerName, installer) == FetchResult::NotAuthentic)
         Warn(QString::fromUtf16(kInstallerRefusedMessage));
     Dialogs& dialogs = AppDialogs();
     for (;;) {
-        StartCheckedInstaller(installer, release, state.AppDataDir);
+        StartCheckedInstaller(installer, release, updateFolder);
         dialogs.Message(kArchiverMissing, MessageIcon::Information, MessageButtons::Ok);
         if (WaitForArchiverRegistration())
             return true;
@@ -144,11 +145,14 @@ bool FetchPackage(const SignedManifest& release, const QString& downloads, const
 bool HandOverToRestarter(Form1& form)
 {
     const FormState& state = form.state;
-    // Downloads wait outside the program folder until they are checked: in the data folder, or
-    // in a folder of our own in the temporary folder when the data folder is the program folder.
-    QString downloads = state.AppDataDir;
+    // This user's own files go where this user can write: a data folder shared with other
+    // users may not be.
+    const QString updateFolder = UserUpdateFolder(state.AppDataDir);
+    // Downloads wait outside the program folder until they are checked: in the update folder,
+    // or in a folder of our own in the temporary folder when that is the program folder.
+    QString downloads = updateFolder;
     std::optional<QTemporaryDir> ownFolder;
-    if (QDir(state.AppDataDir) == QDir(state.ProgramDir)) {
+    if (QDir(updateFolder) == QDir(state.ProgramDir)) {
         ownFolder.emplace();
         if (!ownFolder->isValid())
             return false;
@@ -156,10 +160,10 @@ bool HandOverToRestarter(Form1& form)
     }
     SignedManifest release;
     if (!FetchNewerRelease(form, downloads, &release)
-        || !MakeSureArchiverIsRegistered(state, release.manifest))
+        || !MakeSureArchiverIsRegistered(updateFolder, release.manifest))
         return false;
     const QString package = PackageFolder(state.ProgramDir, state.ProgramFilesDir,
-                                          state.HasProgramData, state.AppDataDir)
+                                          state.HasProgramData, updateFolder)
         + kPackageName;
     if (!FetchPackage(release, downloads, package))
         return false;
@@ -202,10 +206,27 @@ void Stb_PanelDblClick(Form1&, int panel)
 }
 
 QString PackageFolder(const QString& programDir, const QString& programFilesDir,
-                      bool hasProgramData, const QString& appDataDir)
+                      bool hasProgramData, const QString& updateFolder)
 {
-    return InstalledUnderProgramFiles(programDir, programFilesDir, hasProgramData) ? appDataDir
+    return InstalledUnderProgramFiles(programDir, programFilesDir, hasProgramData) ? updateFolder
                                                                                    : programDir;
+}
+
+void RestoreInterruptedUpdate(const QString& programDir)
+{
+    const RestoreResult restored = RestoreInterruptedUnpacks(QDir::cleanPath(programDir));
+    if (restored.outcome == RestoreOutcome::Undone)
+        AppDialogs().Message(QString::fromUtf16(kUpdateRestoredMessage), MessageIcon::Exclamation,
+                             MessageButtons::Ok);
+    else if (restored.outcome == RestoreOutcome::Failed)
+        AppDialogs().Message(UpdateNotRestoredMessage(restored.error), MessageIcon::Critical,
+                             MessageButtons::Ok);
+}
+
+QString UpdateNotRestoredMessage(const QString& reason)
+{
+    return QStringLiteral("上次更新未能完成，程序文件夹可能不完整，且未能复原！\r\n原因：") + reason
+        + QStringLiteral("\r\n请重新安装本程序！");
 }
 
 QString PackageNotPlacedMessage(const QString& folder)

@@ -13,11 +13,20 @@ class Form1;
 void CmdUpdate_Click(Form1& form);
 void Stb_PanelDblClick(Form1& form, int panel);
 
-// The folder that receives the update archive: the data folder when the installation is under
-// the program-files folder (InstalledUnderProgramFiles, the restarter's test too), else the
-// program folder.
+// The folder that receives the update archive: this user's update folder (UserUpdateFolder of the
+// data folder) when the installation is under the program-files folder
+// (InstalledUnderProgramFiles, the restarter's test too), else the program folder.
 QString PackageFolder(const QString& programDir, const QString& programFilesDir,
-                      bool hasProgramData, const QString& appDataDir);
+                      bool hasProgramData, const QString& updateFolder);
+
+// At start-up: an update whose unpacking was cut short and not put back (the restarter could not,
+// or was itself ended) left the program folder a mix of versions. Its moves are put back now,
+// without waiting for another release, and the user is told; an archiver at work in the folder
+// is left alone, and staging left by an unpack that had moved nothing is removed silently.
+void RestoreInterruptedUpdate(const QString& programDir);
+inline constexpr const char16_t* kUpdateRestoredMessage =
+    u"上次更新未能完成，已替换的文件均已复原，程序文件与更新前相同。\r\n请关闭并重新启动本程序，然后重新更新！";
+QString UpdateNotRestoredMessage(const QString& reason);
 
 // What the user reads when an update is refused; each says what failed.
 inline constexpr const char16_t* kDownloadFailedMessage = u"更新升级文件包下载失败，请稍后重试！";

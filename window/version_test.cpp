@@ -31,7 +31,9 @@ void RunVersionTest(Form1& form)
     SignedManifest release;
     // Only a signed, newer version flags the update: a portal's page or an older file replayed
     // would otherwise lock the editor for an update that does not exist.
-    if (FetchSignedManifest(form.state.AppDataDir, kVersionTestDeadlineSeconds, &release)
+    // Into this user's own folder: a data folder shared with other users may not be writable.
+    if (FetchSignedManifest(UserUpdateFolder(form.state.AppDataDir), kVersionTestDeadlineSeconds,
+                            &release)
             != FetchResult::Done
         || !IsNewerVersion(release.manifest.version, form.ui.TV->Text()))
         return;

@@ -14,7 +14,8 @@ class Form1;
 // the built-in one. Anything else (a page, "-1", "abc", "0031.0") announces nothing.
 bool IsNewerVersion(const QString& published, const QString& builtIn);
 
-// Downloads the signed version file into the data folder, compares, flags the update button,
+// Downloads the signed version file into this user's update folder (UserUpdateFolder of the data
+// folder), compares, flags the update button,
 // and deletes the file again. Without a server, or with a file that does not hold a newer signed
 // version, nothing is flagged; the test takes a few seconds at most.
 void RunVersionTest(Form1& form);

@@ -3,8 +3,10 @@
 // Messages go to the restarter's log instead of the screen.
 
 #include "platform/process_list.h"
+#include "platform/program_start.h"
 #include "restarter/modes.h"
 #include "restarter/unattended_dialogs.h"
+#include "restarter/update_lock.h"
 #include "support/archive_fixtures.h"
 #include "support/program_folder_copy.h"
 #include "support/qt_printers.h"
@@ -26,10 +28,9 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/file.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -98,26 +99,32 @@ TEST_F(UpdateMode, ArchiveAloneUnpacksWithoutRestartOrMessage)
     EXPECT_TRUE(test::RecordedCalls(copy.File(u"Vantrel"_qs), 1, 500).isEmpty());
 }
 
+// A name the restarter refuses to start, or a program that is not there, is named as the
+// reason; the user is never asked to start a folder or a path outside the program folder.
 TEST_F(UpdateMode, AProgramThatDidNotStartIsReported)
 {
     struct Case {
         QString line;
         QString title;
-        QString program;
+        QString whyNot;
     };
     const Case cases[] = {
         // One TAB: the file ".exe" has no name.
-        {archive + u"\t1"_qs, u"Quorlin文件批量处理工厂"_qs, copy.Path() + u"/"_qs},
-        {archive + u"\t1\tMissing\tT"_qs, u"T"_qs, copy.File(u"Missing"_qs)},
+        {archive + u"\t1"_qs, u"Quorlin文件批量处理工厂"_qs, InvalidProgramNameReason(u".exe"_qs)},
+        {archive + u"\t1\tMissing\tT"_qs, u"T"_qs,
+         StartFailedReason(copy.File(u"Missing"_qs), StartResult::FileNotFound)},
         // A path that leads out of the program folder is not started.
-        {archive + u"\t1\t../Vantrel/Vantrel\tT"_qs, u"T"_qs, copy.File(u"../Vantrel/Vantrel"_qs)},
+        {archive + u"\t1\t../Vantrel/Vantrel\tT"_qs, u"T"_qs,
+         InvalidProgramNameReason(u"../Vantrel/Vantrel.exe"_qs)},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(copy.RunRestarter({c.line}), 0);
         EXPECT_EQ(copy.Log().value(0),
-                  Message(MessageIcon::Critical, NotRestartedMessage(c.title, c.program)));
+                  Message(MessageIcon::Critical, NotRestartedMessage(c.title, c.whyNot)));
         QFile::remove(copy.File(u"../rolvane.log"_qs));
     }
+    EXPECT_EQ(NotRestartedMessage(u"T"_qs, InvalidProgramNameReason(u".exe"_qs)),
+              u"《T》已成功更新，但未能重新启动：命令行中的程序名【.exe】无效，未启动任何程序\r\n请手动启动本程序！"_qs);
     EXPECT_EQ(test::FolderSnapshot(copy.Path()).value(u"docs/new.txt"_qs), "added");
     EXPECT_TRUE(test::RecordedCalls(copy.File(u"Vantrel"_qs), 1, 500).isEmpty());
 }
@@ -268,35 +275,133 @@ TEST_F(UpdateMode, AnArchiverCutShortIsEndedAndRunAgain)
     EXPECT_TRUE(log.readAll().contains("did not end within 1 s"));
 }
 
-TEST_F(UpdateMode, AnArchiverThatCouldNotUndoItsWorkStartsNothing)
+// The archiver is stopped twice by the test, each time ended by the restarter: after the new
+// editor was moved in, and before anything was moved. The restarter puts the folder back itself,
+// removes the staging folder and starts the old editor.
+TEST_F(UpdateMode, AnArchiverCutShortTwiceIsPutBackAndTheOldProgramStarts)
 {
-    // Stand-ins for the archiver: one that reports a move it could not take back, one that
-    // hangs on every run.
-    test::ScopedVariable timeout("ROLVANE_ARCHIVER_TIMEOUT_MS", "300");
-    for (const QString& body : {u"echo 'WinRAR: cannot put back x' >&2\nexit 3\n"_qs, u"exec sleep 30\n"_qs}) {
-        SCOPED_TRACE(body.toStdString());
-        QFile::remove(copy.File(u"WinRAR"_qs));
-        ASSERT_TRUE(test::WriteRecordingProgram(copy.File(u"WinRAR"_qs), body));
+    const QString stop = dir.filePath(u"stop"_qs);
+    test::ScopedVariable stopAt("WINRAR_TEST_STOP_FILE", QFile::encodeName(stop));
+    test::ScopedVariable timeout("ROLVANE_ARCHIVER_TIMEOUT_MS", "1000");
+    const QString ended = u"did not end within 1 s and was ended"_qs;
+    struct Case {
+        QByteArray stopAt; // entries moved, then the runs stopped there
+        QString message;
+    };
+    const Case cases[] = {
+        {"1 2", UnpackUndoneMessage(archive, ended, updateLog)},
+        {"0 2", UnpackInterruptedMessage(archive, ended, updateLog)},
+    };
+    const auto before = Installation();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stopAt.toStdString());
+        QFile stopFile(stop);
+        ASSERT_TRUE(stopFile.open(QIODevice::WriteOnly));
+        stopFile.write(c.stopAt);
+        stopFile.close();
+        QFile::remove(copy.File(u"Vantrel.calls"_qs));
         QFile::remove(copy.File(u"../rolvane.log"_qs));
         ASSERT_EQ(copy.RunRestarter({archive + u"\t1\tVantrel\tT"_qs}), 0);
-        EXPECT_EQ(copy.Log(), QStringList{Message(MessageIcon::Critical,
-                                                  UnpackCutShortMessage(archive, updateLog))});
+        EXPECT_FALSE(QFile::exists(stop)); // both runs were stopped
+        EXPECT_EQ(copy.Log(), QStringList{Message(MessageIcon::Critical, c.message)});
+        EXPECT_EQ(Installation(), before);
+        EXPECT_TRUE(QDir(copy.Path()).entryList({u".WinRAR-unpack-*"_qs}, QDir::AllEntries | QDir::Hidden).isEmpty());
+        EXPECT_EQ(test::RecordedCalls(copy.File(u"Vantrel"_qs), 1), QStringList{QString()}); // the old one
     }
-    EXPECT_TRUE(test::RecordedCalls(copy.File(u"Vantrel"_qs), 1, 500).isEmpty());
 }
 
-TEST_F(UpdateMode, AnUpdateWhileAnotherRunsIsTurnedAway)
+TEST_F(UpdateMode, AnArchiverThatReportsACutShortUnpackIsSettledByTheRestarter)
 {
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(updateLog).path()));
-    const int held = ::open(QFile::encodeName(QFileInfo(updateLog).path() + u"/Rolvane.lock"_qs).constData(),
-                            O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    // Stand-ins for the archiver: one that reports a move it could not take back without having
+    // moved anything, one that hangs on every run, and one that leaves the new editor in place
+    // with a plan that cannot be put back (its staged tree is gone).
+    test::ScopedVariable timeout("ROLVANE_ARCHIVER_TIMEOUT_MS", "300");
+    const QString stuck = u"s=.WinRAR-unpack-9; mkdir -p $s/old; mv Vantrel $s/old/Vantrel\n"
+                          "printf '#!/bin/sh\\n' > Vantrel; chmod +x Vantrel; printf 'RVantrel\\0' > $s/plan\n"
+                          "echo 'WinRAR: cannot put back Vantrel' >&2; exit 3\n"_qs;
+    struct Case {
+        QString body;
+        QString message;
+        bool started;
+    };
+    const Case cases[] = {
+        {u"echo 'WinRAR: cannot put back x' >&2\nexit 3\n"_qs,
+         UnpackInterruptedMessage(archive, u"WinRAR: cannot put back x"_qs, updateLog), true},
+        {u"exec sleep 30\n"_qs,
+         UnpackInterruptedMessage(archive, u"did not end within 0.3 s and was ended"_qs, updateLog), true},
+        {u"cd \"$4\" || exit 1\n"_qs + stuck,
+         UnpackCutShortMessage(archive,
+                               u"an earlier unpack into %1 was cut short and cannot be undone"_qs.arg(copy.Path()),
+                               updateLog),
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body.toStdString());
+        QFile::remove(copy.File(u"WinRAR"_qs));
+        ASSERT_TRUE(test::WriteRecordingProgram(copy.File(u"WinRAR"_qs), c.body));
+        QFile::remove(copy.File(u"../rolvane.log"_qs));
+        QFile::remove(copy.File(u"Vantrel.calls"_qs));
+        ASSERT_EQ(copy.RunRestarter({archive + u"\t1\tVantrel\tT"_qs}), 0);
+        EXPECT_EQ(copy.Log(), QStringList{Message(MessageIcon::Critical, c.message)});
+        EXPECT_EQ(test::RecordedCalls(copy.File(u"Vantrel"_qs), 1, c.started ? 5000 : 500),
+                  c.started ? QStringList{QString()} : QStringList{});
+    }
+    // The half-updated folder is left for the editor's start-up to put back.
+    EXPECT_TRUE(QFile::exists(copy.File(u".WinRAR-unpack-9/plan"_qs)));
+}
+
+TEST_F(UpdateMode, AnUpdateWhileAnotherRunsIsTurnedAwayAndTheOldProgramStartsAgain)
+{
+    // Another update of the same program folder, reached by another spelling of its path.
+    const UpdateLock held(copy.Path() + u"/."_qs);
+    ASSERT_EQ(held.Status(), UpdateLock::State::Held);
     const auto before = Installation();
     ASSERT_EQ(copy.RunRestarter({archive + u"\t1\tVantrel\tT"_qs}), 0);
-    ::close(held);
     EXPECT_EQ(copy.Log(), QStringList{Message(MessageIcon::Critical, QString::fromUtf16(kUpdateRunningMessage))});
     EXPECT_EQ(Installation(), before);
-    EXPECT_TRUE(test::RecordedCalls(copy.File(u"Vantrel"_qs), 1, 500).isEmpty());
+    EXPECT_EQ(test::RecordedCalls(copy.File(u"Vantrel"_qs), 1), QStringList{QString()}); // the old one
+}
+
+// What the first user's update left in a data folder shared through programdata (the folder
+// 755, the lock and the log 0600, all the first user's) neither turns the second user's update
+// away nor takes its log: the lock is no file, and the log goes to the user's own data folder.
+TEST_F(UpdateMode, ASharedDataFolderOfAnotherUserDoesNotShutThisUserOut)
+{
+    const std::optional<test::OtherUser> user = test::UnprivilegedUser();
+    if (!user)
+        GTEST_SKIP() << "starting the restarter as another user needs root";
+    const QString shared = dir.filePath(u"data/Vantrel"_qs);
+    ASSERT_TRUE(QDir().mkpath(shared));
+    for (const char* name : {"Rolvane.lock", "Rolvane.log"}) {
+        QFile file(shared + u'/' + QLatin1String(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("first user's");
+        file.close();
+        ASSERT_TRUE(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+    }
+    // The second user owns the installation (so may update it) and a data folder of its own.
+    const QString home = dir.filePath(u"home"_qs);
+    ASSERT_TRUE(QDir().mkpath(home));
+    QFile messages(copy.File(u"../rolvane.log"_qs));
+    ASSERT_TRUE(messages.open(QIODevice::WriteOnly));
+    messages.close();
+    ASSERT_TRUE(test::GiveTo(copy.Path(), *user) && test::GiveTo(home, *user)
+                && test::GiveTo(messages.fileName(), *user));
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                      | QFile::ReadOther | QFile::ExeOther));
+    test::ScopedVariable dataHome("XDG_DATA_HOME", QFile::encodeName(home));
+    // The publisher's key, where the user can read it.
+    test::ScopedVariable config("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(u"config"_qs)));
+    key.Install();
+    const auto sharedBefore = test::FolderSnapshot(shared);
+
+    ASSERT_EQ(copy.RunRestarterAs(*user, {archive + u"\t1\tVantrel\tT"_qs}), 0);
+    EXPECT_EQ(copy.Log(), QStringList{Message(MessageIcon::Information, UpdatedMessage(u"T"_qs))});
+    EXPECT_EQ(test::RecordedCalls(copy.File(u"Vantrel"_qs), 1), QStringList{u"new"_qs});
+    EXPECT_EQ(test::FolderSnapshot(shared), sharedBefore);
+    QFile ownLog(home + u"/Vantrel/Rolvane.log"_qs);
+    ASSERT_TRUE(ownLog.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(ownLog.readAll().contains("exit status 0"));
 }
 
 TEST_F(UpdateMode, AFullDiskChangesNothingAndSaysSo)
@@ -336,6 +441,32 @@ TEST_F(UpdateMode, AFullDiskChangesNothingAndSaysSo)
     auto after = test::FolderSnapshot(onSmallDisk.Path());
     after.remove(u"Vantrel.calls"_qs);
     EXPECT_EQ(after, before);
+}
+
+TEST(RestarterUpdateLock, TellsAHeldLockFromOneThatCannotBeMade)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(u"other"_qs)));
+    {
+        UpdateLock first(dir.path());
+        EXPECT_EQ(first.Status(), UpdateLock::State::Held);
+        EXPECT_EQ(UpdateLock(dir.path() + u"/"_qs).Status(), UpdateLock::State::Busy);
+        EXPECT_EQ(UpdateLock(dir.filePath(u"other"_qs)).Status(), UpdateLock::State::Held);
+        first.Release(); // nothing of it stays behind
+        EXPECT_EQ(UpdateLock(dir.path()).Status(), UpdateLock::State::Held);
+    }
+    // No file descriptor left for it.
+    rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    const int lowestFree = ::dup(0);
+    ::close(lowestFree);
+    rlimit none = saved;
+    none.rlim_cur = static_cast<rlim_t>(lowestFree);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none), 0);
+    const UpdateLock cannot(dir.path());
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+    EXPECT_EQ(cannot.Status(), UpdateLock::State::Unavailable);
+    EXPECT_FALSE(cannot.Error().isEmpty());
 }
 
 // Processes of this test's own with the logical name, e.g. "victim.exe".

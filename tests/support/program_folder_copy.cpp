@@ -4,8 +4,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QDirIterator>
 #include <QProcess>
 #include <QThread>
+
+#include <grp.h>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace vantrel::test {
 
@@ -26,17 +31,57 @@ ProgramFolderCopy::~ProgramFolderCopy()
     qunsetenv("ROLVANE_MESSAGE_LOG");
 }
 
-int ProgramFolderCopy::RunRestarter(const QStringList& arguments, int timeoutMs) const
+namespace {
+
+int RunToEnd(QProcess& process, const QString& program, const QStringList& arguments, int timeoutMs)
 {
-    QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.start(File(QStringLiteral("Rolvane")), arguments);
+    process.start(program, arguments);
     if (!process.waitForFinished(timeoutMs)) {
         process.kill();
         process.waitForFinished();
         return kDidNotEnd;
     }
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : kEndedBySignal;
+}
+
+} // namespace
+
+std::optional<OtherUser> UnprivilegedUser()
+{
+    const passwd* nobody = ::getuid() == 0 ? ::getpwnam("nobody") : nullptr;
+    if (!nobody)
+        return std::nullopt;
+    return OtherUser{nobody->pw_uid, nobody->pw_gid};
+}
+
+bool GiveTo(const QString& path, const OtherUser& user)
+{
+    bool given = ::lchown(QFile::encodeName(path).constData(), user.uid, user.gid) == 0;
+    if (QFileInfo(path).isDir() && !QFileInfo(path).isSymLink()) {
+        QDirIterator below(path, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                           QDirIterator::Subdirectories);
+        while (below.hasNext())
+            given = ::lchown(QFile::encodeName(below.next()).constData(), user.uid, user.gid) == 0 && given;
+    }
+    return given;
+}
+
+int ProgramFolderCopy::RunRestarterAs(const OtherUser& user, const QStringList& arguments,
+                                      int timeoutMs) const
+{
+    QProcess process;
+    process.setChildProcessModifier([user] {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(user.gid) != 0 || ::setuid(user.uid) != 0)
+            ::_exit(127);
+    });
+    return RunToEnd(process, File(QStringLiteral("Rolvane")), arguments, timeoutMs);
+}
+
+int ProgramFolderCopy::RunRestarter(const QStringList& arguments, int timeoutMs) const
+{
+    QProcess process;
+    return RunToEnd(process, File(QStringLiteral("Rolvane")), arguments, timeoutMs);
 }
 
 QStringList ProgramFolderCopy::Log() const

@@ -6,10 +6,24 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+#include <sys/types.h>
+
 namespace vantrel::test {
 
 inline constexpr int kEndedBySignal = -1;
 inline constexpr int kDidNotEnd = -2;
+
+// A user without privileges to run the restarter as: "nobody", when this test runs as root
+// (only root can start a program as another user); nothing otherwise.
+struct OtherUser {
+    uid_t uid = 0;
+    gid_t gid = 0;
+};
+std::optional<OtherUser> UnprivilegedUser();
+
+// Hands the file or folder (and everything below a folder) to the user.
+bool GiveTo(const QString& path, const OtherUser& user);
 
 class ProgramFolderCopy {
 public:
@@ -28,6 +42,8 @@ public:
     // Runs the copy's restarter to its end: its exit code, kEndedBySignal, or kDidNotEnd (it is
     // then ended).
     int RunRestarter(const QStringList& arguments, int timeoutMs = 30000) const;
+    // The same, run as another user.
+    int RunRestarterAs(const OtherUser& user, const QStringList& arguments, int timeoutMs = 30000) const;
 
     // The restarter's log lines so far ("beep", "message<TAB>icon<TAB>text").
     QStringList Log() const;

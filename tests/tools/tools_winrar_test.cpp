@@ -5,6 +5,7 @@
 #include "support/archive_fixtures.h"
 #include "support/qt_printers.h"
 #include "tools/winrar/archive_unpack.h"
+#include "tools/winrar/interrupted_unpack.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -297,6 +298,23 @@ bool IsStopped(qint64 pid)
     return close > 0 && stat.mid(close + 2, 1) == "T";
 }
 
+// Starts the program on the archive with the stop file's content ("N" or "N RUNS") and waits until
+// it has stopped itself there.
+void StartAndStop(QProcess& archiver, const QStringList& arguments, const QString& stopFile,
+                  const QByteArray& stopAt)
+{
+    WriteFile(stopFile, stopAt);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("WINRAR_TEST_STOP_FILE", stopFile);
+    archiver.setProcessEnvironment(environment);
+    archiver.start(kProgram, arguments);
+    ASSERT_TRUE(archiver.waitForStarted());
+    const QDeadlineTimer deadline(20000);
+    while (!IsStopped(archiver.processId()) && !deadline.hasExpired())
+        QThread::msleep(10);
+    ASSERT_TRUE(IsStopped(archiver.processId()));
+}
+
 TEST_F(Archiver, AKillDuringTheMoveIsUndoneByTheNextRun)
 {
     QList<ArchiveEntry> entries = kUpdate;
@@ -312,17 +330,8 @@ TEST_F(Archiver, AKillDuringTheMoveIsUndoneByTheNextRun)
 
     // Stops the archiver after 20 entries moved, kills it, and runs it once more.
     const auto killHalfway = [&](const QString& nextArchive) {
-        WriteFile(dir.filePath("stop"), "20");
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("WINRAR_TEST_STOP_FILE", dir.filePath("stop"));
         QProcess first;
-        first.setProcessEnvironment(environment);
-        first.start(kProgram, {"x", "-y", Archive("u.zip"), target});
-        ASSERT_TRUE(first.waitForStarted());
-        const QDeadlineTimer deadline(20000);
-        while (!IsStopped(first.processId()) && !deadline.hasExpired())
-            QThread::msleep(10);
-        ASSERT_TRUE(IsStopped(first.processId()));
+        StartAndStop(first, {"x", "-y", Archive("u.zip"), target}, dir.filePath("stop"), "20");
         const auto halfway = test::FolderSnapshot(target);
         EXPECT_NE(halfway, before);
         // A second archiver meanwhile is turned away and changes nothing.
@@ -341,6 +350,55 @@ TEST_F(Archiver, AKillDuringTheMoveIsUndoneByTheNextRun)
     EXPECT_EQ(after.value("many/f00"), "new");
     EXPECT_EQ(after.value("Vantrel"), "new editor");
     EXPECT_TRUE(QDir(target).entryList({".WinRAR-unpack-*"}, QDir::AllEntries | QDir::Hidden).isEmpty());
+}
+
+// The restarter and the editor put an interrupted unpack back without running the archiver
+// again: after a kill before the first move (nothing to undo) and after three moves.
+TEST_F(Archiver, AnInterruptedUnpackIsPutBackWithoutAnotherUnpack)
+{
+    ASSERT_TRUE(test::WriteArchive(Archive("u.zip"), "zip", "", kUpdate));
+    const auto before = test::FolderSnapshot(target);
+    struct Case {
+        QByteArray stopAt;
+        RestoreOutcome outcome;
+    };
+    for (const Case& c : {Case{"0", RestoreOutcome::Untouched}, Case{"3", RestoreOutcome::Undone}}) {
+        SCOPED_TRACE(c.stopAt.toStdString());
+        QProcess archiver;
+        StartAndStop(archiver, {"x", "-y", Archive("u.zip"), target}, dir.filePath("stop"), c.stopAt);
+        ASSERT_TRUE(HasStagingFolder(target));
+        const auto stopped = test::FolderSnapshot(target);
+        // While an archiver holds the folder, nothing is touched.
+        EXPECT_EQ(RestoreInterruptedUnpacks(target).outcome, RestoreOutcome::Busy);
+        EXPECT_EQ(test::FolderSnapshot(target), stopped);
+        archiver.kill();
+        ASSERT_TRUE(archiver.waitForFinished());
+        EXPECT_EQ(RestoreInterruptedUnpacks(target).outcome, c.outcome);
+        EXPECT_EQ(test::FolderSnapshot(target), before);
+        EXPECT_FALSE(HasStagingFolder(target));
+    }
+    EXPECT_EQ(RestoreInterruptedUnpacks(target).outcome, RestoreOutcome::Untouched);
+}
+
+TEST_F(Archiver, AMoveThatCannotBePutBackIsKeptForTheNextTry)
+{
+    // The editor was moved aside and the new one put in its place, but the staged tree is gone:
+    // the new file has nowhere to go back to.
+    const QString staging = target + "/.WinRAR-unpack-1";
+    ASSERT_TRUE(QDir().mkpath(staging + "/old"));
+    ASSERT_TRUE(QFile::rename(target + "/Vantrel", staging + "/old/Vantrel"));
+    WriteFile(target + "/Vantrel", "new editor");
+    WriteFile(staging + "/plan", QByteArray("RVantrel", 9));
+    const RestoreResult failed = RestoreInterruptedUnpacks(target);
+    EXPECT_EQ(failed.outcome, RestoreOutcome::Failed);
+    EXPECT_TRUE(failed.error.contains("cannot be undone")) << failed.error.toStdString();
+    EXPECT_TRUE(HasStagingFolder(target));
+    EXPECT_EQ(ReadFile(target + "/Vantrel"), "new editor");
+    // Once the cause is gone, the next try puts it back.
+    ASSERT_TRUE(QDir().mkpath(staging + "/new"));
+    EXPECT_EQ(RestoreInterruptedUnpacks(target).outcome, RestoreOutcome::Undone);
+    EXPECT_EQ(ReadFile(target + "/Vantrel"), "old editor");
+    EXPECT_FALSE(HasStagingFolder(target));
 }
 
 TEST_F(Archiver, ProgramTakesTheRestartersCommandAndReportsByExitStatus)

@@ -4,6 +4,7 @@
 // same with a tampered archive and with an archive that climbs out of the folder.
 
 #include "platform/environment.h"
+#include "platform/process_list.h"
 #include "platform/scripted_dialogs.h"
 #include "platform/settings_store.h"
 #include "restarter/modes.h"
@@ -23,10 +24,17 @@
 #include "window/update_command.h"
 #include "window/version_test.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <signal.h>
+#include <sys/mount.h>
 
 namespace vantrel {
 namespace {
@@ -147,6 +155,103 @@ TEST_F(UpdateChain, AnArchiveThatClimbsOutIsRefusedByTheArchiverAndNothingIsWrit
     // The editor that ended for the hand-over runs again, unchanged.
     EXPECT_EQ(test::RecordedCalls(copy.File(u"Vantrel"_qs), 1), QStringList{QString()});
     EXPECT_TRUE(opener.Calls(1, 500).isEmpty()); // nothing to unpack by hand
+}
+
+QByteArray ProcessState(pid_t pid)
+{
+    const QByteArray stat = ReadAll(QStringLiteral("/proc/%1/stat").arg(pid));
+    const qsizetype close = stat.lastIndexOf(')');
+    return close > 0 ? stat.mid(close + 2, 1) : QByteArray("gone");
+}
+
+// The process started from the program file, found by its full path; 0 when there is none.
+pid_t ProcessOf(const QString& program)
+{
+    for (const ProcessInfo& process : RunningProcesses())
+        if (process.arguments.value(0) == program && ProcessState(process.pid) != "Z")
+            return process.pid;
+    return 0;
+}
+
+bool WaitFor(const std::function<bool()>& condition)
+{
+    const QDeadlineTimer deadline(20000);
+    while (!condition() && !deadline.hasExpired())
+        QThread::msleep(20);
+    return condition();
+}
+
+// The session ends while the archiver is stopped halfway: the restarter and the archiver are
+// killed, and nothing puts the folder back before the editor starts again. Its start-up does,
+// and the release that the folder does not hold is offered again.
+TEST_F(UpdateChain, AnUpdateLeftHalfwayIsPutBackWhenTheEditorStarts)
+{
+    Publish({ArchiveEntry::File("Vantrel", "#!/bin/sh\necho \"new editor\" >> \"$0.calls\"\n", 0755),
+             ArchiveEntry::File("docs/whatsnew.txt", "added")});
+    const QByteArray oldEditor = ReadAll(copy.File(u"Vantrel"_qs));
+    const QString stop = dir.filePath(u"stop"_qs);
+    QFile stopFile(stop);
+    ASSERT_TRUE(stopFile.open(QIODevice::WriteOnly));
+    stopFile.write("1"); // once the new editor is in place
+    stopFile.close();
+    test::ScopedVariable stopAt("WINRAR_TEST_STOP_FILE", QFile::encodeName(stop));
+    test::ScopedVariable timeout("ROLVANE_ARCHIVER_TIMEOUT_MS", "60000");
+    RunUpdateCommand();
+    ASSERT_TRUE(EditorEnded());
+    pid_t archiver = 0;
+    ASSERT_TRUE(WaitFor([&] {
+        archiver = ProcessOf(copy.File(u"WinRAR"_qs));
+        return archiver != 0 && ProcessState(archiver) == "T";
+    }));
+    const pid_t restarter = ProcessOf(copy.File(u"Rolvane"_qs));
+    ASSERT_NE(restarter, 0);
+    ::kill(restarter, SIGKILL);
+    ::kill(archiver, SIGKILL);
+    ASSERT_TRUE(WaitFor([&] { return ProcessOf(copy.File(u"Rolvane"_qs)) == 0 && ProcessOf(copy.File(u"WinRAR"_qs)) == 0; }));
+    ASSERT_NE(ReadAll(copy.File(u"Vantrel"_qs)), oldEditor); // half updated
+
+    scripted.dialogs.messages.clear();
+    scripted.dialogs.messageAnswers << MessageAnswer::Ok;
+    Form1 form({copy.Path() + u'/', dataDir, dir.filePath(u"scratch/"_qs)});
+    form.Start();
+    ASSERT_EQ(scripted.dialogs.messages.size(), 1);
+    EXPECT_EQ(scripted.dialogs.messages.at(0).text, QString::fromUtf16(kUpdateRestoredMessage));
+    EXPECT_EQ(ReadAll(copy.File(u"Vantrel"_qs)), oldEditor);
+    EXPECT_FALSE(QFile::exists(copy.File(u"docs/whatsnew.txt"_qs)));
+    EXPECT_TRUE(QDir(copy.Path()).entryList({u".WinRAR-unpack-*"_qs}, QDir::AllEntries | QDir::Hidden).isEmpty());
+    EXPECT_EQ(form.ui.CmdUpdate->BackColor(), ColorFromValue(kUpdateWaitingColor));
+    EXPECT_TRUE(copy.Log().isEmpty());
+}
+
+// A data folder shared through programdata that another user made, and that this user cannot
+// write: this user's version file and downloads go to this user's own data folder, and the
+// update goes through.
+TEST_F(UpdateChain, ADataFolderOfAnotherUserIsLeftAloneAndTheUpdateGoesThrough)
+{
+    const std::optional<test::OtherUser> user = test::UnprivilegedUser();
+    if (!user)
+        GTEST_SKIP() << "a folder of another user needs root to make";
+    ASSERT_TRUE(test::GiveTo(dataDir, *user));
+    // Not writable even for root: a read-only view of the folder.
+    const QByteArray readOnly = QFile::encodeName(dataDir);
+    if (::mount(readOnly.constData(), readOnly.constData(), nullptr, MS_BIND, nullptr) != 0)
+        GTEST_SKIP() << "cannot mount a read-only view here";
+    struct Unmount {
+        QByteArray path;
+        ~Unmount() { ::umount(path.constData()); }
+    } unmount{readOnly};
+    ASSERT_EQ(::mount(nullptr, readOnly.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0);
+    const QString home = dir.filePath(u"home"_qs);
+    test::ScopedVariable dataHome("XDG_DATA_HOME", QFile::encodeName(home));
+    Publish({ArchiveEntry::File("Vantrel", "#!/bin/sh\necho \"new editor\" >> \"$0.calls\"\n", 0755)});
+    RunUpdateCommand(); // the release was found
+    ASSERT_TRUE(EditorEnded());
+    ASSERT_TRUE(copy.WaitForLog(UnattendedMessageLine(MessageIcon::Information,
+                                                      UpdatedMessage(u"Quorlin文件批量处理工厂"_qs))))
+        << copy.Log().join(u'\n').toStdString();
+    EXPECT_EQ(test::RecordedCalls(copy.File(u"Vantrel"_qs), 1), QStringList{u"new editor"_qs});
+    EXPECT_TRUE(QDir(dataDir).isEmpty());
+    EXPECT_TRUE(QDir(home + u"/data"_qs).exists()); // this user's own update folder
 }
 
 } // namespace

@@ -156,6 +156,9 @@ TEST_F(UpdateCommand, RefusedReleasesSayWhatFailedDeleteTheArchiveAndBringTheWin
         {"no archive", release, key.Sign(release), {404, "", {}, -1}, kDownloadFailed},
         {"cut-off archive", release, key.Sign(release), {200, archive.left(5), {}, archive.size()},
          kDownloadFailed},
+        // The connection closes early and no length holds it to more: short of the listed size.
+        {"archive cut off without a length", release, key.Sign(release),
+         {.status = 200, .body = archive.left(5), .sendLength = false}, kDownloadFailed},
         {"tampered archive", release, key.Sign(release), {200, archive + "x", {}, -1},
          QString::fromUtf16(kPackageRefusedMessage)},
         {"error page as archive", release, key.Sign(release), {200, "<html>busy</html>", {}, -1},

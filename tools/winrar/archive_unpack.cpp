@@ -1,5 +1,7 @@
 #include "tools/winrar/archive_unpack.h"
 
+#include "tools/winrar/folder_lock.h"
+#include "tools/winrar/interrupted_unpack.h"
 #include "tools/winrar/staged_move.h"
 
 #include <QDir>
@@ -9,9 +11,7 @@
 #include <archive_entry.h>
 
 #include <algorithm>
-#include <fcntl.h>
 #include <memory>
-#include <sys/file.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -46,29 +46,6 @@ bool IsRealFolder(const QString& path)
     const QFileInfo info(path);
     return info.isDir() && !info.isSymLink();
 }
-
-// Only one archiver works in a folder at a time: the lock is held on the folder itself, so no
-// file is left behind.
-class FolderLock {
-public:
-    explicit FolderLock(const QString& folder)
-        : fd_(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
-    {
-        locked_ = fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
-    }
-    ~FolderLock()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
-    bool Locked() const { return locked_; }
-
-private:
-    int fd_;
-    bool locked_ = false;
-};
 
 Reader OpenZip(const QString& archivePath, QString& error)
 {
@@ -195,22 +172,6 @@ UnpackResult WriteEntries(const QString& archivePath, const QString& staged,
     return {true, false, {}};
 }
 
-// Staging folders of earlier runs: a move they had begun is put back first.
-UnpackResult CleanUpEarlierRuns(const QString& target)
-{
-    const QStringList earlier = QDir(target).entryList(
-        {QString::fromUtf16(kStagingPrefix) + u'*'}, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks);
-    for (const QString& name : earlier) {
-        const QString staging = target + u'/' + name;
-        if (!RollBackInterruptedMove(staging, target))
-            return {false, true,
-                    QStringLiteral("an earlier unpack into %1 was cut short and cannot be undone")
-                        .arg(target)};
-        QDir(staging).removeRecursively();
-    }
-    return {true, false, {}};
-}
-
 UnpackResult Stage(const QString& archivePath, const QString& target, const QString& staging,
                    const UnpackLimits& limits)
 {
@@ -238,12 +199,13 @@ UnpackResult UnpackArchive(const QString& archivePath, const QString& targetFold
     const FolderLock lock(target);
     if (!lock.Locked())
         return Failure(QStringLiteral("another unpack into %1 is running").arg(target));
-    UnpackResult result = CleanUpEarlierRuns(target);
-    if (!result.ok)
-        return result;
+    // Staging folders of earlier runs: a move they had begun is put back first.
+    const RestoreResult restored = UndoInterruptedUnpacks(target);
+    if (restored.outcome == RestoreOutcome::Failed)
+        return {false, true, restored.error};
     const QString staging = target + u'/' + QString::fromUtf16(kStagingPrefix)
         + QString::number(::getpid());
-    result = Stage(QFileInfo(archivePath).absoluteFilePath(), target, staging, options.limits);
+    UnpackResult result = Stage(QFileInfo(archivePath).absoluteFilePath(), target, staging, options.limits);
     if (result.ok) {
         const MoveResult moved = MoveIntoPlace(staging, target, options.afterEachMove);
         result = {moved.outcome == MoveOutcome::Moved, moved.outcome == MoveOutcome::Incomplete,

@@ -11,15 +11,14 @@
 
 #include <archive_entry.h>
 
+#include "tools/winrar/staged_move.h"
+
 namespace vantrel {
 
 struct UnpackLimits {
     qint64 maxTotalBytes = qint64(1) << 30; // unpacked, all files together
     int maxEntries = 20000;
 };
-
-// The folder name prefix that the archiver keeps for itself inside the target folder.
-inline constexpr char16_t kStagingPrefix[] = u".WinRAR-unpack-";
 
 // The checks that carry over from one entry to the next, and the links, judged once every entry
 // is known.

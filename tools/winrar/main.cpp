@@ -8,9 +8,10 @@
 // and part of the update could not be taken back (the next run takes it back before it starts).
 // The reason of a failure goes to standard error, one line.
 //
-// For tests: when the file named by WINRAR_TEST_STOP_FILE exists, it holds a number N; the file
-// is removed and the archiver stops itself (SIGSTOP) after moving N entries into place, so that
-// a test can kill it halfway.
+// For tests: when the file named by WINRAR_TEST_STOP_FILE exists, it holds a number N and
+// optionally a count of runs R (default 1): the archiver stops itself (SIGSTOP) after moving N
+// entries into place (N = 0: once everything is unpacked, before the moves begin), so that a test
+// can kill it there. The file then holds "N R-1", or is removed after the last of the R runs.
 
 #include "tools/winrar/archive_unpack.h"
 
@@ -29,8 +30,14 @@ std::function<void(int)> StopForTests()
     QFile stop(file);
     if (file.isEmpty() || !stop.open(QIODevice::ReadOnly))
         return {};
-    const int stopAfter = stop.readAll().trimmed().toInt();
-    stop.remove();
+    const QList<QByteArray> fields = stop.readAll().simplified().split(' ');
+    stop.close();
+    const int stopAfter = fields.value(0).toInt();
+    const int runs = fields.size() > 1 ? fields.at(1).toInt() : 1;
+    if (runs > 1 && stop.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        stop.write(QByteArray::number(stopAfter) + ' ' + QByteArray::number(runs - 1));
+    else
+        stop.remove();
     return [stopAfter](int moved) {
         if (moved == stopAfter)
             std::raise(SIGSTOP);

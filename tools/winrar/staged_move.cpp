@@ -146,6 +146,8 @@ MoveResult MoveIntoPlace(const QString& staging, const QString& target,
     const QString conflict = CollectMoves(staging, target, QString(), moves);
     if (!conflict.isEmpty())
         return {MoveOutcome::Unchanged, conflict};
+    if (afterEachMove)
+        afterEachMove(0);
     if (!WritePlan(staging, moves))
         return {MoveOutcome::Unchanged, QStringLiteral("cannot write into ") + staging};
     QString error;
@@ -161,9 +163,14 @@ MoveResult MoveIntoPlace(const QString& staging, const QString& target,
     return {MoveOutcome::Moved, {}};
 }
 
+bool HasMovePlan(const QString& staging)
+{
+    return QFileInfo::exists(PlanFile(staging));
+}
+
 bool RollBackInterruptedMove(const QString& staging, const QString& target)
 {
-    if (!QFileInfo::exists(PlanFile(staging)))
+    if (!HasMovePlan(staging))
         return true; // nothing had been moved yet, or the move had finished
     if (!RollBack(staging, target, ReadPlan(staging)))
         return false;

@@ -15,6 +15,9 @@
 
 namespace vantrel {
 
+// The folder name prefix that the archiver keeps for itself inside the target folder.
+inline constexpr char16_t kStagingPrefix[] = u".WinRAR-unpack-";
+
 enum class MoveOutcome {
     Moved,      // the folder holds the whole update
     Unchanged,  // nothing was moved, or everything was put back
@@ -26,13 +29,16 @@ struct MoveResult {
     QString error; // why it failed; "" when moved
 };
 
-// `afterEachMove` is called with the number of entries moved so far (tests stop the archiver
-// there).
+// `afterEachMove` is called with 0 before the plan is written, then with the number of entries
+// moved so far (tests stop the archiver there).
 MoveResult MoveIntoPlace(const QString& staging, const QString& target,
                          const std::function<void(int)>& afterEachMove);
 
 // Puts back the moves of an earlier run whose plan is still in its staging folder. True when the
 // target folder is as it was before that run (also when there was nothing to undo).
 bool RollBackInterruptedMove(const QString& staging, const QString& target);
+
+// Whether the staging folder holds the plan of moves that had begun and not finished.
+bool HasMovePlan(const QString& staging);
 
 } // namespace vantrel
