@@ -66,6 +66,12 @@ bool RenameWithoutReplacing(int folder, const QByteArray& from, const QByteArray
 
 } // namespace
 
+QString FirstWorkPath(const QString& finalPath)
+{
+    const QFileInfo info(finalPath);
+    return info.path() + QLatin1Char('/') + WorkName(info.fileName(), 0);
+}
+
 ResultFile::ResultFile(const QString& finalPath) : finalPath_(finalPath)
 {
     const QFileInfo info(finalPath);

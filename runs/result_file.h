@@ -13,6 +13,10 @@
 
 namespace vantrel {
 
+// The work path of a result whose final path is given, when no earlier work file of that name is
+// left in its folder: ".NAME.work.mp4" beside it.
+QString FirstWorkPath(const QString& finalPath);
+
 class ResultFile {
 public:
     ResultFile() = default;

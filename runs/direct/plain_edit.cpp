@@ -254,7 +254,7 @@ private:
         const bool speed = IsTicked(options_.ChSpeed) && !subtitleMode_;
         // A result at the old speed is not the one the row asked for.
         if (speed && !ChangeSpeed(verdict)) {
-            FailRow(QFileInfo(outputPath_).size(), kSpeedPassFailedCause);
+            FailRow(QFileInfo(outputPath_).size(), kSpeedPassFailedCause, false);
             return;
         }
         const std::int64_t bytes = QFileInfo(outputPath_).size();
@@ -265,12 +265,14 @@ private:
         host_.SetRowStatus(row_, AcceptedText(bytes, ElapsedSeconds(), speed));
     }
 
-    // `verdictCause`: what the verdict found, shown when the file system shows no cause.
-    void FailRow(std::int64_t bytes, const QString& verdictCause)
+    // `verdictCause`: what the verdict found, shown when the file system shows no cause (or
+    // without looking for one).
+    void FailRow(std::int64_t bytes, const QString& verdictCause, bool fileSystemFirst = true)
     {
         host_.SetRowStatus(row_, FailedText(bytes, ElapsedSeconds()));
-        const QString cause =
-            FailureCause({sourcePath_}, result_.FinalPath(), {host_.ScratchDriveRoot(), host_.AppDataDir()});
+        const QString cause = fileSystemFirst ? FailureCause({sourcePath_}, result_.FinalPath(),
+                                                             {host_.ScratchDriveRoot(), host_.AppDataDir()})
+                                              : QString();
         failures_.Note(host_, RowLabel(row_), cause.isEmpty() ? verdictCause : cause);
         result_.Discard();
         passes_.DiscardWorkFiles();
