@@ -112,11 +112,13 @@ private:
         return expected;
     }
 
-    // The cause why a part is refused; empty when every part is its clip.
+    // The cause why a part is refused; empty when every part is its clip. A part of a clip that
+    // cannot be read is left to the join's verdict, which its failed job fails.
     QString PartsFault(const QList<ResultExpectation>& expected) const
     {
         for (qsizetype j = 0; j < parts_.size(); ++j)
-            if (const ResultVerdict verdict = JudgeResult(parts_[j], expected.value(j), true); !verdict.Accepted())
+            if (const ResultVerdict verdict = JudgeResult(parts_[j], expected.value(j), true);
+                expected.value(j).seconds > 0 && !verdict.Accepted())
                 return QStringLiteral("第") + WholeText(j + 1) + QStringLiteral("段：") + ResultFaultText(verdict);
         return QString();
     }

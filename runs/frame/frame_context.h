@@ -104,6 +104,7 @@ struct FrameItem {
     bool failed = false;           // the verdict refused the output: no speed pass
     ResultVerdict verdict;         // the accepted output's, which the speed pass starts from
     QString failureCause;          // what the verdict or the speed pass found, for the status bar
+    bool causeCertain = false;     // the failure cause needs no search of the file system (a failed speed pass)
 };
 
 // The frame run extracts, composes and assembles at 25 frames per second, whatever the source's rate.

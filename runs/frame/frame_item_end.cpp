@@ -141,6 +141,7 @@ StageOutcome SpeedPassStage(FrameContext& context)
     if (!changed) {
         // An output at the old speed is not what the row asked for.
         FailItem(item, host, MeasuredMegabytes(item.outputPath), kSpeedPassFailedCause);
+        item.causeCertain = true;
         return StageOutcome::Continue;
     }
     PublishItem(context, ClosingText(MeasuredMegabytes(item.outputPath), ItemElapsedSeconds(item), true));
@@ -154,7 +155,7 @@ StageOutcome ItemEndStage(FrameContext& context)
     // Every verdict that fails an item writes a text that begins so. The cause is sought while
     // the scratch folder still holds the item's files, so that a full one shows.
     // A refused output's cause is the file system's where it shows one, else the verdict's.
-    QString cause = host.Cell(item.row, kColumnStatus).startsWith(QStringLiteral("失败"))
+    QString cause = !item.causeCertain && host.Cell(item.row, kColumnStatus).startsWith(QStringLiteral("失败"))
                         ? FailureCause({item.sourcePath}, item.result.FinalPath(),
                                        {host.ScratchDriveRoot(), host.AppDataDir()})
                         : QString();
