@@ -108,11 +108,12 @@ private:
             return true;
         }
         // The same parse of the source serves the main command's sound test.
-        sourceSound_ = GetStreamFacts(sourcePath_).soundSeconds;
+        source_ = GetStreamFacts(sourcePath_);
 
         QStringList cut;
         lengthText_ = DoubleText(duration_);
-        expectedSeconds_ = duration_;
+        // The source's own length where it can be read: a grid cell may hold another row's.
+        expectedSeconds_ = source_.videoSeconds.value_or(duration_);
         if (!subtitleMode_ && IsTicked(options_.ChCutTime)) {
             const TimeCut timeCut = ComputeTimeCut(options_, duration_);
             if (timeCut.lengthNotPositive) {
@@ -158,16 +159,19 @@ private:
         return result_.WorkPath();
     }
 
-    // What the row asked for: the source's length (or the cut's), its picture size turned by a
-    // rotation (a background keeps the size), and its sound.
+    // What the row asked for: the source's length (or the cut's), its picture size (as probed,
+    // else the grid's) turned by a rotation (a background keeps the size), and its sound.
     ResultExpectation RowExpectation() const
     {
         ResultExpectation expected;
         expected.seconds = expectedSeconds_;
+        const bool probed = source_.width > 0 && source_.height > 0;
+        const int width = probed ? source_.width : static_cast<int>(width_);
+        const int height = probed ? source_.height : static_cast<int>(height_);
         const bool turned = !rotation_.isEmpty() && rotation_.last().startsWith(QStringLiteral("transpose"));
-        expected.width = static_cast<int>(turned ? height_ : width_);
-        expected.height = static_cast<int>(turned ? width_ : height_);
-        expected.soundSeconds = ExpectedSoundSeconds(sourceSound_, expectedSeconds_);
+        expected.width = turned ? height : width;
+        expected.height = turned ? width : height;
+        expected.soundSeconds = ExpectedSoundSeconds(source_.soundSeconds, expectedSeconds_);
         return expected;
     }
 
@@ -331,7 +335,7 @@ private:
     double width_ = 0;
     double height_ = 0;
     double duration_ = 0;
-    std::optional<double> sourceSound_; // the source's sound length; none without sound
+    StreamFacts source_; // the source as probed: size, lengths (empty where it cannot be read)
     int frameRate_ = 0;
 };
 

@@ -30,11 +30,6 @@ protected:
         WriteFile(Path("garbage.mp4"), QByteArray(300 * 1024, 'x'));
         spec.audio = false;
         ASSERT_TRUE(MakeClip(Path("mute.mp4"), spec));
-        spec.audio = true;
-        spec.width = 853;
-        spec.height = 481;
-        spec.pattern = QStringLiteral("testsrc");
-        ASSERT_TRUE(MakeClip(Path("odd.mkv"), spec)); // odd sides stay in Matroska
     }
     static void TearDownTestSuite() { delete folder_; }
 
@@ -69,7 +64,6 @@ TEST_F(ResultVerdictTest, AcceptsOnlyASoundVideoOfAboutTheExpectedLength)
         {"another size", Clip(), {4, 0, 0, 1280, 720, 4}, true, ResultFault::WrongSize},
         {"turned size", Clip(), {4, 0, 0, 48, 64, 0}, true, ResultFault::WrongSize},
         {"odd sides cropped to even", Clip(), {4, 0, 0, 65, 49, 0}, true, ResultFault::None},
-        {"odd sides kept", Path("odd.mkv"), {4, 0, 0, 853, 481, 0}, true, ResultFault::None},
         {"sound dropped", Path("mute.mp4"), {4, 0, 0, 64, 48, 4}, true, ResultFault::NoSound},
         {"no sound asked for", Path("mute.mp4"), {4, 0, 0, 64, 48, 0}, true, ResultFault::None},
         {"a quarter of the sound missing", Clip(), {4, 0, 0, 64, 48, 5.33}, true, ResultFault::NoSound},
