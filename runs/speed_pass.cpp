@@ -2,37 +2,37 @@
 
 #include "runs/direct/media_tool.h"
 #include "runs/direct/plain_commands.h"
-#include "runs/direct/plain_tool.h"
 #include "runs/even_size.h"
+#include "runs/result_file.h"
 #include "runs/result_verdict.h"
 #include "runs/speed_filter_args.h"
 #include "services/media_probes.h"
 #include "services/tool_jobs.h"
 #include "services/waits.h"
 
-#include <QFile>
-#include <QFileInfo>
 
 namespace vantrel {
 
-bool RunSpeedPass(ToolJobGroup& jobs, const QString& outputPath, const QString& workFile,
-                  const QStringList& speedFilterArgs, double outputSeconds, const QString& appDataDir,
+bool RunSpeedPass(ToolJobGroup& jobs, ResultFile& result, const ResultVerdict& before,
+                  const QStringList& speedFilterArgs, const QString& appDataDir,
                   const std::function<void(const QString& workFile)>& progress)
 {
-    QFile::remove(workFile);
+    ResultFile work(result.FinalPath()); // removed on return unless it became the result
     const ToolJobMark mark = jobs.Mark();
-    jobs.StartToolJob(kMediaTool, SpeedCommand(outputPath, speedFilterArgs, workFile), appDataDir);
+    jobs.StartToolJob(kMediaTool, SpeedCommand(result.WorkPath(), speedFilterArgs, work.WorkPath()), appDataDir);
     jobs.WaitForToolJobs(kMediaTool, [&] {
-        progress(workFile);
+        progress(work.WorkPath());
         return true;
     });
     WaitSeconds(0.5F);
-    // The speed job's result is not held to the size rule: a short clip may end up small.
-    const ResultExpectation expected{outputSeconds * SpeedLengthFactor(speedFilterArgs), 0, 0};
-    const bool changed =
-        JudgeResult(workFile, expected, jobs.AllSucceededSince(mark)).Accepted() && ReplaceFile(workFile, outputPath);
-    QFile::remove(workFile);
-    return changed;
+    const double factor = SpeedLengthFactor(speedFilterArgs);
+    ResultExpectation expected;
+    expected.seconds = before.videoSeconds.value_or(0) * factor;
+    expected.smallestMegabytes = 0; // a short clip may end up small
+    expected.width = before.width;
+    expected.height = before.height;
+    expected.soundSeconds = before.soundSeconds.value_or(0) * factor;
+    return JudgeResult(work.WorkPath(), expected, jobs.AllSucceededSince(mark)).Accepted() && result.TakeOver(work);
 }
 
 QStringList SpeedFiltersFor(const QStringList& speedFilterArgs, const QString& file)

@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 namespace vantrel {
 
@@ -12,6 +13,15 @@ struct MediaFacts {
     double duration = 0;       // seconds, with fraction
     std::int32_t bitRate = 0;  // the video stream's bit rate in kbit/s
     std::int16_t frameRate = 0; // frames per second, rounded to a whole number
+};
+
+// What the verdict on a result reads, from one parse of the file: the displayed picture size and
+// the lengths of the first video and sound streams.
+struct StreamFacts {
+    int width = 0;  // pixels as displayed (after a phone's rotation); 0 without a video stream
+    int height = 0;
+    std::optional<double> videoSeconds; // none without a video stream or its length
+    std::optional<double> soundSeconds; // none without a sound stream or its length
 };
 
 } // namespace vantrel

@@ -40,6 +40,12 @@ QString StreamLayout(const QString& path)
     return StreamLayoutInReport(MediaInfoReport(path, ReportDetail::Normal));
 }
 
+StreamFacts GetStreamFacts(const QString& path)
+{
+    // Both reports come from the same parse of the file.
+    return StreamFactsInReports(MediaInfoReport(path, ReportDetail::Normal), MediaInfoReport(path, ReportDetail::Complete));
+}
+
 bool HasAudioStream(const QString& path)
 {
     return AudioStreamInReport(MediaInfoReport(path, ReportDetail::Normal));

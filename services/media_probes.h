@@ -36,6 +36,10 @@ bool SoundCopiesIntoMp4(const QString& path);
 // library cannot read the file.
 QString StreamLayout(const QString& path);
 
+// The picture size and the stream lengths that a result is judged by, from one parse of the file
+// (all empty for a file the library cannot read).
+StreamFacts GetStreamFacts(const QString& path);
+
 // Whether the file has a sound track (false also for a file the library cannot read).
 bool HasAudioStream(const QString& path);
 

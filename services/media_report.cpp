@@ -278,4 +278,23 @@ std::optional<double> VideoDurationInReport(QStringView completeReport)
     return video ? ClockDuration(*video) : std::nullopt;
 }
 
+StreamFacts StreamFactsInReports(QStringView report, QStringView completeReport)
+{
+    StreamFacts facts;
+    const QList<ReportSection> normal = SplitIntoSections(report);
+    if (const auto size = WidthAndHeight(normal); size && VideoSection(normal)) {
+        facts.width = static_cast<int>(LeadingNumber(size->width));
+        facts.height = static_cast<int>(LeadingNumber(size->height));
+    }
+    const QList<ReportSection> complete = SplitIntoSections(completeReport);
+    if (const ReportSection* video = VideoSection(complete))
+        facts.videoSeconds = ClockDuration(*video);
+    for (const ReportSection& section : complete)
+        if (section.heading.startsWith(u"audio", Qt::CaseInsensitive)) {
+            facts.soundSeconds = ClockDuration(section);
+            break;
+        }
+    return facts;
+}
+
 } // namespace vantrel

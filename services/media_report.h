@@ -54,4 +54,9 @@ std::optional<double> DurationInReport(QStringView completeReport);
 // "Duration" line of the first video section. Fails without a video section or such a line.
 std::optional<double> VideoDurationInReport(QStringView completeReport);
 
+// The facts of StreamFacts from both reports of one file: the size as VideoInfoInReport reads it
+// from the normal report, the first video and the first sound stream's HH:MM:SS.mmm "Duration"
+// from the complete one.
+StreamFacts StreamFactsInReports(QStringView report, QStringView completeReport);
+
 } // namespace vantrel

@@ -87,15 +87,19 @@ void RunSeries(Form1& form, WindowRunHost& host, const EditOptions& options)
                                                  + QLatin1Char('/') + options.TNewMax);
         return;
     }
-    // Copies that were not made say why, where the source or the output folder shows it.
+    // Copies that were not made say why: where the source or the output folder shows it, else
+    // what the verdict found.
     FailureNotes failures;
-    if (outcome.copiesMade < count)
+    if (outcome.copiesMade < count) {
+        QString cause = FailureCause({sourcePath}, SeriesOutputPath(form.ui.LOutDir->Caption(), host.Cell(1, kColumnName), 1),
+                                     {host.ScratchDriveRoot()});
         failures.Note(host, WholeText(count - outcome.copiesMade) + QStringLiteral("个副本"),
-                      FailureCause({sourcePath}, SeriesOutputPath(form.ui.LOutDir->Caption(), host.Cell(1, kColumnName), 1),
-                                   {host.ScratchDriveRoot()}));
+                      cause.isEmpty() ? outcome.failureCause : cause);
+    }
     host.SetStatusText(failures.ClosingText(QStringLiteral("状态：系列视频生成完毕！")));
-    host.SetRowStatus(host.CurrentRow(), QStringLiteral("状态：Ok！") + WholeText(outcome.copiesMade)
-                                             + QLatin1Char('/') + options.TNewMax);
+    // A series without a single copy did not succeed.
+    const QString verdict = outcome.copiesMade > 0 || count <= 0 ? QStringLiteral("状态：Ok！") : QStringLiteral("状态：失败！");
+    host.SetRowStatus(host.CurrentRow(), verdict + WholeText(outcome.copiesMade) + QLatin1Char('/') + options.TNewMax);
 }
 
 // The rows an edit run goes through (all with batch ticked, else the current one) start as not

@@ -6,6 +6,7 @@
 #include "runs/direct/merge_commands.h"
 #include "runs/failure_cause.h"
 #include "runs/output_names.h"
+#include "runs/result_file.h"
 #include "runs/result_verdict.h"
 #include "runs/scratch_folder.h"
 #include "services/media_probes.h"
@@ -63,44 +64,79 @@ private:
         // Clips that differ in codec, size, frame rate or sound cannot be joined by stream copy:
         // the group is re-encoded as the re-encoding merge does.
         const bool copyJoin = fast_ && JoinsByCopy(sources);
+        const QList<ResultExpectation> partsExpected = PartExpectations(sources, copyJoin);
         const ToolJobMark groupJobs = jobs_.Mark();
         PrepareParts(sources, copyJoin);
-        const QString output = outputNames_.Claim(MergeOutputPath(options_.LOutDir, groupCounter_));
+        // The joined file is written under a work name and named after its verdict.
+        ResultFile output(outputNames_.Claim(MergeOutputPath(options_.LOutDir, groupCounter_)));
         ++groupCounter_;
-        Join(output, copyJoin);
-        Judge(item, sources, output, jobs_.AllSucceededSince(groupJobs));
-    }
-
-    // The joined file must be a video about as long as its sources together; a failed one is
-    // removed and its cause goes to the status bar.
-    void Judge(int item, const QStringList& sources, const QString& output, bool jobsSucceeded)
-    {
-        ResultExpectation expected;
-        expected.seconds = TotalDuration(sources);
-        expected.smallestMegabytes = 0; // short clips join to a small file: the run has no size rule
-        const ResultVerdict verdict = JudgeResult(output, expected, jobsSucceeded);
-        if (verdict.Accepted()) {
-            host_.SetStatusText(MergeJoinedStatus(QFileInfo(output).size(), groupCounter_, last_ + 1));
-            return;
+        // A part that is not its clip (another size, too short, its sound lost) is never joined.
+        QString cause = PartsFault(partsExpected);
+        if (cause.isEmpty()) {
+            Join(output.WorkPath(), copyJoin);
+            cause = JoinFault(partsExpected, output.WorkPath(), jobs_.AllSucceededSince(groupJobs));
         }
-        QString cause = FailureCause(sources, output, {host_.ScratchDriveRoot()});
-        if (cause.isEmpty())
-            cause = ResultFaultText(verdict);
-        QFile::remove(output);
+        if (!cause.isEmpty()) {
+            // The file system's cause, where it shows one, tells the user more.
+            if (const QString shown = FailureCause(sources, output.FinalPath(), {host_.ScratchDriveRoot()});
+                !shown.isEmpty())
+                cause = shown;
+        } else {
+            const std::int64_t bytes = QFileInfo(output.WorkPath()).size();
+            cause = output.Publish();
+            if (cause.isEmpty()) {
+                host_.SetStatusText(MergeJoinedStatus(bytes, groupCounter_, last_ + 1));
+                return;
+            }
+        }
+        output.Discard();
         failures_.Note(host_, MergeGroupLabel(item), cause);
     }
 
-    // 0 when a source's length cannot be read: the length is then not judged.
-    static double TotalDuration(const QStringList& sources)
+    // What each part must be: as long as its clip, with its sound, at TW x TH when re-encoded or
+    // at the clip's own size when copied. A clip whose facts cannot be read is judged on what is
+    // known.
+    QList<ResultExpectation> PartExpectations(const QStringList& sources, bool copyJoin) const
     {
-        double total = 0;
+        QList<ResultExpectation> expected;
         for (const QString& source : sources) {
-            const auto seconds = GetMediaDuration(source);
-            if (!seconds)
-                return 0;
-            total += *seconds;
+            const StreamFacts facts = GetStreamFacts(source);
+            ResultExpectation part;
+            part.seconds = facts.videoSeconds.value_or(0);
+            part.smallestMegabytes = 0; // short clips make small files: the run has no size rule
+            part.width = copyJoin ? facts.width : static_cast<int>(LeadingNumber(options_.TW));
+            part.height = copyJoin ? facts.height : static_cast<int>(LeadingNumber(options_.TH));
+            part.soundSeconds = ExpectedSoundSeconds(facts.soundSeconds, part.seconds);
+            expected << part;
         }
-        return total;
+        return expected;
+    }
+
+    // The cause why a part is refused; empty when every part is its clip. A part of a clip that
+    // cannot be read is left to the join's verdict, which its failed job fails.
+    QString PartsFault(const QList<ResultExpectation>& expected) const
+    {
+        for (qsizetype j = 0; j < parts_.size(); ++j)
+            if (const ResultVerdict verdict = JudgeResult(parts_[j], expected.value(j), true);
+                expected.value(j).seconds > 0 && !verdict.Accepted())
+                return QStringLiteral("第") + WholeText(j + 1) + QStringLiteral("段：") + ResultFaultText(verdict);
+        return QString();
+    }
+
+    // The joined file must be a video about as long as its parts together, at their size, with
+    // the sound of every clip that has some. Returns why it is refused, empty when accepted.
+    static QString JoinFault(const QList<ResultExpectation>& parts, const QString& joined, bool jobsSucceeded)
+    {
+        ResultExpectation expected = parts.value(0);
+        expected.seconds = 0;
+        expected.soundSeconds = 0;
+        for (const ResultExpectation& part : parts) {
+            // A clip of unknown length leaves the whole length unjudged.
+            expected.seconds = part.seconds > 0 && expected.seconds >= 0 ? expected.seconds + part.seconds : -1;
+            expected.soundSeconds += part.soundSeconds;
+        }
+        expected.seconds = std::max(expected.seconds, 0.0);
+        return ResultFaultText(JudgeResult(joined, expected, jobsSucceeded));
     }
 
     static bool JoinsByCopy(const QStringList& sources)

@@ -11,6 +11,7 @@
 #include "runs/direct/subtitle_commands.h"
 #include "runs/even_size.h"
 #include "runs/failure_cause.h"
+#include "runs/result_file.h"
 #include "runs/result_verdict.h"
 #include "runs/scratch_folder.h"
 #include "runs/speed_pass.h"
@@ -21,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <optional>
 
 namespace vantrel {
 
@@ -106,10 +108,13 @@ private:
             failures_.Note(host_, RowLabel(row), cause);
             return true;
         }
+        // The same parse of the source serves the main command's sound test.
+        source_ = GetStreamFacts(sourcePath_);
 
         QStringList cut;
         lengthText_ = DoubleText(duration_);
-        expectedSeconds_ = duration_;
+        // The source's own length where it can be read: a grid cell may hold another row's.
+        expectedSeconds_ = source_.videoSeconds.value_or(duration_);
         if (!subtitleMode_ && IsTicked(options_.ChCutTime)) {
             const TimeCut timeCut = ComputeTimeCut(options_, duration_);
             if (timeCut.lengthNotPositive) {
@@ -153,9 +158,27 @@ private:
         return true;
     }
 
+    // The row's jobs write its result under a work name; it gets its final name after the verdict.
     QString ClaimOutputPath()
     {
-        return PlainOutputPath(outputNames_, options_.LOutDir, host_.Cell(row_, kColumnName));
+        result_ = ResultFile(PlainOutputPath(outputNames_, options_.LOutDir, host_.Cell(row_, kColumnName)));
+        return result_.WorkPath();
+    }
+
+    // What the row asked for: the source's length (or the cut's), its picture size (as probed,
+    // else the grid's) turned by a rotation (a background keeps the size), and its sound.
+    ResultExpectation RowExpectation() const
+    {
+        ResultExpectation expected;
+        expected.seconds = expectedSeconds_;
+        const bool probed = source_.width > 0 && source_.height > 0;
+        const int width = probed ? source_.width : static_cast<int>(width_);
+        const int height = probed ? source_.height : static_cast<int>(height_);
+        const bool turned = !rotation_.isEmpty() && rotation_.last().startsWith(QStringLiteral("transpose"));
+        expected.width = turned ? height : width;
+        expected.height = turned ? width : height;
+        expected.soundSeconds = ExpectedSoundSeconds(source_.soundSeconds, expectedSeconds_);
+        return expected;
     }
 
     void RunMainJob(const QStringList& cut)
@@ -182,12 +205,21 @@ private:
         if (!command.arguments.isEmpty()) {
             ++rowsBegun_;
             // A result of an earlier row must never pass for this row's.
-            QFile::remove(command.outputFile);
+            RemoveOldResult(command.outputFile);
             jobs_.StartToolJob(kMediaTool, command.arguments, host_.AppDataDir());
             passes_.StartBesideMainJob(row);
             WaitWithFileProgress(command.outputFile, EditingTexts());
         }
         passes_.RunAfterMainJob(row, command.form, command.outputFile);
+    }
+
+    // The row's own work file is emptied in place; any other file a job writes is removed.
+    void RemoveOldResult(const QString& file)
+    {
+        if (file == result_.WorkPath())
+            result_.Clear();
+        else
+            QFile::remove(file);
     }
 
     PlainRunHooks PassHooks()
@@ -199,7 +231,9 @@ private:
                         return true;
                     });
                 },
-                [this] { ++rowsBegun_; }};
+                [this] { ++rowsBegun_; },
+                [this](const QString& file) { RemoveOldResult(file); },
+                [this] { result_.Discard(); }};
     }
 
     void WaitWithFileProgress(const QString& file, const ProgressTexts& texts)
@@ -221,41 +255,44 @@ private:
     void JudgeAndChangeSpeed()
     {
         // A job that failed or was ended leaves no result, whatever it wrote.
-        const ResultVerdict verdict = JudgeResult(outputPath_, {expectedSeconds_}, jobs_.AllSucceededSince(rowJobs_));
+        const ResultVerdict verdict = JudgeResult(outputPath_, RowExpectation(), jobs_.AllSucceededSince(rowJobs_));
         if (!verdict.Accepted()) {
             FailRow(QFileInfo(outputPath_).size(), ResultFaultText(verdict));
             return;
         }
         // Subtitle mode changes nothing but the subtitles.
-        if (!IsTicked(options_.ChSpeed) || subtitleMode_) {
-            host_.SetRowStatus(row_, AcceptedText(QFileInfo(outputPath_).size(), ElapsedSeconds(), false));
+        const bool speed = IsTicked(options_.ChSpeed) && !subtitleMode_;
+        // A result at the old speed is not the one the row asked for.
+        if (speed && !ChangeSpeed(verdict)) {
+            FailRow(QFileInfo(outputPath_).size(), kSpeedPassFailedCause, false);
             return;
         }
-        if (!ChangeSpeed(verdict.videoSeconds.value_or(expectedSeconds_))) {
-            // The row did not get its new speed, but the finished result before the pass stays.
-            host_.SetRowStatus(row_, FailedText(QFileInfo(outputPath_).size(), ElapsedSeconds()));
-            failures_.Note(host_, RowLabel(row_), kSpeedPassFailedCause);
+        const std::int64_t bytes = QFileInfo(outputPath_).size();
+        if (const QString cause = result_.Publish(); !cause.isEmpty()) {
+            FailRow(bytes, cause);
             return;
         }
-        host_.SetRowStatus(row_, AcceptedText(QFileInfo(outputPath_).size(), ElapsedSeconds(), true));
+        host_.SetRowStatus(row_, AcceptedText(bytes, ElapsedSeconds(), speed));
     }
 
-    // `verdictCause`: what the verdict found, shown when the file system shows no cause.
-    void FailRow(std::int64_t bytes, const QString& verdictCause)
+    // `verdictCause`: what the verdict found, shown when the file system shows no cause (or
+    // without looking for one).
+    void FailRow(std::int64_t bytes, const QString& verdictCause, bool fileSystemFirst = true)
     {
         host_.SetRowStatus(row_, FailedText(bytes, ElapsedSeconds()));
-        const QString cause =
-            FailureCause({sourcePath_}, outputPath_, {host_.ScratchDriveRoot(), host_.AppDataDir()});
+        const QString cause = fileSystemFirst ? FailureCause({sourcePath_}, result_.FinalPath(),
+                                                             {host_.ScratchDriveRoot(), host_.AppDataDir()})
+                                              : QString();
         failures_.Note(host_, RowLabel(row_), cause.isEmpty() ? verdictCause : cause);
-        QFile::remove(outputPath_);
+        result_.Discard();
         passes_.DiscardWorkFiles();
     }
 
-    // Returns whether the output now has its new speed.
-    bool ChangeSpeed(double outputSeconds)
+    // Returns whether the result now has its new speed.
+    bool ChangeSpeed(const ResultVerdict& before)
     {
-        return RunSpeedPass(jobs_, outputPath_, SpeedWorkFile(outputNames_, outputPath_),
-                            SpeedFiltersFor(options_.SpeedFilterArgs, outputPath_), outputSeconds, host_.AppDataDir(),
+        return RunSpeedPass(jobs_, result_, before, SpeedFiltersFor(options_.SpeedFilterArgs, outputPath_),
+                            host_.AppDataDir(),
                             [this](const QString& workFile) { ShowFileProgress(workFile, SpeedChangeTexts()); });
     }
 
@@ -297,12 +334,14 @@ private:
     QDateTime rowStart_;
     ToolJobMark rowJobs_ = 0; // the jobs of the current row come after this mark
     QString sourcePath_;
-    QString outputPath_;
+    ResultFile result_;  // the row's result until it has its final name
+    QString outputPath_; // where the row's jobs write it: the result's work name
     QString lengthText_;
     double expectedSeconds_ = 0; // the result's length: the source's, or the cut's
     double width_ = 0;
     double height_ = 0;
     double duration_ = 0;
+    StreamFacts source_; // the source as probed: size, lengths (empty where it cannot be read)
     int frameRate_ = 0;
 };
 

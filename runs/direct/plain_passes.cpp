@@ -226,7 +226,7 @@ bool PlainPasses::DrawTextWatermark(MainForm form)
 
 bool PlainPasses::RunJob(const QStringList& arguments, const QString& output, bool withProgress)
 {
-    QFile::remove(output);
+    hooks_.removeOldResult(output);
     if (output != row_.outputPath)
         workFiles_ << output;
     const ToolJobMark mark = jobs_.Mark();
@@ -240,7 +240,7 @@ bool PlainPasses::RunJob(const QStringList& arguments, const QString& output, bo
 
 void PlainPasses::Fail()
 {
-    QFile::remove(row_.outputPath);
+    hooks_.discardResult();
     DiscardWorkFiles();
 }
 

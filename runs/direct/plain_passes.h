@@ -38,6 +38,8 @@ struct PlainRunHooks {
     std::function<void(const QString& file)> waitWithProgress; // file progress step on the file
     std::function<void()> waitQuietly;                          // messages pumped only
     std::function<void()> beginRow;                             // rows begun plus 1
+    std::function<void(const QString& file)> removeOldResult;   // before a job writes the file
+    std::function<void()> discardResult;                        // the row's result is removed
 };
 
 class PlainPasses {
@@ -72,7 +74,7 @@ private:
 
     // Runs one job that writes `output` (removed first) and tells whether it wrote a result.
     bool RunJob(const QStringList& arguments, const QString& output, bool withProgress);
-    // Ends the row's passes: the output and the work files are removed, so the verdict marks
+    // Ends the row's passes: the result and the work files are removed, so the verdict marks
     // the row failed.
     void Fail();
     QString Scratch(const QString& name) const;

@@ -1,17 +1,19 @@
 #include "runs/direct/random_series_run.h"
 
 #include "platform/dialogs.h"
+#include "platform/numbers.h"
 #include "runs/direct/concat_list.h"
 #include "runs/direct/media_tool.h"
 #include "runs/direct/random_series_commands.h"
 #include "platform/random_draws.h"
 #include "runs/output_names.h"
+#include "runs/result_file.h"
 #include "runs/result_verdict.h"
 #include "runs/scratch_folder.h"
+#include "services/media_probes.h"
 #include "services/tool_jobs.h"
 #include "services/waits.h"
 
-#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 
@@ -36,11 +38,12 @@ public:
     {
         if (Prepare())
             for (int copy = 1; copy <= count; ++copy) {
-                output_ = outputNames_.Claim(SeriesOutputPath(outputFolder, baseName, copy));
+                output_ = ResultFile(outputNames_.Claim(SeriesOutputPath(outputFolder, baseName, copy)));
                 if (!MakeCopy(copy))
                     break;
             }
-        return {copiesMade_, refused_, stopped_};
+        output_.Discard(); // a copy that a stop cut short
+        return {copiesMade_, failureCause_, refused_, stopped_};
     }
 
 private:
@@ -50,6 +53,7 @@ private:
         // A fresh scratch tree: an intra copy left by an earlier run must never stand in for
         // this source's.
         RecreateScratchFolder(host_.ScratchDriveRoot());
+        sourceSound_ = GetStreamFacts(source_).soundSeconds;
         host_.SetStatusText(SeriesPreparationStatus());
         jobs_.StartToolJob(kMediaTool, SeriesPreparationArguments(source_, Work("Src.mp4")),
                      host_.ProgramDir());
@@ -142,28 +146,30 @@ private:
     bool Join(int copy, double seconds)
     {
         WriteConcatList(Work("List.txt"), listed_);
-        const QDateTime joinStart = QDateTime::currentDateTime().addSecs(-1);
-        const ToolJobMark join = jobs_.Mark();
-        jobs_.StartToolJob(kMediaTool, SeriesJoinArguments(Work("List.txt"), output_), host_.ProgramDir());
+        jobs_.StartToolJob(kMediaTool, SeriesJoinArguments(Work("List.txt"), output_.WorkPath()), host_.ProgramDir());
         const QString text = SeriesCopyStatus(copy, options_.TNewMax);
         host_.SetStatusText(text);
         host_.SetRowStatus(row_, text);
-        const bool finished = WaitOrStop();
-        // A copy is made only when its cuts and its join all succeeded. A join that began writes
-        // the output: cut short or failed, what it wrote is no copy.
-        const bool joined = jobs_.AllSucceededSince(copyJobs_);
-        if (!joined && jobs_.Jobs().at(join).State() != ToolJobState::Refused)
-            QFile::remove(output_);
-        if (!finished)
+        if (!WaitOrStop())
             return false;
-        // Only a copy this join wrote, that opens as a video of the source's length with the
-        // clip inserted, counts; a broken one that it wrote is removed.
-        if (const QFileInfo made(output_); joined && made.exists() && made.lastModified() >= joinStart) {
-            if (JudgeResult(output_, {seconds, 0, 0}, true).Accepted())
-                ++copiesMade_;
-            else
-                QFile::remove(output_);
-        }
+        // A copy is made only when its cuts and its join all succeeded and what the join wrote is
+        // a video of the row's size, of the source's length with the clip inserted, with the
+        // source's sound; only then does it get its final name.
+        ResultExpectation expected;
+        expected.seconds = seconds;
+        expected.smallestMegabytes = 0;
+        expected.width = static_cast<int>(LeadingNumber(host_.Cell(row_, kColumnWidth)));
+        expected.height = static_cast<int>(LeadingNumber(host_.Cell(row_, kColumnHeight)));
+        expected.soundSeconds = ExpectedSoundSeconds(sourceSound_, seconds);
+        const ResultVerdict verdict = JudgeResult(output_.WorkPath(), expected, jobs_.AllSucceededSince(copyJobs_));
+        QString cause = ResultFaultText(verdict);
+        if (verdict.Accepted())
+            cause = output_.Publish();
+        if (cause.isEmpty())
+            ++copiesMade_;
+        else
+            failureCause_ = cause;
+        output_.Discard();
         return true;
     }
 
@@ -216,7 +222,9 @@ private:
     RunOutputNames outputNames_;
     std::optional<SeriesCrop> crop_;
     QStringList listed_;
-    QString output_;
+    ResultFile output_; // the copy being made, under its work name until its verdict
+    std::optional<double> sourceSound_;
+    QString failureCause_;
     int copiesMade_ = 0;
     bool refused_ = false;
     bool stopped_ = false;

@@ -22,13 +22,16 @@ inline const QString kSeriesShortSourceText =
 inline constexpr int kSeriesDrawsPerCopy = 100;
 
 struct SeriesOutcome {
-    int copiesMade = 0;   // copies whose output file was made
+    int copiesMade = 0;   // copies that passed their verdict and got their final names
+    QString failureCause; // why the last copy that was not made failed; empty when none failed
     bool refused = false; // the source cannot make copies; the run told the user so
     bool stopped = false; // a stop ended the run (and its running job) before the last copy
 };
 
 // Makes copies 1 to count as outputFolder + baseName + "_" + i + ".mp4" from the source of the
-// host's current row (its width and height serve the crop; its status cell shows progress).
+// host's current row (its width and height serve the crop and the verdict; its status cell shows
+// progress). Each copy is joined under a work name and named only when it is a video of the row's
+// size, as long as the source with the clip inserted, and with the source's sound.
 // A refused source leaves the refusal in the row's status cell.
 SeriesOutcome RunRandomSeries(RunHost& host, const EditOptions& options, const QString& sourcePath,
                     const QString& outputFolder, const QString& baseName, std::int32_t count,

@@ -7,6 +7,8 @@
 #include "runs/frame/frame_geometry.h"
 #include "runs/frame/media_tool_wait.h"
 #include "runs/output_names.h"
+#include "runs/result_file.h"
+#include "runs/result_verdict.h"
 #include "runs/run_host.h"
 #include "services/imaging.h"
 #include "services/tool_jobs.h"
@@ -18,6 +20,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace vantrel {
 
@@ -57,7 +60,8 @@ struct FrameItem {
     double duration = 0;     // seconds, grid column 5
     std::int64_t frameCount = 0; // duration x 25 rounded; the time trim replaces it
     QString sourcePath;      // folder/name.extension
-    QString outputPath;      // LOutDir + name + ".mp4" (moved aside from sources and earlier outputs)
+    ResultFile result;       // LOutDir + name + ".mp4" (moved aside from sources and earlier outputs), named so after the verdict
+    QString outputPath;      // where the jobs write it: the result's work name
 
     // The picture's size, random crop and time trim.
     QString widthText;       // grid columns 3 and 4 made even (852 for 853), as whole numbers
@@ -89,15 +93,18 @@ struct FrameItem {
     // Compositing, assembly, waits and verdict.
     std::int64_t frameNumber = 1;  // the frame file being composed
     bool sourceHasSound = false;   // probed before the extraction: its sound must arrive
+    std::optional<double> sourceSoundSeconds; // its length, which the result must carry
     bool sourceIncomplete = false; // the extraction delivered too few frames, or no sound that the source has
     QString judgedFile;            // the file the verdict measures (the output path)
     QStringList lastToolArguments; // the item's last media-tool job, started again by the retry
     ToolJobMark lastToolJob = 0;   // that job in the run's group
     ToolJobMark jobsMark = 0;      // the item's jobs come after this mark
     double finalSizeMegabytes = 0; // measured after the final wait
-    bool retried = false;          // a retried item skips the speed pass
+    bool retried = false;          // the assembly was made a second time
     bool failed = false;           // the verdict refused the output: no speed pass
+    ResultVerdict verdict;         // the accepted output's, which the speed pass starts from
     QString failureCause;          // what the verdict or the speed pass found, for the status bar
+    bool causeCertain = false;     // the failure cause needs no search of the file system (a failed speed pass)
 };
 
 // The frame run extracts, composes and assembles at 25 frames per second, whatever the source's rate.

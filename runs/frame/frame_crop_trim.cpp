@@ -7,6 +7,8 @@
 #include "runs/frame/frame_commands.h"
 #include "runs/frame/frame_stages.h"
 #include "runs/frame/frame_texts.h"
+#include "runs/result_verdict.h"
+#include "services/media_probes.h"
 #include "services/tool_jobs.h"
 #include "services/waits.h"
 
@@ -16,11 +18,12 @@ namespace vantrel {
 
 namespace {
 
-// The crop-only job is the whole processing of the item.
+// The crop-only job is the whole processing of the item: its result, the whole source at the
+// row's size with the source's sound, gets its final name once the verdict accepted it.
 void RunCropOnlyJob(FrameContext& context)
 {
     RunHost& host = context.host;
-    const FrameItem& item = context.item;
+    FrameItem& item = context.item;
     const int dataRows = host.GridRows() - 1;
     ToolJobGroup& jobs = context.run.jobs;
     jobs.StartToolJob(kMediaTool, CropOnlyCommand(item, context.run.compression), host.AppDataDir());
@@ -33,7 +36,19 @@ void RunCropOnlyJob(FrameContext& context)
         return true;
     });
     const std::int64_t bytes = QFileInfo(item.outputPath).size();
-    host.SetRowStatus(item.row, CropOnlyDoneText(SizeText(bytes, true), ItemElapsedSeconds(item), bytes > 0));
+    ResultExpectation expected;
+    expected.seconds = item.duration;
+    expected.smallestMegabytes = 0;
+    expected.width = item.videoWidth;
+    expected.height = item.videoHeight;
+    expected.soundSeconds = ExpectedSoundSeconds(GetStreamFacts(item.sourcePath).soundSeconds, item.duration);
+    const ResultVerdict verdict = JudgeResult(item.outputPath, expected, jobs.AllSucceededSince(item.jobsMark));
+    QString cause = ResultFaultText(verdict);
+    if (verdict.Accepted())
+        cause = item.result.Publish();
+    item.result.Discard();
+    host.SetRowStatus(item.row, CropOnlyDoneText(SizeText(bytes, true), ItemElapsedSeconds(item), cause.isEmpty()));
+    context.run.failures.Note(host, RowLabel(item.row), cause);
 }
 
 } // namespace

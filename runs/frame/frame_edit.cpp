@@ -180,7 +180,8 @@ bool StartFrameItem(FrameContext& context, int row)
     item.frameCount = RoundToWhole(item.duration * kFramesPerSecond);
     item.sourcePath = host.Cell(row, kColumnFolder) + QLatin1Char('/') + host.Cell(row, kColumnName)
                       + QLatin1Char('.') + host.Cell(row, kColumnExtension);
-    item.outputPath = PlainOutputPath(context.run.outputNames, context.options.LOutDir, host.Cell(row, kColumnName));
+    item.result = ResultFile(PlainOutputPath(context.run.outputNames, context.options.LOutDir, host.Cell(row, kColumnName)));
+    item.outputPath = item.result.WorkPath();
     // The H.264 encoder takes only even sides: an odd source (853x481) is worked on at 852x480,
     // the last column and row cropped away, as the plain run does.
     item.videoWidth = EvenPixelCount(host.Cell(row, kColumnWidth));

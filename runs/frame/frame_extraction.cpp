@@ -32,6 +32,7 @@ StageOutcome ExtractionStage(FrameContext& context)
     // A source without sound gives no audio (the tool says so with its exit code); the assembly
     // puts silence in its place. A source with sound must deliver it.
     item.sourceHasSound = HasAudioStream(item.sourcePath);
+    item.sourceSoundSeconds = GetStreamFacts(item.sourcePath).soundSeconds; // the same parse
     if (!item.sourceHasSound)
         jobs.Excuse(audio);
     const QStringList frameJob = FrameExtractionCommand(item, root, context.options);

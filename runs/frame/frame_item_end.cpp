@@ -2,7 +2,6 @@
 // small result with its verdict, the speed pass with the closing text, the item end, the run end.
 
 #include "runs/direct/media_tool.h"
-#include "runs/direct/plain_output_paths.h"
 #include "runs/direct/plain_row_texts.h"
 #include "runs/frame/frame_progress_texts.h"
 #include "runs/frame/frame_stages.h"
@@ -15,7 +14,6 @@
 #include "services/tool_jobs.h"
 #include "services/waits.h"
 
-#include <QFile>
 
 namespace vantrel {
 
@@ -39,20 +37,43 @@ double ExpectedItemSeconds(const FrameContext& context)
     return static_cast<double>(context.item.frameCount + introFrames) / kFramesPerSecond;
 }
 
+// Fails the item: its result is removed, and the cause kept for the item end.
+void FailItem(FrameItem& item, RunHost& host, double megabytes, const QString& cause)
+{
+    item.failed = true;
+    host.SetRowStatus(item.row, VerdictText(false, megabytes, ItemElapsedSeconds(item)));
+    item.failureCause = cause;
+    item.result.Discard();
+}
+
 // Judges the output; a refused one is removed and its cause shown. Returns whether it passed.
 bool Judge(FrameContext& context, double smallestMegabytes)
 {
     FrameItem& item = context.item;
+    ResultExpectation expected;
+    expected.seconds = ExpectedItemSeconds(context);
+    expected.smallestMegabytes = smallestMegabytes;
+    expected.width = item.videoWidth;
+    expected.height = item.videoHeight;
+    expected.soundSeconds = ExpectedSoundSeconds(item.sourceSoundSeconds, static_cast<double>(item.frameCount) / kFramesPerSecond);
     // A job of the item that failed, was ended or never started (after a stop) leaves no result.
-    const ResultVerdict verdict = JudgeResult(item.judgedFile, {ExpectedItemSeconds(context), 0, smallestMegabytes},
-                                              context.run.jobs.AllSucceededSince(item.jobsMark));
-    if (verdict.Accepted())
+    item.verdict = JudgeResult(item.judgedFile, expected, context.run.jobs.AllSucceededSince(item.jobsMark));
+    if (item.verdict.Accepted())
         return true;
-    item.failed = true;
-    context.host.SetRowStatus(item.row, VerdictText(false, verdict.megabytes, ItemElapsedSeconds(item)));
-    item.failureCause = ResultFaultText(verdict);
-    QFile::remove(item.judgedFile);
+    FailItem(item, context.host, item.verdict.megabytes, ResultFaultText(item.verdict));
     return false;
+}
+
+// Gives the accepted output its final name; `closingText` is the item's status then.
+void PublishItem(FrameContext& context, const QString& closingText)
+{
+    FrameItem& item = context.item;
+    const double megabytes = MeasuredMegabytes(item.outputPath);
+    if (const QString cause = item.result.Publish(); !cause.isEmpty()) {
+        FailItem(item, context.host, megabytes, cause);
+        return;
+    }
+    context.host.SetRowStatus(item.row, closingText);
 }
 
 void RetryAndJudge(FrameContext& context)
@@ -78,10 +99,7 @@ StageOutcome WaitAndVerdictStage(FrameContext& context)
     const EditOptions& options = context.options;
     FrameItem& item = context.item;
     if (item.sourceIncomplete) {
-        item.failed = true;
-        context.host.SetRowStatus(item.row, VerdictText(false, 0, ItemElapsedSeconds(item)));
-        item.failureCause = kSourceIncompleteCause;
-        QFile::remove(item.outputPath);
+        FailItem(item, context.host, 0, kSourceIncompleteCause);
         return StageOutcome::Continue;
     }
     const bool withIntro = IsTicked(options.ChHead);
@@ -96,35 +114,37 @@ StageOutcome WaitAndVerdictStage(FrameContext& context)
     return StageOutcome::Continue;
 }
 
+// A retried output goes through the speed pass too: without it the item would not be what the
+// row asked for.
 StageOutcome SpeedPassStage(FrameContext& context)
 {
     FrameItem& item = context.item;
-    if (item.retried || item.failed)
+    if (item.failed)
         return StageOutcome::Continue;
     RunHost& host = context.host;
     if (!IsTicked(context.options.ChSpeed)) {
-        host.SetRowStatus(item.row, ClosingText(item.finalSizeMegabytes, ItemElapsedSeconds(item), false));
+        // A retried item keeps the text of its verdict.
+        PublishItem(context, item.retried ? host.Cell(item.row, kColumnStatus)
+                                          : ClosingText(item.finalSizeMegabytes, ItemElapsedSeconds(item), false));
         return StageOutcome::Continue;
     }
     const ItemPosition position{context.run.itemNumber, context.run.itemCount};
     double megabytes = 0;
-    const double outputSeconds = GetVideoStreamDuration(item.outputPath).value_or(ExpectedItemSeconds(context));
     const bool changed = RunSpeedPass(
-        context.run.jobs, item.outputPath, SpeedWorkFile(context.run.outputNames, item.outputPath),
-        SpeedFiltersFor(context.options.SpeedFilterArgs, item.outputPath), outputSeconds, host.AppDataDir(),
-        [&](const QString& workFile) {
+        context.run.jobs, item.result, item.verdict, SpeedFiltersFor(context.options.SpeedFilterArgs, item.outputPath),
+        host.AppDataDir(), [&](const QString& workFile) {
             host.PumpMessages();
             megabytes = MeasuredMegabytes(workFile, megabytes);
             host.SetRowStatus(item.row, SpeedCellText(megabytes, ItemElapsedSeconds(item)));
             host.SetStatusText(SpeedPanelText(megabytes, position));
         });
     if (!changed) {
-        // The item did not get its new speed, but the finished output before the pass stays.
-        host.SetRowStatus(item.row, VerdictText(false, MeasuredMegabytes(item.outputPath), ItemElapsedSeconds(item)));
-        item.failureCause = kSpeedPassFailedCause;
+        // An output at the old speed is not what the row asked for.
+        FailItem(item, host, MeasuredMegabytes(item.outputPath), kSpeedPassFailedCause);
+        item.causeCertain = true;
         return StageOutcome::Continue;
     }
-    host.SetRowStatus(item.row, ClosingText(MeasuredMegabytes(item.outputPath), ItemElapsedSeconds(item), true));
+    PublishItem(context, ClosingText(MeasuredMegabytes(item.outputPath), ItemElapsedSeconds(item), true));
     return StageOutcome::Continue;
 }
 
@@ -134,13 +154,10 @@ StageOutcome ItemEndStage(FrameContext& context)
     const FrameItem& item = context.item;
     // Every verdict that fails an item writes a text that begins so. The cause is sought while
     // the scratch folder still holds the item's files, so that a full one shows.
-    // A refused output's cause is the file system's where it shows one, else the verdict's; a
-    // failed speed pass, whose output stays, says so.
-    QString cause = item.failed || item.failureCause.isEmpty()
-                        ? (host.Cell(item.row, kColumnStatus).startsWith(QStringLiteral("失败"))
-                               ? FailureCause({item.sourcePath}, item.outputPath,
-                                              {host.ScratchDriveRoot(), host.AppDataDir()})
-                               : QString())
+    // A refused output's cause is the file system's where it shows one, else the verdict's.
+    QString cause = !item.causeCertain && host.Cell(item.row, kColumnStatus).startsWith(QStringLiteral("失败"))
+                        ? FailureCause({item.sourcePath}, item.result.FinalPath(),
+                                       {host.ScratchDriveRoot(), host.AppDataDir()})
                         : QString();
     if (cause.isEmpty() && !host.StopRequested())
         cause = item.failureCause;

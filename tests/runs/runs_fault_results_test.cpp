@@ -1,10 +1,13 @@
 // Faults of the media tool and of the machine, on every run kind that reports a result, with real
-// media: a tool that writes garbage and fails, a result cut off halfway, a full output disk, a
-// source that vanishes or is replaced while the frame run extracts it. None may say "Ok", and
-// nothing the run made of it is left in the output folder.
+// media: a tool that writes garbage and fails, a result cut off halfway, a tool that succeeds but
+// drops the sound, writes another picture size or a quarter too little, a full output disk, a
+// source that vanishes or is replaced while the frame run extracts it, an output folder swapped
+// for a link to the sources. None may say "Ok", nothing the run made of it is left in the output
+// folder (not even under a work name), and no user's file is touched.
 
 #include "platform/numbers.h"
 #include "platform/scripted_dialogs.h"
+#include "runs/direct/merge_run.h"
 #include "runs/direct/plain_edit.h"
 #include "runs/direct/random_series_run.h"
 #include "runs/frame/frame_edit.h"
@@ -18,14 +21,16 @@
 
 #include <sys/mount.h>
 
+#include <iterator>
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 namespace vantrel {
 namespace {
 
-enum class RunKind { Plain, Frame, Subtitle, Series };
+enum class RunKind { Plain, Frame, Subtitle, Series, Merge };
 
 const char* Name(RunKind kind)
 {
@@ -38,6 +43,8 @@ const char* Name(RunKind kind)
         return "subtitle";
     case RunKind::Series:
         return "series";
+    case RunKind::Merge:
+        return "merge";
     }
     return "";
 }
@@ -83,7 +90,7 @@ protected:
             options.OptZimu = true;
             RunPlainEdit(host, options);
             break;
-        case RunKind::Series:
+        case RunKind::Series: {
             options.OptGen = true;
             options.TNewMax = QStringLiteral("2");
             options.ChFix = kTicked;
@@ -92,6 +99,16 @@ protected:
                                              LeadingNumber(seconds))
                                  .copiesMade;
             return QStringLiteral("Ok！") + WholeText(made) + QStringLiteral("/2");
+        }
+        case RunKind::Merge:
+            options.OptMerger = true;
+            options.TW = QStringLiteral("160");
+            options.TH = QStringLiteral("120");
+            options.TBit = QStringLiteral("400");
+            options.List1 = {Path("in/clip.mp4") + QLatin1Char('\t') + Path("in/clip.mp4") + QLatin1Char('\t')};
+            RunMerge(host, options, false);
+            // The group's verdict shows in the status bar only.
+            return host.statusText.contains(QStringLiteral("失败")) ? QStringLiteral("失败") : host.statusText;
         }
         return host.RowStatusHistory(1).value(host.RowStatusHistory(1).size() - 1);
     }
@@ -107,7 +124,7 @@ protected:
         } else {
             EXPECT_TRUE(status.startsWith(QStringLiteral("失败"))) << status.toStdString();
         }
-        const QStringList made = QDir(outFolder).entryList({QStringLiteral("*.mp4")}, QDir::Files);
+        const QStringList made = QDir(outFolder).entryList({QStringLiteral("*.mp4")}, QDir::Files | QDir::Hidden);
         EXPECT_TRUE(made.isEmpty()) << made.join(' ').toStdString();
     }
 
@@ -117,6 +134,8 @@ protected:
 };
 
 constexpr RunKind kEveryKind[] = {RunKind::Plain, RunKind::Frame, RunKind::Subtitle, RunKind::Series};
+constexpr RunKind kEveryKindAndMerge[] = {RunKind::Plain, RunKind::Frame, RunKind::Subtitle, RunKind::Series,
+                                          RunKind::Merge};
 
 TEST_F(FaultResultTest, GarbageFromAFailingToolFailsEveryRunKind)
 {
@@ -161,6 +180,114 @@ TEST_F(FaultResultTest, FrameRunOfASourceGoneOrReplacedFails)
         }
         ExpectFailed(RunKind::Frame, QStringLiteral(VANTREL_TEST_PROGRAM_DIR), Path("out/"), QStringLiteral("20"));
     }
+}
+
+// The tool exits 0 for a result that is not what the row asked for: no sound though the source
+// has some, a 160x96 picture for a 160x120 row, a quarter of the length missing. Every kind
+// judges the sound; the size and length rules are the same verdict, shown on the quicker kinds.
+TEST_F(FaultResultTest, ResultsWithoutSoundOfAnotherSizeOrAQuarterShortFail)
+{
+    const struct { const char* fault; std::vector<RunKind> kinds; } cases[] = {
+        {"mute", {std::begin(kEveryKindAndMerge), std::end(kEveryKindAndMerge)}},
+        {"shrink", {RunKind::Plain, RunKind::Series, RunKind::Merge}},
+        {"shorten", {RunKind::Plain, RunKind::Series, RunKind::Merge}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        ASSERT_TRUE(InstallFaultTool(Path("program"), QString::fromLatin1(c.fault), Path("out/")));
+        for (const RunKind kind : c.kinds)
+            ExpectFailed(kind, Path("program"), Path("out/"));
+    }
+}
+
+// Without any fault: a merge group whose first clip has no sound must not pass for one that
+// keeps the sound of the second clip.
+TEST_F(FaultResultTest, MergeThatLosesAClipsSoundFails)
+{
+    ClipSpec silent;
+    silent.width = 160;
+    silent.height = 120;
+    silent.seconds = 2;
+    silent.audio = false;
+    ASSERT_TRUE(MakeClip(Path("in/silent.mp4"), silent));
+    RecordingRunHost host{VANTREL_TEST_PROGRAM_DIR, Path("data"), Path("scratch")};
+    EditOptions options;
+    options.OptMerger = true;
+    options.LOutDir = Path("out/");
+    options.List1 = {Path("in/silent.mp4") + '\t' + Path("in/clip.mp4") + '\t'};
+    RunMerge(host, options, true);
+    const ProbedMedia made = ProbeMedia(Path("out/0000.mp4"));
+    // Whatever the join makes of it: a result without the second clip's sound is no result.
+    if (made.ok) {
+        EXPECT_TRUE(made.hasAudio());
+        EXPECT_GT(DecodedSoundSeconds(Path("out/0000.mp4")), 7.5);
+    } else {
+        EXPECT_TRUE(host.statusText.contains(QStringLiteral("第1组失败"))) << host.statusText.toStdString();
+    }
+}
+
+// The output folder is swapped for a link to the sources while the row runs, so that the
+// result's name there is the user's source: it is neither removed by a failing row nor replaced
+// by one that succeeds.
+TEST_F(FaultResultTest, OutputFolderSwappedForALinkLeavesTheUsersFileAlone)
+{
+    QFile source(Path("in/clip.mp4"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray users = source.readAll();
+    source.close();
+    for (const RunKind kind : {RunKind::Plain, RunKind::Frame}) {
+        for (const bool failing : {true, false}) {
+            SCOPED_TRACE(std::string(Name(kind)) + (failing ? " failing" : " succeeding"));
+            QDir(Path("out")).removeRecursively();
+            QFile::remove(Path("out"));
+            QDir(Path("moved")).removeRecursively();
+            ASSERT_TRUE(QDir().mkpath(Path("out")));
+            ASSERT_TRUE(InstallFaultTool(Path("program"), failing ? QStringLiteral("garbage") : QString(), Path("out/")));
+            RecordingRunHost host{Path("program"), Path("data"), Path("scratch")};
+            host.AddRow("clip", "mp4", Path("in"), "160", "120", "8", "800");
+            host.onPump = [this](RecordingRunHost&) {
+                if (QFileInfo(Path("out")).isSymLink())
+                    return;
+                QDir().rename(Path("out"), Path("moved"));
+                QFile::link(Path("in"), Path("out"));
+            };
+            EditOptions options;
+            options.OptEdit = true;
+            options.LOutDir = Path("out/");
+            options.ChRotate = kTicked;
+            options.CmbRotate = 5;
+            options.EditOptionCount = 1;
+            if (kind == RunKind::Plain)
+                RunPlainEdit(host, options);
+            else
+                RunFrameEdit(host, options);
+            EXPECT_TRUE(host.Cell(1, kColumnStatus).startsWith(QStringLiteral("失败")))
+                << host.Cell(1, kColumnStatus).toStdString();
+            QFile after(Path("in/clip.mp4"));
+            ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(after.readAll() == users);
+            QFile::remove(Path("out"));
+        }
+    }
+}
+
+// A frame item is small and made once more; its speed change still follows, or it fails.
+TEST_F(FaultResultTest, RetriedFrameItemGetsItsSpeedChange)
+{
+    RecordingRunHost host{VANTREL_TEST_PROGRAM_DIR, Path("data"), Path("scratch")};
+    host.AddRow("clip", "mp4", Path("in"), "160", "120", "8", "800");
+    EditOptions options;
+    options.OptEdit = true;
+    options.LOutDir = Path("out/");
+    options.ChSpeed = kTicked;
+    options.SpeedFilterArgs = {"-filter_complex", "[0:v]setpts=0.5*PTS[v];[0:a]atempo=2.0[a]", "-map", "[v]",
+                               "-map", "[a]"};
+    RunFrameEdit(host, options);
+    ASSERT_TRUE(host.RowStatusHistory(1).filter(QStringLiteral("视频变速中")).size() > 0);
+    EXPECT_TRUE(host.Cell(1, kColumnStatus).startsWith(QStringLiteral("Ok！"))) << host.Cell(1, kColumnStatus).toStdString();
+    const ProbedMedia made = ProbeMedia(Path("out/clip.mp4"));
+    EXPECT_NEAR(made.duration, 4, 0.3);
+    EXPECT_TRUE(made.hasAudio());
 }
 
 } // namespace

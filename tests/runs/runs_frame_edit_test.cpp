@@ -5,6 +5,7 @@
 #include "platform/random_draws.h"
 #include "runs/direct/media_tool.h"
 #include "runs/frame/frame_edit.h"
+#include "runs/result_file.h"
 #include "runs/frame/frame_stages.h"
 #include "support/elapsed_text.h"
 #include "support/joined_arguments.h"
@@ -64,7 +65,8 @@ protected:
                      const QString& bitRate = "1280k") const
     {
         return Joined(QStringList{"-i", Path("in/") + name + ".mp4", "-vf", crop, "-b:v", bitRate, "-y", "-q:v", "0",
-                                  "-q:a", "0", "-s", size, "-pix_fmt", "yuv420p", Path("out/") + name + ".mp4"});
+                                  "-q:a", "0", "-s", size, "-pix_fmt", "yuv420p",
+                                  FirstWorkPath(Path("out/") + name + ".mp4")});
     }
 
     test::RunFolders folders_;
@@ -153,7 +155,10 @@ TEST_F(FrameEditRunTest, CropOnlyJobsDrawAndWriteBackTheirCrop)
     for (const Case& c : cases) {
         QFile::remove(Path("calls.jsonl"));
         host = RecordingRunHost{Path("program"), Path("data"), Path("scratch")};
-        Install("3145728", 150);
+        // The crop-only result is judged: the stand-in writes a video of the row's size and length.
+        ASSERT_TRUE(InstallRecordingTool(Path("program"), Path("calls.jsonl"), "3145728", 150,
+                                         {StandInClip(Path("media"), 10, QString(c.width).toInt(),
+                                                      QString(c.height).toInt()), {}, 0}));
         const double r = c.r;
         SetRandomDrawSource([r] { return r; });
         AddRow("a", c.width, c.height);
@@ -198,7 +203,8 @@ TEST_F(FrameEditRunTest, CropOnlyJobWithoutResultSaysSo)
 
 TEST_F(FrameEditRunTest, ItemsThatCannotBeMadeAreSkippedAndTheRunGoesOn)
 {
-    Install("3145728");
+    ASSERT_TRUE(InstallRecordingTool(Path("program"), Path("calls.jsonl"), "3145728", 0,
+                                     {StandInClip(Path("media"), 10, 1280, 720), {}, 0})); // the fine row's result
     SetRandomDrawSource([] { return 0.1; });
     AddRow("unreadable", "", "", "0"); // the probes could not read it
     AddRow("no number", "1280", "wide");
@@ -279,11 +285,11 @@ TEST_F(FrameEditRunTest, ExtractionJobsCarryTheItemsFragments)
     }));
     EXPECT_EQ(host.canvas.size(), QSize(1280, 720));
     EXPECT_EQ(context.item.foregroundOffset, QPoint(128, 72));
-    EXPECT_EQ(context.item.assemblyTarget, Path("out/a.mp4"));
+    EXPECT_EQ(context.item.assemblyTarget, FirstWorkPath(Path("out/a.mp4")));
     EXPECT_EQ(Joined(context.item.directAssemblyCommand),
               Joined({"-i", Path("scratch/Merg/Tmp.mp3"), "-f", "image2", "-i", Path("scratch/Merg/Images/%06d.jpg"),
                       "-preset", "fast", "-crf:v", "16", "-q:v", "0", "-q:a", "0", "-acodec", "copy", "-y", "-r", "25",
-                      "-b:v", "1500k", "-pix_fmt", "yuv420p", Path("out/a.mp4")}));
+                      "-b:v", "1500k", "-pix_fmt", "yuv420p", FirstWorkPath(Path("out/a.mp4"))}));
     // A background that cannot be read leaves no picture of an earlier run behind.
     EXPECT_FALSE(QFile::exists(Path("data/Back.bmp")));
 }

@@ -5,6 +5,7 @@
 #include "runs/frame/frame_edit.h"
 #include "runs/frame/frame_progress_texts.h"
 #include "runs/frame/media_tool_wait.h"
+#include "runs/result_file.h"
 #include "runs/speed_pass.h"
 #include "runs/direct/media_tool.h"
 #include "services/tool_jobs.h"
@@ -47,12 +48,12 @@ protected:
     QString Path(const QString& relative) const { return folders_.Path(relative); }
 
     // Sizes of the outputs, per call in order: the audio and frame jobs come first. The outputs
-    // are a 1 s video (about the item's 0.2 s), the frame job's the item's five frames.
+    // are a video of the item's 0.2 s and size, the frame job's the item's five frames.
     void Install(const QStringList& sizes, int delayMs = 0)
     {
         ASSERT_TRUE(QImage(64, 48, QImage::Format_RGB32).save(Path("frame.jpg")));
         ASSERT_TRUE(InstallRecordingTool(Path("program"), Path("calls.jsonl"), sizes.join(','), delayMs,
-                                         {StandInClip(Path("media"), 1), Path("frame.jpg"), 5}));
+                                         {StandInClip(Path("media"), 0.2, 64, 48), Path("frame.jpg"), 5}));
     }
 
     // A JpgToAvi stand-in that notes its arguments.
@@ -75,12 +76,14 @@ protected:
     }
 
     QString Output() const { return Path("out/clip.mp4"); }
+    // Where the jobs write the output until its verdict.
+    QString Work() const { return FirstWorkPath(Output()); }
     QString Scratch(const QString& relative) const { return Path("scratch/Merg/") + relative; }
     QString Direct() const
     {
         return Joined({"-i", Scratch("Tmp.mp3"), "-f", "image2", "-i", Scratch("Images/%06d.jpg"), "-q:v", "0",
                        "-q:a", "0", "-acodec", "copy", "-y", "-r", "25", "-b:v", "1500k", "-pix_fmt", "yuv420p",
-                       Output()});
+                       Work()});
     }
     QString Status() const { return host.RowStatusHistory(1).value(host.RowStatusHistory(1).size() - 1); }
 
@@ -113,11 +116,12 @@ TEST_F(FrameFinishTest, SmallResultIsMadeOnceMoreAndJudged)
         QFile::remove(Path("calls.jsonl"));
         QFile::remove(Output());
         Install({kThreeMegabytes, kThreeMegabytes, kSmall, c.retrySize});
-        options.ChSpeed = kTicked; // a retried item gets no speed pass
+        options.ChSpeed = kTicked; // a retried item that passes gets its speed pass too
         options.SpeedFilterArgs = {"-filter:v", "setpts=0.5*PTS"};
         RunFrameEdit(host, options);
 
-        EXPECT_EQ(CallsAfterExtraction(), QStringList({Direct(), Direct()}));
+        EXPECT_EQ(CallsAfterExtraction().mid(0, 2), QStringList({Direct(), Direct()}));
+        EXPECT_EQ(CallsAfterExtraction().size(), c.kept ? 3 : 2);
         EXPECT_TRUE(Status().startsWith(c.verdict)) << Status().toStdString();
         EXPECT_EQ(QFileInfo::exists(Output()), c.kept);
     }
@@ -132,8 +136,8 @@ TEST_F(FrameFinishTest, SpeedPassReplacesTheOutputAndShowsItsSize)
 
     const QStringList calls = CallsAfterExtraction();
     ASSERT_EQ(calls.size(), 2);
-    EXPECT_EQ(calls[1], Joined({"-i", Output(), "-y", "-filter:v", "setpts=0.5*PTS", "-q:v", "0", "-q:a", "0",
-                                "-pix_fmt", "yuv420p", Path("out/Tmp.mp4")}));
+    EXPECT_EQ(calls[1], Joined({"-i", Work(), "-y", "-filter:v", "setpts=0.5*PTS", "-q:v", "0", "-q:a", "0",
+                                "-pix_fmt", "yuv420p", Path("out/.clip.work(1).mp4")}));
     EXPECT_EQ(QFileInfo(Output()).size(), 548405);
     EXPECT_FALSE(QFileInfo::exists(Path("out/Tmp.mp4")));
     // The stand-in writes its file when it ends: the wait shows 0 until then.
@@ -153,7 +157,7 @@ TEST_F(FrameFinishTest, DirectAssemblyWithIntroEncodesBothPartsAndJoinsThemWitho
     ASSERT_EQ(calls.size(), 3);
     calls.sort(); // the two encodes run side by side
     EXPECT_EQ(calls[0], Joined({"-f", "concat", "-safe", "0", "-i", Scratch("List.txt"), "-y", "-q:v", "0", "-c",
-                                "copy", Output()}));
+                                "copy", Work()}));
     EXPECT_TRUE(calls[1].endsWith(Scratch("Head.mp4")));
     EXPECT_TRUE(calls[2].endsWith(Scratch("Main.mp4")));
     // With an intro a small result is not retried, and the size keeps its bare form.
@@ -181,7 +185,7 @@ TEST_F(FrameFinishTest, AlternativeAssemblyMakesTheAviThenMuxes)
         const QStringList calls = CallsAfterExtraction();
         const QString mux = Joined({"-i", Scratch(intro ? "M.mp3" : "Tmp.mp3"), "-i", Scratch(intro ? "M.avi" : "Main.avi"),
                                     "-q:v", "0", "-q:a", "0", "-y", "-b:v", "1000k", "-acodec", "copy", "-vcodec",
-                                    "libx264", "-pix_fmt", "yuv420p", Output()});
+                                    "libx264", "-pix_fmt", "yuv420p", Work()});
         EXPECT_EQ(calls.last(), mux) << intro;
         EXPECT_TRUE(test::WithoutElapsed(host.RowStatusHistory(1)).contains(QStringLiteral("主视频预处理中...耗时：t")));
         EXPECT_TRUE(Status().startsWith("Ok！3Mb；耗时：")) << Status().toStdString();
@@ -228,7 +232,8 @@ TEST_F(FrameFinishTest, ExtractionThatDeliversTooLittleFailsTheItemWithoutAssemb
     }
 }
 
-TEST_F(FrameFinishTest, FailedSpeedPassKeepsTheOutputBeforeIt)
+// An output at the old speed is not what the row asked for: none is kept.
+TEST_F(FrameFinishTest, FailedSpeedPassFailsTheItemAndKeepsNoOutput)
 {
     Install({kThreeMegabytes, kThreeMegabytes, kThreeMegabytes, "0"});
     options.ChSpeed = kTicked;
@@ -236,7 +241,7 @@ TEST_F(FrameFinishTest, FailedSpeedPassKeepsTheOutputBeforeIt)
     RunFrameEdit(host, options);
 
     ASSERT_EQ(CallsAfterExtraction().size(), 2);
-    EXPECT_EQ(QFileInfo(Output()).size(), 3145728);
+    EXPECT_EQ(QDir(Path("out")).entryList(QDir::Files | QDir::Hidden), QStringList());
     EXPECT_TRUE(Status().startsWith("失败！3Mb；")) << Status().toStdString();
     EXPECT_TRUE(host.statusHistory.contains(QStringLiteral("状态：第1行失败：") + kSpeedPassFailedCause));
 }

@@ -1,6 +1,7 @@
 #include "platform/numbers.h"
 #include "runs/direct/merge_commands.h"
 #include "runs/direct/merge_run.h"
+#include "runs/result_file.h"
 #include "support/media_fixtures.h"
 #include "support/recording_run_host.h"
 #include "support/recording_tool.h"
@@ -104,11 +105,11 @@ TEST_F(MergeRunRecordedTest, BatchOfTwoGroupsMakesPartsSideBySideThenJoinsEach)
     QList<QStringList> expectedFirst{part("/in/a 1.mp4", 0), part("/in/it's.mp4", 1), part("/in/c.mov", 2)};
     std::sort(expectedFirst.begin(), expectedFirst.end());
     EXPECT_EQ(firstParts, expectedFirst);
-    EXPECT_EQ(calls[3], join(Path("out/0000.mp4")));
+    EXPECT_EQ(calls[3], join(FirstWorkPath(Path("out/0000.mp4"))));
     QList<QStringList> secondParts = calls.mid(4, 2);
     std::sort(secondParts.begin(), secondParts.end());
     EXPECT_EQ(secondParts, (QList<QStringList>{part("/in/d.mp4", 0), part("/in/e.mp4", 1)}));
-    EXPECT_EQ(calls[6], join(Path("out/0001.mp4")));
+    EXPECT_EQ(calls[6], join(FirstWorkPath(Path("out/0001.mp4"))));
 
     QFile list(List());
     ASSERT_TRUE(list.open(QIODevice::ReadOnly));
@@ -135,7 +136,7 @@ TEST_F(MergeRunRecordedTest, WithoutBatchOnlyTheSelectedGroupIsMergedAsTheFirstO
     ASSERT_EQ(calls.size(), 3);
     // Sources that cannot be probed are never joined by stream copy: a fast merge re-encodes them.
     EXPECT_TRUE(calls.contains(MergePartArguments(options, false, "/in/e.mp4", Part(0))));
-    EXPECT_EQ(calls[2], MergeJoinArguments(options, false, List(), Path("out/0000.mp4")));
+    EXPECT_EQ(calls[2], MergeJoinArguments(options, false, List(), FirstWorkPath(Path("out/0000.mp4"))));
     EXPECT_EQ(host.selectedItems, QList<int>{2});
     EXPECT_TRUE(host.statusHistory.contains("状态：视频合并预处理中...2/2之1/3"));
     EXPECT_EQ(host.progressHistory, (QList<float>{100, 0}));
@@ -149,7 +150,7 @@ TEST_F(MergeRunRecordedTest, AStopDuringAGroupStillJoinsItButStartsNoFurtherGrou
 
     const QList<QStringList> calls = RecordedCalls(Record());
     ASSERT_EQ(calls.size(), 3);
-    EXPECT_EQ(calls[2].last(), Path("out/0000.mp4"));
+    EXPECT_EQ(calls[2].last(), FirstWorkPath(Path("out/0000.mp4")));
     // The joined group was judged: the stand-in's bytes are no video, and its sources no files.
     EXPECT_FALSE(QFile::exists(Path("out/0000.mp4")));
     EXPECT_EQ(host.statusText, QStringLiteral("状态：视频合并完毕！第1组失败：源视频无法读取：/in/a.mp4"));
@@ -176,8 +177,8 @@ TEST_F(MergeRunRecordedTest, AResultNeverLandsOnAFileThatIsToBeMerged)
 
     const QList<QStringList> calls = RecordedCalls(Record());
     ASSERT_EQ(calls.size(), 6);
-    EXPECT_EQ(calls[2].last(), Path("out/0000(1).mp4"));
-    EXPECT_EQ(calls[5].last(), Path("out/0001.mp4"));
+    EXPECT_EQ(calls[2].last(), FirstWorkPath(Path("out/0000(1).mp4")));
+    EXPECT_EQ(calls[5].last(), FirstWorkPath(Path("out/0001.mp4")));
     EXPECT_EQ(Digest(source), before);
 }
 

@@ -91,17 +91,19 @@ TEST_F(RunOutputNamesTest, EveryFileTheOptionsNameIsAnInput)
     EXPECT_EQ(RunInputFiles(host, EditOptions()), host.sourcePaths);
 }
 
-TEST_F(RunOutputNamesTest, SpeedWorkFileAvoidsInputsResultsAndExistingFilesWithoutReservingItself)
+TEST_F(RunOutputNamesTest, WorkFileAvoidsInputsResultsAndExistingFilesWithoutReservingItself)
 {
     RunOutputNames names({Make("Tmp.avi")});
     // A row named after Tmp.avi owns Tmp.mp4: no later row's work file may replace it.
     const QString tmpRow = PlainOutputPath(names, folder_, "Tmp");
     EXPECT_EQ(tmpRow, folder_ + "Tmp.mp4");
-    EXPECT_EQ(SpeedWorkFile(names, tmpRow), folder_ + "Tmp(1).mp4");
-    EXPECT_EQ(SpeedWorkFile(names, PlainOutputPath(names, folder_, "b")), folder_ + "Tmp(1).mp4");
+    EXPECT_EQ(names.Avoiding(folder_ + "Tmp.mp4"), folder_ + "Tmp(1).mp4");
+    PlainOutputPath(names, folder_, "b");
+    EXPECT_EQ(names.Avoiding(folder_ + "Tmp.mp4"), folder_ + "Tmp(1).mp4");
 
     RunOutputNames fresh({});
-    EXPECT_EQ(SpeedWorkFile(fresh, PlainOutputPath(fresh, folder_, "b")), folder_ + "Tmp.mp4");
+    PlainOutputPath(fresh, folder_, "b");
+    EXPECT_EQ(fresh.Avoiding(folder_ + "Tmp.mp4"), folder_ + "Tmp.mp4");
     EXPECT_EQ(PlainOutputPath(fresh, folder_, "Tmp"), folder_ + "Tmp.mp4");
 
     // A user's Tmp.mp4 and Tmp(1).mp4, and a link that points nowhere, are never work files.
@@ -109,7 +111,7 @@ TEST_F(RunOutputNamesTest, SpeedWorkFileAvoidsInputsResultsAndExistingFilesWitho
     Make("sub/Tmp.mp4");
     Make("sub/Tmp(1).mp4");
     ASSERT_TRUE(QFile::link(folder_ + "nowhere", sub + "Tmp(2).mp4"));
-    EXPECT_EQ(SpeedWorkFile(fresh, sub + "b.mp4"), sub + "Tmp(3).mp4");
+    EXPECT_EQ(fresh.Avoiding(sub + "Tmp.mp4"), sub + "Tmp(3).mp4");
 }
 
 } // namespace

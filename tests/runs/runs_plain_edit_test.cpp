@@ -4,6 +4,7 @@
 #include "runs/direct/filter_text.h"
 #include "runs/direct/plain_edit.h"
 #include "runs/drawn_text.h"
+#include "runs/result_file.h"
 #include "runs/speed_pass.h"
 #include "services/font_family.h"
 #include "support/qt_printers.h"
@@ -36,13 +37,14 @@ protected:
 
     QString Path(const QString& relative) const { return folders_.Path(relative); }
 
-    // The stand-in's outputs are videos of these lengths (one per call, the last one repeating):
-    // by default 9 s, the length of a 10 s row cut to 8 s or left whole.
-    void Install(const QString& outputBytes = kThreeMegabytes, int delayMs = 0, const QList<double>& seconds = {9})
+    // The stand-in's outputs are videos of these lengths (one per call, the last one repeating)
+    // at the rows' size: by default 8 s, the length of a 10 s row cut to 8 s.
+    void Install(const QString& outputBytes = kThreeMegabytes, int delayMs = 0, const QList<double>& seconds = {8},
+                 int width = 160, int height = 120)
     {
         QStringList clips;
         for (const double length : seconds)
-            clips << StandInClip(Path("media"), length);
+            clips << StandInClip(Path("media"), length, width, height);
         ASSERT_TRUE(InstallRecordingTool(Path("program"), Path("calls.jsonl"), outputBytes, delayMs,
                                          {clips.join(','), {}, 0}));
     }
@@ -60,10 +62,13 @@ protected:
 
     QList<QStringList> Calls() const { return RecordedCalls(Path("calls.jsonl")); }
 
+    // Where a job writes the result of this final path until its verdict.
+    QString Work(const QString& relative) const { return FirstWorkPath(Path(relative)); }
+
     QStringList CopyCut(const QString& name, const QString& length = "8") const
     {
         return {"-ss", "1", "-t", length, "-i", Path("in/") + name + ".mp4", "-y", "-q:v", "0",
-                "-q:a", "0", "-c", "copy", Path("out/") + name + ".mp4"};
+                "-q:a", "0", "-c", "copy", Work("out/" + name + ".mp4")};
     }
 
     test::RunFolders folders_;
@@ -111,7 +116,7 @@ TEST_F(PlainEditRunTest, WithoutBatchOnlyTheCurrentRowRuns)
 
 TEST_F(PlainEditRunTest, SmallResultFailsAndIsDeleted)
 {
-    Install("3145728,50000");
+    Install("3145728,50000", 0, {10, 1}); // the small result is another, shorter clip
     AddSource("good");
     AddSource("bad");
     options.ChBat = kTicked;
@@ -121,7 +126,7 @@ TEST_F(PlainEditRunTest, SmallResultFailsAndIsDeleted)
     Run();
     ASSERT_EQ(Calls().size(), 2);
     EXPECT_EQ(Calls()[1], (QStringList{"-i", Path("in/bad.mp4"), "-y", "-q:v", "0", "-q:a", "0", "-acodec", "copy",
-                                       "-b:v", "800k", "-vf", "vflip", "-pix_fmt", "yuv420p", Path("out/bad.mp4")}));
+                                       "-b:v", "800k", "-vf", "vflip", "-pix_fmt", "yuv420p", Work("out/bad.mp4")}));
     EXPECT_TRUE(host.Cell(1, kColumnStatus).startsWith(QStringLiteral("Ok!3；")));
     EXPECT_TRUE(host.Cell(2, kColumnStatus).startsWith(QStringLiteral("失败!0.048；")));
     EXPECT_TRUE(QFile::exists(Path("out/good.mp4")));
@@ -167,7 +172,7 @@ TEST_F(PlainEditRunTest, StopDuringTheSecondRowFinishesThatRowOnly)
 
 TEST_F(PlainEditRunTest, SpeedPassReplacesTheOutput)
 {
-    Install(kThreeMegabytes, 150, {9, 4.5});
+    Install(kThreeMegabytes, 150, {8, 4});
     AddSource("clip");
     options.ChCutTime = kTicked;
     options.EditOptionCount = 1;
@@ -181,9 +186,9 @@ TEST_F(PlainEditRunTest, SpeedPassReplacesTheOutput)
     Run();
     ASSERT_EQ(Calls().size(), 2);
     // The stand-in's output has no sound track, so only the picture changes its speed.
-    EXPECT_EQ(Calls()[1], QStringList({"-i", Path("out/clip.mp4"), "-y", "-filter_complex",
+    EXPECT_EQ(Calls()[1], QStringList({"-i", Work("out/clip.mp4"), "-y", "-filter_complex",
                                        "[0:v]setpts=0.5*PTS[v]", "-map", "[v]", "-q:v", "0", "-q:a",
-                                       "0", "-pix_fmt", "yuv420p", Path("out/Tmp(1).mp4")}));
+                                       "0", "-pix_fmt", "yuv420p", Path("out/.clip.work(1).mp4")}));
     EXPECT_FALSE(host.RowStatusHistory(1).filter(QStringLiteral("视频变速中...")).isEmpty());
     EXPECT_TRUE(host.Cell(1, kColumnStatus).startsWith(QStringLiteral("Ok!3Mb；")));
     EXPECT_EQ(QFileInfo(Path("out/Tmp.mp4")).size(), 4);
@@ -192,12 +197,12 @@ TEST_F(PlainEditRunTest, SpeedPassReplacesTheOutput)
 }
 
 // A speed job that writes nothing, or a file that did not change its length: the row failed,
-// but its finished result before the pass stays, and the status bar says so.
-TEST_F(PlainEditRunTest, FailedSpeedPassKeepsTheResultBeforeIt)
+// a result at the old speed is not kept under the final name, and the status bar says so.
+TEST_F(PlainEditRunTest, FailedSpeedPassFailsTheRowAndKeepsNoResult)
 {
     const struct { const char* name; QString sizes; QList<double> seconds; } cases[] = {
-        {"no work file", "3145728,0", {9}},
-        {"old length", "3145728,1000000", {9, 9}},
+        {"no work file", "3145728,0", {8}},
+        {"old length", "3145728,1000000", {8, 8}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -211,8 +216,7 @@ TEST_F(PlainEditRunTest, FailedSpeedPassKeepsTheResultBeforeIt)
         options.ChSpeed = kTicked;
         options.SpeedFilterArgs = {"-filter:v", "setpts=0.5*PTS"};
         Run();
-        EXPECT_EQ(QFileInfo(Path("out/clip.mp4")).size(), 3145728);
-        EXPECT_FALSE(QFile::exists(Path("out/Tmp.mp4")));
+        EXPECT_EQ(QDir(Path("out")).entryList(QDir::Files | QDir::Hidden), QStringList());
         EXPECT_TRUE(host.Cell(1, kColumnStatus).startsWith(QStringLiteral("失败!3；"))) << host.Cell(1, kColumnStatus).toStdString();
         EXPECT_TRUE(host.statusHistory.contains(QStringLiteral("状态：第1行失败：") + kSpeedPassFailedCause));
     }
@@ -229,9 +233,9 @@ TEST_F(PlainEditRunTest, OutputFolderOfTheSourcesNeverTouchesThem)
     options.LOutDir = Path("in/");
     Run();
     ASSERT_EQ(Calls().size(), 2);
-    EXPECT_EQ(Calls()[0].last(), Path("in/a(1).mp4"));
+    EXPECT_EQ(Calls()[0].last(), Work("in/a(1).mp4"));
     // The second row must not share the first row's result.
-    EXPECT_EQ(Calls()[1].last(), Path("in/a(2).mp4"));
+    EXPECT_EQ(Calls()[1].last(), Work("in/a(2).mp4"));
     EXPECT_EQ(QFileInfo(Path("in/a.mp4")).size(), 6); // failed verdicts deleted only their results
     EXPECT_EQ(QFileInfo(Path("in/a.avi")).size(), 6);
     EXPECT_FALSE(QFile::exists(Path("in/a(1).mp4")));
@@ -256,6 +260,12 @@ protected:
         PlainEditRunTest::SetUp();
         options.ChBat = kTicked;
         host.measuringLabel->setText(QStringLiteral("水印 mark"));
+    }
+
+    // The stand-in's results have the rows' size and length (a time cut leaves 8 s).
+    void Install(const QString& outputBytes = kThreeMegabytes, double seconds = 10)
+    {
+        PlainEditRunTest::Install(outputBytes, 0, {seconds}, 1280, 720);
     }
 
     QString Picture(const QString& name, int width, int height)
@@ -318,7 +328,7 @@ TEST_F(PlainPassesRunTest, BackgroundAloneScalesLoopsTrimsAndOverlays)
     EXPECT_EQ(calls[5], QStringList({"-i", Scratch("Tmp.mp3"), "-i", Scratch("Back.mp4"), "-i", Scratch("For.mp4"),
                                      "-filter_complex", "[2:v]scale=1024:576[fg];[1:v][fg]overlay=x=128:y=72", "-y",
                                      "-q:v", "0", "-q:a", "0", "-acodec", "copy", "-b:v", "800k", "-pix_fmt", "yuv420p",
-                                     Path("out/clip.mp4")}));
+                                     Work("out/clip.mp4")}));
     QFile list(Scratch("List.txt"));
     ASSERT_TRUE(list.open(QIODevice::ReadOnly));
     const QString line = QStringLiteral("file '") + Scratch("Back.mp4") + QStringLiteral("'\r\n");
@@ -340,8 +350,8 @@ TEST_F(PlainPassesRunTest, PictureWatermarkAloneIsScaledAndCopiedOverTheOutput)
 
     const QString work = Path("data/Tmp.mp4");
     EXPECT_EQ(Calls(), (QList<QStringList>{
-                           {"-i", Path("in/clip.mp4"), "-y", "-q:v", "0", "-q:a", "0", "-c", "copy", Path("out/clip.mp4")},
-                           {"-i", Path("out/clip.mp4"), "-y", "-q:v", "0", "-q:a", "0", "-acodec", "copy", "-vf",
+                           {"-i", Path("in/clip.mp4"), "-y", "-q:v", "0", "-q:a", "0", "-c", "copy", Work("out/clip.mp4")},
+                           {"-i", Work("out/clip.mp4"), "-y", "-q:v", "0", "-q:a", "0", "-acodec", "copy", "-vf",
                             "movie=png.png[watermark];[in][watermark] overlay=10:10", "-b:v", "800k", "-pix_fmt",
                             "yuv420p", work},
                        }));
@@ -372,7 +382,7 @@ TEST_F(PlainPassesRunTest, TextWatermarkDrawsOntoTheMainResultOrCutsTheSourceIts
                              + QString::number(fitted.fontSize) + QStringLiteral(":fontcolor=red:shadowy=0");
     const QStringList drawing = {"-acodec", "copy", "-vcodec", "libx264", "-x264opts", "keyint=150:min-keyint=15",
                                  "-vf", drawtext, "-q:v", "0", "-q:a", "0", "-b:v", "800k", "-pix_fmt", "yuv420p",
-                                 Path("out/clip.mp4")};
+                                 Work("out/clip.mp4")};
     EXPECT_EQ(Calls(), (QList<QStringList>{
                            {"-i", Path("in/clip.mp4"), "-y", "-q:v", "0", "-q:a", "0", "-c", "copy", Scratch("Tmp.mp4")},
                            QStringList{"-y", "-i", Scratch("Zimu.mp4")} + drawing,
@@ -424,6 +434,7 @@ TEST_F(PlainPassesRunTest, EveryCombinationCarriesTheResultToTheOutput)
         options.LSYPic = mark;
         for (Box box : c.boxes)
             Tick(box);
+        Install(kThreeMegabytes, IsTicked(options.ChCutTime) ? 8 : 10);
         QFile::remove(Path("calls.jsonl"));
         QFile::remove(Path("out/clip.mp4"));
         Run();

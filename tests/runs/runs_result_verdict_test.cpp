@@ -1,5 +1,6 @@
-// The verdict on a result, on files the real FFmpeg made: a sound result of the expected length
-// is accepted; a failed job, a small file, garbage, a cut-off file and a wrong length are not.
+// The verdict on a result, on files the real FFmpeg made: a sound result of the expected length,
+// size and sound is accepted; a failed job, a small file, garbage, a cut-off file, a wrong length,
+// a wrong picture size and missing sound are not.
 
 #include "runs/result_verdict.h"
 #include "support/media_fixtures.h"
@@ -27,6 +28,8 @@ protected:
         const QByteArray bytes = clip.readAll();
         WriteFile(Path("half.mp4"), bytes.left(bytes.size() / 2));
         WriteFile(Path("garbage.mp4"), QByteArray(300 * 1024, 'x'));
+        spec.audio = false;
+        ASSERT_TRUE(MakeClip(Path("mute.mp4"), spec));
     }
     static void TearDownTestSuite() { delete folder_; }
 
@@ -46,7 +49,8 @@ TEST_F(ResultVerdictTest, AcceptsOnlyASoundVideoOfAboutTheExpectedLength)
 {
     const struct { const char* name; QString file; ResultExpectation expected; bool jobsSucceeded; ResultFault fault; } cases[] = {
         {"expected length", Clip(), {4, 0, 0}, true, ResultFault::None},
-        {"within a second", Clip(), {4.9, 0, 0}, true, ResultFault::None},
+        {"within a few frames", Clip(), {4.25, 0, 0}, true, ResultFault::None},
+        {"a quarter missing", Clip(), {5.33, 0, 0}, true, ResultFault::WrongLength},
         {"unknown length", Clip(), {0, 0, 0}, true, ResultFault::None},
         {"a job failed", Clip(), {4, 0, 0}, false, ResultFault::JobFailed},
         {"below the size rule", Clip(), {4, 0, 0.1}, true, ResultFault::TooSmall},
@@ -55,7 +59,14 @@ TEST_F(ResultVerdictTest, AcceptsOnlyASoundVideoOfAboutTheExpectedLength)
         {"missing", Path("none.mp4"), {4, 0, 0}, true, ResultFault::NotVideo},
         {"too short", Clip(), {8, 0, 0}, true, ResultFault::WrongLength},
         {"too long", Clip(), {2.5, 0, 0}, true, ResultFault::WrongLength},
-        {"longer by a keyframe cut", Clip(), {2.5, 1, 0}, true, ResultFault::None},
+        {"longer by a keyframe cut", Clip(), {3, 1, 0}, true, ResultFault::None},
+        {"size and sound asked for", Clip(), {4, 0, 0, 64, 48, 4}, true, ResultFault::None},
+        {"another size", Clip(), {4, 0, 0, 1280, 720, 4}, true, ResultFault::WrongSize},
+        {"turned size", Clip(), {4, 0, 0, 48, 64, 0}, true, ResultFault::WrongSize},
+        {"odd sides cropped to even", Clip(), {4, 0, 0, 65, 49, 0}, true, ResultFault::None},
+        {"sound dropped", Path("mute.mp4"), {4, 0, 0, 64, 48, 4}, true, ResultFault::NoSound},
+        {"no sound asked for", Path("mute.mp4"), {4, 0, 0, 64, 48, 0}, true, ResultFault::None},
+        {"a quarter of the sound missing", Clip(), {4, 0, 0, 64, 48, 5.33}, true, ResultFault::NoSound},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -66,11 +77,22 @@ TEST_F(ResultVerdictTest, AcceptsOnlyASoundVideoOfAboutTheExpectedLength)
     }
 }
 
-TEST(ResultVerdict, ToleranceIsASecondOrAShareOfALongResult)
+TEST(ResultVerdict, ToleranceIsAFewFramesAndASmallShare)
 {
-    EXPECT_EQ(LengthTolerance(0.2), 1.0);
-    EXPECT_EQ(LengthTolerance(20), 1.0);
-    EXPECT_EQ(LengthTolerance(60), 3.0);
+    EXPECT_DOUBLE_EQ(LengthTolerance(0), 0.2);
+    EXPECT_DOUBLE_EQ(LengthTolerance(20), 0.6);
+    EXPECT_DOUBLE_EQ(LengthTolerance(60), 1.4);
+    // A 4 s merge that comes out 3 s, and a quarter missing of a second, are outside it.
+    EXPECT_LT(LengthTolerance(4), 1.0);
+    EXPECT_LT(LengthTolerance(1), 0.25);
+}
+
+TEST(ResultVerdict, ExpectedSoundIsTheSourcesCutToTheResult)
+{
+    EXPECT_EQ(ExpectedSoundSeconds(std::nullopt, 4), 0);
+    EXPECT_EQ(ExpectedSoundSeconds(3.0, 4), 3);
+    EXPECT_EQ(ExpectedSoundSeconds(10.0, 4), 4);
+    EXPECT_EQ(ExpectedSoundSeconds(10.0, 0), 10);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/random_draws.h"
 #include "runs/direct/random_series_run.h"
+#include "runs/result_file.h"
 #include "platform/numbers.h"
 #include "platform/scripted_dialogs.h"
 #include "support/media_fixtures.h"
@@ -91,7 +92,7 @@ protected:
     {
         QDir().mkpath(Path("out"));
         // Every output is a video of 10.5 s: the 10 s source with a 0.5 s clip inserted.
-        ASSERT_TRUE(InstallRecordingTool(Path("program"), Record(), "2000", 0, {StandInClip(Path("media"), 10.5), {}, 0}));
+        ASSERT_TRUE(InstallRecordingTool(Path("program"), Record(), "2000", 0, {StandInClip(Path("media"), 10.5, 1280, 720), {}, 0}));
         host.AddRow("clip", "mp4", "/in", "1280", "720", "10", "900");
     }
 
@@ -106,7 +107,7 @@ protected:
     QStringList Join(int copy) const
     {
         return {"-f", "concat", "-safe", "0", "-i", Work("List.txt"), "-y", "-c", "copy",
-                Path("out/clip_") + WholeText(copy) + ".mp4"};
+                FirstWorkPath(Path("out/clip_") + WholeText(copy) + ".mp4")};
     }
 
     RecordingRunHost host{Path("program"), Path("data"), Path("scratch")};
@@ -220,7 +221,7 @@ TEST_F(SeriesRunRecordedTest, AResultNeverLandsOnAGridSource)
     host.AddRow("clip_1", "mp4", Path("out"), "1280", "720", "10", "900");
     ScriptedDraws draws({0.1, 0.5});
     Run(host, Options(kUnticked, "1"), "/in/clip.mp4", 10);
-    EXPECT_EQ(RecordedCalls(Record()).last().last(), Path("out/clip_1(1).mp4"));
+    EXPECT_EQ(RecordedCalls(Record()).last().last(), FirstWorkPath(Path("out/clip_1(1).mp4")));
     EXPECT_EQ(QFileInfo(gridFile).size(), 0);
 }
 

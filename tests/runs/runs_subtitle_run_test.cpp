@@ -5,6 +5,7 @@
 #include "platform/numbers.h"
 #include "runs/direct/concat_list.h"
 #include "runs/direct/plain_edit.h"
+#include "runs/result_file.h"
 #include "runs/direct/subtitle_commands.h"
 #include "runs/drawn_text.h"
 #include "services/font_family.h"
@@ -92,7 +93,7 @@ TEST_F(SubtitleRunTest, EveryEntryGetsAGapAndATextPartWhichTheJoinPutsInOrder)
     // Each call lasts long enough for the join's wait to show the output it waits for, and
     // writes a video of the row's 60 s, which the parts cover.
     ASSERT_TRUE(InstallRecordingTool(Path("program"), Path("calls.jsonl"), "3145728", 200,
-                                     {StandInClip(Path("media"), 60), {}, 0}));
+                                     {StandInClip(Path("media"), 60, kWidth, kHeight), {}, 0}));
     AddSource("clip", "1\r\n00:00:00,500 --> 00:00:02,000\r\nA\r\n\r\n"
                       "2\r\n00:00:05,000 --> 00:00:07,000\r\nB's: 100%\r\n\r\n");
     host.measuringLabel->setText(QStringLiteral("watermark"));
@@ -112,7 +113,7 @@ TEST_F(SubtitleRunTest, EveryEntryGetsAGapAndATextPartWhichTheJoinPutsInOrder)
                            part("5", "2", Filter("B's: 100%", (kWidth - b.size.width) / 2.0, kHeight - b.size.height, b.fontSize), 3),
                            // The rest of the 60 s video after the last entry.
                            part("7", "", Filter(". ", 0, 0, b.fontSize), 4),
-                           SubtitleJoinCommand(list, Path("in/clip.mp4"), true, Path("out/clip.mp4")),
+                           SubtitleJoinCommand(list, Path("in/clip.mp4"), true, FirstWorkPath(Path("out/clip.mp4"))),
                        }));
     QFile listFile(list);
     ASSERT_TRUE(listFile.open(QIODevice::ReadOnly));

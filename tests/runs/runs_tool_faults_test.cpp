@@ -4,6 +4,7 @@
 // nothing ended or waited for that is not the run's.
 
 #include "platform/scripted_dialogs.h"
+#include "runs/result_file.h"
 #include "runs/direct/merge_run.h"
 #include "runs/direct/plain_edit.h"
 #include "runs/direct/random_series_run.h"
@@ -180,7 +181,7 @@ TEST_F(ToolFaultsTest, MergeEndsWhenItsToolHangsAndIgnoresANamesake)
 TEST_F(ToolFaultsTest, FrameStopEndsOnlyTheRunsJob)
 {
     NamesakeProcess namesake;
-    ASSERT_TRUE(InstallFaultTool(Path("program"), "stall", Path("out/clip.mp4"))); // the assembly
+    ASSERT_TRUE(InstallFaultTool(Path("program"), "stall", FirstWorkPath(Path("out/clip.mp4")))); // the assembly
     host.onPump = [](RecordingRunHost& h) {
         if (h.statusText.startsWith(QStringLiteral("状态：视频编辑中")))
             h.stopRequested = true;
@@ -195,9 +196,9 @@ TEST_F(ToolFaultsTest, FrameStopEndsOnlyTheRunsJob)
 // reported as a finished series.
 TEST_F(ToolFaultsTest, SeriesStopEndsTheJoinAndRemovesItsPart)
 {
-    ASSERT_TRUE(InstallFaultTool(Path("program"), "stall", Path("out/clip_1.mp4"))); // the join
+    ASSERT_TRUE(InstallFaultTool(Path("program"), "stall", FirstWorkPath(Path("out/clip_1.mp4")))); // the join
     host.onPump = [this](RecordingRunHost& h) {
-        if (QFileInfo(Path("out/clip_1.mp4")).size() > 0)
+        if (QFileInfo(FirstWorkPath(Path("out/clip_1.mp4"))).size() > 0)
             h.stopRequested = true;
     };
     Series();

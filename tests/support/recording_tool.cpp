@@ -30,14 +30,16 @@ bool InstallRecordingTool(const QString& programFolder, const QString& recordFil
     return QDir().mkpath(programFolder) && QFile::copy(RecordingToolPath(), target);
 }
 
-QString StandInClip(const QString& folder, double seconds)
+QString StandInClip(const QString& folder, double seconds, int width, int height)
 {
-    const QString path = QDir(folder).filePath(QStringLiteral("stand-in ") + DoubleText(seconds) + QStringLiteral(" s.mp4"));
+    const QString path = QDir(folder).filePath(QStringLiteral("stand-in ") + DoubleText(seconds) + QStringLiteral(" s ")
+                                               + WholeText(width) + QLatin1Char('x') + WholeText(height)
+                                               + QStringLiteral(".mp4"));
     if (QFileInfo::exists(path))
         return path;
     ClipSpec spec;
-    spec.width = 32;
-    spec.height = 32;
+    spec.width = width;
+    spec.height = height;
     spec.seconds = seconds;
     spec.frameRate = QStringLiteral("5");
     spec.audio = false;

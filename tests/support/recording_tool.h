@@ -31,9 +31,9 @@ bool InstallRecordingTool(const QString& programFolder, const QString& recordFil
                           const QString& outputBytes = QString(), int delayMs = 0,
                           const RecordedMedia& media = {});
 
-// A tiny video of the given length (32 x 32, 5 frames per second, no sound) in the folder, made
-// once: the stand-in's media for results of that length. Empty when it cannot be made.
-QString StandInClip(const QString& folder, double seconds);
+// A tiny video of the given length and size (5 frames per second, no sound) in the folder, made
+// once: the stand-in's media for results of that length and size. Empty when it cannot be made.
+QString StandInClip(const QString& folder, double seconds, int width = 32, int height = 32);
 
 // Every recorded call, in order, as its argument list.
 QList<QStringList> RecordedCalls(const QString& recordFile);

@@ -176,7 +176,7 @@ TEST_F(BatchWindowTest, TheMissingEditWarningOnlyWhenNothingIsTicked)
 TEST_F(BatchWindowTest, StopDuringTheSecondOfThreeRows)
 {
     ASSERT_TRUE(InstallRecordingTool(Path("program"), Path("calls.jsonl"), "3145728", 400,
-                                     {StandInClip(Path("media"), 2), {}, 0})); // the rows' 4 s cut to 2 s
+                                     {StandInClip(Path("media"), 2, 320, 240), {}, 0})); // the rows' 4 s cut to 2 s
     for (const char* name : {"one", "two", "three"})
         AddRow(QString::fromUtf8(name));
     // What an earlier run left in every row.
@@ -237,7 +237,7 @@ TEST_F(BatchWindowTest, ARunWithoutBatchMarksOnlyTheCurrentRow)
 TEST_F(BatchWindowTest, ElapsedLabelShowsTheWholeSecondsThatPassed)
 {
     ASSERT_TRUE(InstallRecordingTool(Path("program"), Path("calls.jsonl"), "3145728", 1600,
-                                     {StandInClip(Path("media"), 2), {}, 0})); // the rows' 4 s cut to 2 s
+                                     {StandInClip(Path("media"), 2, 320, 240), {}, 0})); // the rows' 4 s cut to 2 s
     AddRow("one");
     form.ui.ChBat->SetValue(1);
     TickCut();
@@ -307,7 +307,7 @@ TEST_F(BatchWindowTest, SeriesCopiesThatCannotBeWrittenSayWhy)
     form.ui.LOutDir->SetCaption(Path("gone/"));
     Dialogs().messageAnswers << MessageAnswer::No;
     CmdDo_Click(form);
-    EXPECT_EQ(Status(1), QStringLiteral("状态：Ok！0/2"));
+    EXPECT_EQ(Status(1), QStringLiteral("状态：失败！0/2")); // a series without a copy did not succeed
     EXPECT_EQ(form.ui.Stb->PanelText(kStatusPanel),
               QStringLiteral("状态：系列视频生成完毕！2个副本失败：输出文件夹不存在：") + Path("gone"));
 }

@@ -7,6 +7,10 @@
 //                       hang     hangs without using the processor or writing (reads a pipe
 //                                that nobody writes)
 //                       stall    writes 300 KB of garbage as its output, then hangs
+//                       mute     runs FFmpeg, then drops the sound of its output and exits 0
+//                       shrink   runs FFmpeg, then scales its output's picture to 160x96 and exits 0
+//                       shorten  runs FFmpeg, then cuts its output to its first three quarters
+//                                and exits 0
 //   VANTREL_FAULT_WHEN  only a call with an argument containing this text is faulty (unset or
 //                       empty: every call)
 //   VANTREL_FAULT_FFMPEG the real tool (default: "ffmpeg" on the PATH)
@@ -14,6 +18,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -41,21 +46,77 @@ bool IsFaultyCall(int argc, char** argv)
     return false;
 }
 
-int RunRealTool(char** argv)
+std::string RealTool()
 {
-    std::string tool = Setting("VANTREL_FAULT_FFMPEG");
-    if (tool.empty())
-        tool = "ffmpeg";
-    argv[0] = tool.data();
+    const std::string tool = Setting("VANTREL_FAULT_FFMPEG");
+    return tool.empty() ? "ffmpeg" : tool;
+}
+
+int RunProgram(const std::string& program, char** argv)
+{
     const pid_t child = ::fork();
     if (child == 0) {
-        ::execvp(tool.c_str(), argv);
+        ::execvp(program.c_str(), argv);
         _exit(127);
     }
     int status = 0;
     if (child < 0 || ::waitpid(child, &status, 0) < 0)
         return 1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
+int RunRealTool(char** argv)
+{
+    std::string tool = RealTool();
+    argv[0] = tool.data();
+    return RunProgram(tool, argv);
+}
+
+// Runs the real tool with the arguments as given (NULL-terminated).
+int RunRealTool(std::vector<std::string> arguments)
+{
+    arguments.insert(arguments.begin(), RealTool());
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    return RunProgram(arguments[0], argv.data());
+}
+
+// The output's length in seconds as ffprobe reads it; 0 when unknown.
+double Seconds(const char* path)
+{
+    const std::string command = "ffprobe -v error -show_entries format=duration -of csv=p=0 '" + std::string(path) + "'";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return 0;
+    double seconds = 0;
+    if (std::fscanf(pipe, "%lf", &seconds) != 1)
+        seconds = 0;
+    ::pclose(pipe);
+    return seconds;
+}
+
+// Rewrites the finished output through the real tool with the given arguments, as a tool that
+// exits 0 for a result that is not what was asked for.
+void Rewrite(const char* path, const std::vector<std::string>& arguments)
+{
+    const std::string changed = std::string(path) + ".fault.mp4";
+    std::vector<std::string> call{"-v", "error", "-y", "-i", path};
+    call.insert(call.end(), arguments.begin(), arguments.end());
+    call.push_back(changed);
+    if (RunRealTool(call) == 0)
+        std::rename(changed.c_str(), path);
+}
+
+void Spoil(const std::string& fault, const char* path)
+{
+    if (fault == "mute")
+        Rewrite(path, {"-map", "0:v", "-c", "copy"});
+    else if (fault == "shrink")
+        Rewrite(path, {"-vf", "scale=160:96", "-c:a", "copy"});
+    else if (fault == "shorten")
+        Rewrite(path, {"-t", std::to_string(Seconds(path) * 0.75), "-c", "copy"});
 }
 
 void WriteGarbage(const char* path)
@@ -103,6 +164,12 @@ int main(int argc, char** argv)
         const int status = RunRealTool(argv);
         if (output)
             CutToHalf(output);
+        return status;
+    }
+    if (fault == "mute" || fault == "shrink" || fault == "shorten") {
+        const int status = RunRealTool(argv);
+        if (status == 0 && output)
+            Spoil(fault, output);
         return status;
     }
     return 1;

@@ -1,0 +1,95 @@
+// Work names of results: made by the run itself, named only when published, never over a file
+// that is there, and removed only in the folder the run began in.
+
+#include "runs/result_file.h"
+
+#include "support/qt_printers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace vantrel {
+namespace {
+
+class ResultFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(QDir().mkpath(Path("out"))); }
+
+    QString Path(const QString& relative) const { return dir_.filePath(relative); }
+
+    bool Write(const QString& relative, const QByteArray& content) const
+    {
+        QFile file(Path(relative));
+        return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+    }
+
+    QByteArray Read(const QString& relative) const
+    {
+        QFile file(Path(relative));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QStringList Files(const QString& relative) const
+    {
+        return QDir(Path(relative)).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(ResultFileTest, WorkNameIsFreshAndGetsTheFinalNameOnlyWhenPublished)
+{
+    ASSERT_TRUE(Write("out/.clip.work.mp4", "a user's file of the work name"));
+    {
+        ResultFile result(Path("out/clip.mp4"));
+        ASSERT_TRUE(result.Made());
+        EXPECT_EQ(result.WorkPath(), Path("out/.clip.work(1).mp4"));
+        ASSERT_TRUE(Write("out/.clip.work(1).mp4", "result"));
+        EXPECT_TRUE(result.InPlace());
+        EXPECT_EQ(result.Publish(), QString());
+    }
+    EXPECT_EQ(Read("out/clip.mp4"), "result");
+    EXPECT_EQ(Files("out"), (QStringList{".clip.work.mp4", "clip.mp4"}));
+    {
+        ResultFile unfinished(Path("out/other.mp4")); // a row that never got its verdict
+    }
+    EXPECT_EQ(Files("out"), (QStringList{".clip.work.mp4", "clip.mp4"}));
+}
+
+TEST_F(ResultFileTest, PublishingNeverReplacesAFileThatAppeared)
+{
+    ResultFile result(Path("out/clip.mp4"));
+    ASSERT_TRUE(Write("out/clip.mp4", "appeared during the run"));
+    EXPECT_TRUE(result.Publish().startsWith(QStringLiteral("输出文件名已被其他文件占用")));
+    EXPECT_EQ(Read("out/clip.mp4"), "appeared during the run");
+    EXPECT_EQ(Files("out"), QStringList{"clip.mp4"});
+}
+
+TEST_F(ResultFileTest, AFolderSwappedForALinkIsNeverWrittenThrough)
+{
+    ASSERT_TRUE(QDir().mkpath(Path("in")));
+    ASSERT_TRUE(Write("in/clip.mp4", "the user's source"));
+    ResultFile result(Path("out/clip.mp4"));
+    ASSERT_TRUE(QDir().rename(Path("out"), Path("moved")));
+    ASSERT_TRUE(QFile::link(Path("in"), Path("out")));
+    EXPECT_FALSE(result.InPlace());
+    EXPECT_TRUE(result.Publish().startsWith(QStringLiteral("输出文件夹在处理中被移动或替换")));
+    result.Discard();
+    EXPECT_EQ(Read("in/clip.mp4"), "the user's source");
+    EXPECT_EQ(Files("in"), QStringList{"clip.mp4"});
+    EXPECT_EQ(Files("moved"), QStringList()); // its own work file went, in the folder it began in
+}
+
+TEST_F(ResultFileTest, AFolderThatCannotBeOpenedStillNamesTheWorkPath)
+{
+    const ResultFile result(Path("gone/clip.mp4"));
+    EXPECT_FALSE(result.Made());
+    EXPECT_EQ(result.WorkPath(), FirstWorkPath(Path("gone/clip.mp4")));
+    EXPECT_EQ(result.WorkPath(), Path("gone/.clip.work.mp4"));
+}
+
+} // namespace
+} // namespace vantrel
