@@ -12,6 +12,7 @@
 #include "support/recording_program.h"
 #include "support/recording_tool.h"
 #include "support/scoped_variable.h"
+#include "support/short_pauses.h"
 #include "support/signing_key.h"
 #include "support/update_release.h"
 
@@ -36,6 +37,9 @@
 
 namespace vantrel {
 namespace {
+
+// The restarter's waits are sat through in short form, but for the test of a wait's length.
+const test::ShortPauses shortPauses;
 
 using test::ArchiveEntry;
 
@@ -80,6 +84,7 @@ protected:
 
 TEST_F(UpdateMode, EditorsLineUnpacksRestartsAndReports)
 {
+    const test::ScopedVariable fullPauses(kPauseScaleVariable, QByteArray()); // its length is tested
     QElapsedTimer took;
     took.start();
     ASSERT_EQ(copy.RunRestarter({archive + u"\t1\tVantrel\t标题 One"_qs}), 0);

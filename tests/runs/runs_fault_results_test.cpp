@@ -12,6 +12,7 @@
 #include "support/media_fixtures.h"
 #include "support/recording_run_host.h"
 #include "support/run_folders.h"
+#include "support/short_pauses.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,6 +25,9 @@
 
 namespace vantrel {
 namespace {
+
+// The runs sit through their fixed pauses in short form.
+const test::ShortPauses shortPauses;
 
 enum class RunKind { Plain, Frame, Subtitle, Series };
 

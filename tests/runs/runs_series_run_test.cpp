@@ -5,6 +5,7 @@
 #include "support/media_fixtures.h"
 #include "support/recording_run_host.h"
 #include "support/recording_tool.h"
+#include "support/short_pauses.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -19,6 +20,9 @@
 
 namespace vantrel {
 namespace {
+
+// The runs sit through their fixed pauses in short form.
+const test::ShortPauses shortPauses;
 
 QByteArray Digest(const QString& path)
 {

@@ -6,6 +6,7 @@
 #include "support/qt_printers.h"
 #include "support/recording_opener.h"
 #include "support/recording_tool.h"
+#include "support/short_pauses.h"
 #include "window/batch_dispatch.h"
 #include "window/batch_driver.h"
 #include "window/form1.h"
@@ -20,6 +21,9 @@
 
 namespace vantrel {
 namespace {
+
+// The batches sit through the runs' fixed pauses in short form.
+const test::ShortPauses shortPauses;
 
 TEST(BatchDispatch, ChoosesOneRun)
 {
