@@ -2,6 +2,7 @@
 // the installation test, the archiver, the restart and the messages; and the restart mode.
 // Messages go to the restarter's log instead of the screen.
 
+#include "platform/executable_names.h"
 #include "platform/process_list.h"
 #include "restarter/modes.h"
 #include "restarter/unattended_dialogs.h"
@@ -343,7 +344,22 @@ TEST_F(UpdateMode, AFullDiskChangesNothingAndSaysSo)
     EXPECT_EQ(after, before);
 }
 
-// Processes of this test's own with the logical name, e.g. "victim.exe".
+// Restart mode ends processes by name, its own too: every name here holds this test program's
+// process id, so that no process of another test or program carries it.
+QString OwnName(const QString& name)
+{
+    return name + QString::number(::getpid());
+}
+
+// The copy's restarter under a name of this test's own.
+QString UniqueRestarter(const test::ProgramFolderCopy& copy)
+{
+    const QString name = OwnName(u"Rolvane"_qs);
+    EXPECT_TRUE(QFile::copy(copy.File(u"Rolvane"_qs), copy.File(name)));
+    return name;
+}
+
+// Processes of this test's own with the logical name, e.g. "victim1234.exe".
 int Running(const QString& logicalName)
 {
     int count = 0;
@@ -358,7 +374,8 @@ TEST(RestartMode, EndsEveryInstanceAndStartsOneAgain)
     test::ProgramFolderCopy copy(dir.filePath(u"Vantrel"_qs));
     ASSERT_TRUE(copy.Ready());
     // A program that records its arguments and then stays for half a minute, without forking.
-    const QString victim = copy.File(u"victim"_qs);
+    const QString victimName = OwnName(u"victim"_qs) + u".exe"_qs;
+    const QString victim = copy.File(ExecutableFileName(victimName));
     ASSERT_TRUE(QFile::copy(RecordingToolPath(), victim));
     const QString record = dir.filePath(u"victim.record"_qs);
     test::ScopedVariable recordFile("VANTREL_RECORD_FILE", QFile::encodeName(record));
@@ -370,7 +387,8 @@ TEST(RestartMode, EndsEveryInstanceAndStartsOneAgain)
     ASSERT_TRUE(first.waitForStarted() && second.waitForStarted());
 
     // The restarter ends itself by its own name.
-    ASSERT_EQ(copy.RunRestarter({u"DoFails\tvictim.exe"_qs}, 10000), test::kEndedBySignal);
+    ASSERT_EQ(copy.RunRestarter({u"DoFails\t"_qs + victimName}, 10000, UniqueRestarter(copy)),
+              test::kEndedBySignal);
     EXPECT_TRUE(first.waitForFinished(3000));
     EXPECT_TRUE(second.waitForFinished(3000));
     // The instance started again records its arguments on its own time, after the restarter ended.
@@ -378,9 +396,9 @@ TEST(RestartMode, EndsEveryInstanceAndStartsOneAgain)
     while (RecordedCalls(record).size() < 3 && !recorded.hasExpired())
         QThread::msleep(20);
     EXPECT_EQ(RecordedCalls(record).value(2), QStringList{u"DoFails"_qs});
-    EXPECT_EQ(Running(u"victim.exe"_qs), 1);
+    EXPECT_EQ(Running(victimName), 1);
     for (const ProcessInfo& process : RunningProcesses())
-        if (process.logicalName == u"victim.exe"_qs)
+        if (process.logicalName == victimName)
             ::kill(process.pid, SIGKILL);
 }
 
@@ -390,9 +408,10 @@ TEST(RestartMode, EndsTheProgramThatStartedIt)
     test::ProgramFolderCopy copy(dir.filePath(u"Vantrel"_qs));
     ASSERT_TRUE(copy.Ready());
     // "starter" runs the restarter on itself and waits for it; started again, it only stays.
-    const QString starter = copy.File(u"starter"_qs);
-    ASSERT_TRUE(test::WriteRecordingProgram(
-        starter, u"[ \"$line\" = DoFails ] || \"${0%/*}/Rolvane\" 'DoFails\tstarter.exe'\nsleep 20\n"_qs));
+    const QString starterName = OwnName(u"starter"_qs) + u".exe"_qs;
+    const QString starter = copy.File(ExecutableFileName(starterName));
+    ASSERT_TRUE(test::WriteRecordingProgram(starter, u"[ \"$line\" = DoFails ] || \"${0%/*}/%1\" 'DoFails\t%2'\nsleep 20\n"_qs
+                                                         .arg(UniqueRestarter(copy), starterName)));
     QProcess first;
     first.start(starter, {u"first"_qs});
     ASSERT_TRUE(first.waitForStarted());
@@ -401,7 +420,7 @@ TEST(RestartMode, EndsTheProgramThatStartedIt)
     EXPECT_EQ(first.exitStatus(), QProcess::CrashExit);
     EXPECT_EQ(test::RecordedCalls(starter, 2), (QStringList{u"first"_qs, u"DoFails"_qs}));
     for (const ProcessInfo& process : RunningProcesses()) {
-        if (process.logicalName == u"starter.exe"_qs) {
+        if (process.logicalName == starterName) {
             ::kill(-process.pid, SIGKILL); // the instance started again, with its sleep
             ::kill(process.pid, SIGKILL);
         }

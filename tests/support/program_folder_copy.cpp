@@ -26,11 +26,12 @@ ProgramFolderCopy::~ProgramFolderCopy()
     qunsetenv("ROLVANE_MESSAGE_LOG");
 }
 
-int ProgramFolderCopy::RunRestarter(const QStringList& arguments, int timeoutMs) const
+int ProgramFolderCopy::RunRestarter(const QStringList& arguments, int timeoutMs,
+                                    const QString& restarter) const
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.start(File(QStringLiteral("Rolvane")), arguments);
+    process.start(File(restarter), arguments);
     if (!process.waitForFinished(timeoutMs)) {
         process.kill();
         process.waitForFinished();

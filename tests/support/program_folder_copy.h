@@ -26,8 +26,10 @@ public:
     QString File(const QString& name) const { return folder_ + u'/' + name; }
 
     // Runs the copy's restarter to its end: its exit code, kEndedBySignal, or kDidNotEnd (it is
-    // then ended).
-    int RunRestarter(const QStringList& arguments, int timeoutMs = 30000) const;
+    // then ended). `restarter` is its file in the copy: a copy under a name of its own ends
+    // itself, and nothing else, by that name.
+    int RunRestarter(const QStringList& arguments, int timeoutMs = 30000,
+                     const QString& restarter = QStringLiteral("Rolvane")) const;
 
     // The restarter's log lines so far ("beep", "message<TAB>icon<TAB>text").
     QStringList Log() const;
