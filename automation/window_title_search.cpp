@@ -1,11 +1,13 @@
-// Finding a top-level window by its title, with the searches' pacing: tries 500 ms apart, each
-// wait keeping the caller's windows live.
+// Finding a top-level window by its title, with the searches' pacing: tries 500 ms apart (a
+// fixed pause, scaled by the tests' pause factor), each wait keeping the caller's windows live.
+// The number of tries follows from the unscaled interval, so a scaled search tries as often.
 #include "automation/window.h"
 
 #include "automation/automation_error.h"
 #include "automation/regexp_object.h"
 #include "automation/x11_display.h"
 #include "automation/x11_windows.h"
+#include "platform/pause_scale.h"
 
 #include <functional>
 #include <limits>
@@ -46,7 +48,7 @@ std::int32_t SearchInWalks(clsWindow& target, std::int32_t intWaitSeconds,
         target.MainHwnd = FirstTopLevel(accepts);
         if (target.MainHwnd > 0)
             return target.MainHwnd;
-        target.WAIT(TryIntervalMs);
+        target.WAIT(ScaledPauseMs(TryIntervalMs));
     }
     return 0;
 }
@@ -72,7 +74,7 @@ std::int32_t clsWindow::GetWindowHwndByTitle(const QString& strTitle, std::int32
         elapsedMs += TryIntervalMs;
         if (elapsedMs >= limitMs)
             break;
-        WAIT(TryIntervalMs);
+        WAIT(ScaledPauseMs(TryIntervalMs));
     }
     return MainHwnd;
 }

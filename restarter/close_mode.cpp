@@ -3,6 +3,7 @@
 
 #include "automation/window.h"
 #include "platform/event_pump.h"
+#include "platform/pause_scale.h"
 #include "platform/settings_store.h"
 #include "restarter/restarter_wait.h"
 
@@ -16,7 +17,7 @@ const QString kSection = QStringLiteral("Default");
 const QString kStopSignal = QStringLiteral("CloseExe");
 // A pass without a window takes this long when the searches wait as they do on a display; without
 // one they return at once, and the pass is stretched so that the loop never spins.
-constexpr qint64 kShortestPassMs = 1500;
+constexpr int kShortestPassMs = 1500;
 
 // The exact title first, then a title that contains it; 0 when neither is there.
 std::int32_t FindWindow(clsWindow& window, const QString& title)
@@ -59,8 +60,9 @@ void RunCloseMode(const QString& commandText)
         } catch (...) {
             // A window that vanished halfway is simply looked for again on the next pass.
         }
-        if (pass.elapsed() < kShortestPassMs)
-            window.WAIT(static_cast<std::int32_t>(kShortestPassMs - pass.elapsed()));
+        const qint64 shortestPassMs = ScaledPauseMs(kShortestPassMs);
+        if (pass.elapsed() < shortestPassMs)
+            window.WAIT(static_cast<std::int32_t>(shortestPassMs - pass.elapsed()));
         const QString signal = ReadSetting(application, kSection, kStopSignal);
         PumpEventsOnce(0);
         if (!signal.isEmpty())

@@ -1,6 +1,7 @@
 #include "restarter/restarter_wait.h"
 
 #include "platform/event_pump.h"
+#include "platform/pause_scale.h"
 
 #include <QElapsedTimer>
 
@@ -10,7 +11,7 @@ namespace vantrel {
 
 void RestarterWait(double seconds)
 {
-    const qint64 wantedNs = static_cast<qint64>(seconds * 1e9);
+    const qint64 wantedNs = static_cast<qint64>(ScaledPauseSeconds(seconds) * 1e9);
     QElapsedTimer waited;
     waited.start();
     for (qint64 passed = waited.nsecsElapsed(); passed <= wantedNs; passed = waited.nsecsElapsed()) {

@@ -2,6 +2,7 @@
 
 #include "platform/event_pump.h"
 #include "platform/numbers.h"
+#include "platform/pause_scale.h"
 
 #include <QTime>
 
@@ -14,7 +15,7 @@ double SecondsSinceMidnight()
 
 void WaitSeconds(float seconds)
 {
-    WaitSeconds(seconds, SecondsSinceMidnight);
+    WaitSeconds(static_cast<float>(ScaledPauseSeconds(seconds)), SecondsSinceMidnight);
 }
 
 void WaitSeconds(float seconds, const std::function<double()>& secondsSinceMidnight)

@@ -6,7 +6,8 @@ namespace vantrel {
 
 // Waits about the given seconds while the window stays live. The start is the time of day
 // rounded to a whole second (halves to even), so the wait lasts between seconds - 0.5 and
-// seconds + 0.5; it ends early when the clock passes midnight.
+// seconds + 0.5; it ends early when the clock passes midnight. The seconds are a fixed pause,
+// scaled by the tests' pause factor (platform/pause_scale.h).
 void WaitSeconds(float seconds);
 
 // The same wait on another clock (seconds since midnight), for tests.

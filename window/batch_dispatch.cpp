@@ -20,7 +20,6 @@ DispatchSettings SettingsForDispatch(const Form1& form)
     settings.chCutTime = IsTicked(ui.ChCutTime);
     settings.chRotate = IsTicked(ui.ChRotate);
     settings.chAddTokens = IsTicked(ui.ChAddTokens);
-    settings.dataRows = ui.MSF->Rows() - 1;
     return settings;
 }
 
@@ -46,19 +45,6 @@ RunKind ChooseRun(const DispatchSettings& settings)
         return frames || settings.chHead || settings.chSizeCut ? RunKind::FrameEdit : RunKind::PlainEdit;
     }
     return RunKind::Merge;
-}
-
-QString RefusalOf(RunKind kind, const DispatchSettings& settings)
-{
-    switch (kind) {
-    case RunKind::RandomSeries:
-        return settings.dataRows < 1 ? QStringLiteral("文件列表为空，请先添加视频文件！") : QString();
-    case RunKind::PlainEdit:
-    case RunKind::FrameEdit:
-    case RunKind::Merge:
-        return QString();
-    }
-    return QString();
 }
 
 } // namespace vantrel

@@ -1,8 +1,6 @@
 #pragma once
 // Which run a press of the start button starts, decided from the window's settings: the
-// frame-mode rule, the dispatch, and the starts that this build cannot carry out.
-
-#include <QString>
+// frame-mode rule and the dispatch.
 
 namespace vantrel {
 
@@ -23,7 +21,6 @@ struct DispatchSettings {
     bool chCutTime = false;
     bool chRotate = false;
     bool chAddTokens = false;
-    int dataRows = 0;
 };
 
 DispatchSettings SettingsForDispatch(const Form1& form);
@@ -37,8 +34,5 @@ void ApplyFrameModeRule(Form1& form);
 
 // The run that the settings choose, with the frame-mode rule applied.
 RunKind ChooseRun(const DispatchSettings& settings);
-
-// The message that refuses a start this build cannot carry out; "" when the run can start.
-QString RefusalOf(RunKind kind, const DispatchSettings& settings);
 
 } // namespace vantrel

@@ -28,9 +28,9 @@ constexpr std::int64_t kMillisecondsPerSecond = 1000;
 // really passed even when the timer fires a little early or the event loop is a little late.
 constexpr std::int64_t kTickMarginMs = 20;
 
-// Only the update gate, the merge list and the subtitle list keep a start from going on;
-// an edit start without any edit only warns.
-bool PassesStartTests(Form1& form)
+// Only the update gate, the merge list, the subtitle list and the series' source row keep a
+// start from going on; an edit start without any edit only warns.
+bool PassesStartTests(Form1& form, RunKind kind)
 {
     Form1Controls& ui = form.ui;
     Dialogs& dialogs = AppDialogs();
@@ -51,6 +51,11 @@ bool PassesStartTests(Form1& form)
         dialogs.Message(QStringLiteral("至少选择一种编辑模式！"), MessageIcon::Critical, MessageButtons::Ok);
     if (ui.OptZimu->Value() && ui.List3->ListCount() == 0 && ui.ChPaire->Value() == 0) {
         dialogs.Message(QStringLiteral("请先加载字幕文件列表！"), MessageIcon::Critical, MessageButtons::Ok);
+        return false;
+    }
+    // The series is cut from the grid's first data row (row 0 holds the titles).
+    if (kind == RunKind::RandomSeries && ui.MSF->Rows() < 2) {
+        dialogs.Message(QStringLiteral("文件列表为空，请先添加视频文件！"), MessageIcon::Information, MessageButtons::Ok);
         return false;
     }
     return true;
@@ -155,15 +160,9 @@ void ResetGrid(Form1& form)
 
 void CmdDo_Click(Form1& form)
 {
-    if (!PassesStartTests(form))
+    const RunKind kind = ChooseRun(SettingsForDispatch(form));
+    if (!PassesStartTests(form, kind))
         return;
-    // A start this build cannot carry out is refused here, before anything changes.
-    const DispatchSettings settings = SettingsForDispatch(form);
-    const RunKind kind = ChooseRun(settings);
-    if (const QString refusal = RefusalOf(kind, settings); !refusal.isEmpty()) {
-        AppDialogs().Message(refusal, MessageIcon::Information, MessageButtons::Ok);
-        return;
-    }
     form.state.StartTime.start();
     form.state.StopRequested = false;
     SetLocked(form, true);

@@ -28,6 +28,10 @@ namespace vantrel {
 
 namespace {
 
+// Start-up and closing end the helpers by name, not through the runs' jobs: tools left by an
+// editor that was killed or crashed belong to no job of this one, the restarter runs in a
+// session of its own, and closing ends the editor with _Exit in the middle of a run, so the
+// run's job group never gets to end its jobs.
 const QString kFrameTool = QStringLiteral("ZevraJpgToAviCom.exe");
 const QString kRestarter = QStringLiteral("Rolvane.exe");
 constexpr int kCancelButton = 2;

@@ -1,6 +1,7 @@
 #include "platform/drives.h"
 #include "platform/environment.h"
 #include "platform/make_path.h"
+#include "platform/pause_scale.h"
 #include "support/scoped_variable.h"
 
 #include <QCoreApplication>
@@ -85,6 +86,26 @@ TEST(PlatformEnvironment, MakeSureDirectoryPathExists)
 
     EXPECT_TRUE(MakeSureDirectoryPathExists(dir.path() + "/Merg/")); // exists already
     EXPECT_FALSE(MakeSureDirectoryPathExists("no-folder-part"));
+}
+
+// Only a factor that shortens a pause counts: anything else leaves the designed length, so a
+// stray value can neither stretch the product's pauses nor make them vanish.
+TEST(PlatformEnvironment, PauseScaleShortensFixedPausesOnly)
+{
+    const struct {
+        const char* value;
+        double scale;
+    } cases[] = {
+        {nullptr, 1}, {"0.1", 0.1}, {"1", 1}, {"0.25", 0.25},
+        {"0", 1},     {"-0.5", 1},  {"2", 1}, {"", 1},       {"fast", 1}, {"0,5", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value ? c.value : "unset");
+        ScopedVariable scale(kPauseScaleVariable, c.value);
+        EXPECT_DOUBLE_EQ(PauseScale(), c.scale);
+        EXPECT_DOUBLE_EQ(ScaledPauseSeconds(2), 2 * c.scale);
+        EXPECT_EQ(ScaledPauseMs(1500), qRound(1500 * c.scale));
+    }
 }
 
 TEST(PlatformDrives, ReadyDrivesHaveWritableRootsAndSpace)

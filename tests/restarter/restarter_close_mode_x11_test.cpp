@@ -2,6 +2,7 @@
 // seen twice, its program ended; the mode goes on until its stop signal holds text.
 
 #include "platform/settings_store.h"
+#include "support/short_pauses.h"
 #include "support/x11_fixture.h"
 
 #include <QDeadlineTimer>
@@ -14,6 +15,9 @@
 
 namespace vantrel {
 namespace {
+
+// The close mode's passes and its second look come in short form.
+const test::ShortPauses shortPauses;
 
 TEST(CloseMode, ClosesTheWindowAndStopsOnTheSignal)
 {

@@ -2,6 +2,7 @@
 // the installation test, the archiver, the restart and the messages; and the restart mode.
 // Messages go to the restarter's log instead of the screen.
 
+#include "platform/executable_names.h"
 #include "platform/process_list.h"
 #include "platform/program_start.h"
 #include "restarter/modes.h"
@@ -14,6 +15,7 @@
 #include "support/recording_program.h"
 #include "support/recording_tool.h"
 #include "support/scoped_variable.h"
+#include "support/short_pauses.h"
 #include "support/signing_key.h"
 #include "support/update_release.h"
 
@@ -37,6 +39,9 @@
 
 namespace vantrel {
 namespace {
+
+// The restarter's waits are sat through in short form, but for the test of a wait's length.
+const test::ShortPauses shortPauses;
 
 using test::ArchiveEntry;
 
@@ -81,6 +86,7 @@ protected:
 
 TEST_F(UpdateMode, EditorsLineUnpacksRestartsAndReports)
 {
+    const test::ScopedVariable fullPauses(kPauseScaleVariable, QByteArray()); // its length is tested
     QElapsedTimer took;
     took.start();
     ASSERT_EQ(copy.RunRestarter({archive + u"\t1\tVantrel\t标题 One"_qs}), 0);
@@ -469,7 +475,22 @@ TEST(RestarterUpdateLock, TellsAHeldLockFromOneThatCannotBeMade)
     EXPECT_FALSE(cannot.Error().isEmpty());
 }
 
-// Processes of this test's own with the logical name, e.g. "victim.exe".
+// Restart mode ends processes by name, its own too: every name here holds this test program's
+// process id, so that no process of another test or program carries it.
+QString OwnName(const QString& name)
+{
+    return name + QString::number(::getpid());
+}
+
+// The copy's restarter under a name of this test's own.
+QString UniqueRestarter(const test::ProgramFolderCopy& copy)
+{
+    const QString name = OwnName(u"Rolvane"_qs);
+    EXPECT_TRUE(QFile::copy(copy.File(u"Rolvane"_qs), copy.File(name)));
+    return name;
+}
+
+// Processes of this test's own with the logical name, e.g. "victim1234.exe".
 int Running(const QString& logicalName)
 {
     int count = 0;
@@ -484,7 +505,8 @@ TEST(RestartMode, EndsEveryInstanceAndStartsOneAgain)
     test::ProgramFolderCopy copy(dir.filePath(u"Vantrel"_qs));
     ASSERT_TRUE(copy.Ready());
     // A program that records its arguments and then stays for half a minute, without forking.
-    const QString victim = copy.File(u"victim"_qs);
+    const QString victimName = OwnName(u"victim"_qs) + u".exe"_qs;
+    const QString victim = copy.File(ExecutableFileName(victimName));
     ASSERT_TRUE(QFile::copy(RecordingToolPath(), victim));
     const QString record = dir.filePath(u"victim.record"_qs);
     test::ScopedVariable recordFile("VANTREL_RECORD_FILE", QFile::encodeName(record));
@@ -496,7 +518,8 @@ TEST(RestartMode, EndsEveryInstanceAndStartsOneAgain)
     ASSERT_TRUE(first.waitForStarted() && second.waitForStarted());
 
     // The restarter ends itself by its own name.
-    ASSERT_EQ(copy.RunRestarter({u"DoFails\tvictim.exe"_qs}, 10000), test::kEndedBySignal);
+    ASSERT_EQ(copy.RunRestarter({u"DoFails\t"_qs + victimName}, 10000, UniqueRestarter(copy)),
+              test::kEndedBySignal);
     EXPECT_TRUE(first.waitForFinished(3000));
     EXPECT_TRUE(second.waitForFinished(3000));
     // The instance started again records its arguments on its own time, after the restarter ended.
@@ -504,9 +527,9 @@ TEST(RestartMode, EndsEveryInstanceAndStartsOneAgain)
     while (RecordedCalls(record).size() < 3 && !recorded.hasExpired())
         QThread::msleep(20);
     EXPECT_EQ(RecordedCalls(record).value(2), QStringList{u"DoFails"_qs});
-    EXPECT_EQ(Running(u"victim.exe"_qs), 1);
+    EXPECT_EQ(Running(victimName), 1);
     for (const ProcessInfo& process : RunningProcesses())
-        if (process.logicalName == u"victim.exe"_qs)
+        if (process.logicalName == victimName)
             ::kill(process.pid, SIGKILL);
 }
 
@@ -516,9 +539,10 @@ TEST(RestartMode, EndsTheProgramThatStartedIt)
     test::ProgramFolderCopy copy(dir.filePath(u"Vantrel"_qs));
     ASSERT_TRUE(copy.Ready());
     // "starter" runs the restarter on itself and waits for it; started again, it only stays.
-    const QString starter = copy.File(u"starter"_qs);
-    ASSERT_TRUE(test::WriteRecordingProgram(
-        starter, u"[ \"$line\" = DoFails ] || \"${0%/*}/Rolvane\" 'DoFails\tstarter.exe'\nsleep 20\n"_qs));
+    const QString starterName = OwnName(u"starter"_qs) + u".exe"_qs;
+    const QString starter = copy.File(ExecutableFileName(starterName));
+    ASSERT_TRUE(test::WriteRecordingProgram(starter, u"[ \"$line\" = DoFails ] || \"${0%/*}/%1\" 'DoFails\t%2'\nsleep 20\n"_qs
+                                                         .arg(UniqueRestarter(copy), starterName)));
     QProcess first;
     first.start(starter, {u"first"_qs});
     ASSERT_TRUE(first.waitForStarted());
@@ -527,7 +551,7 @@ TEST(RestartMode, EndsTheProgramThatStartedIt)
     EXPECT_EQ(first.exitStatus(), QProcess::CrashExit);
     EXPECT_EQ(test::RecordedCalls(starter, 2), (QStringList{u"first"_qs, u"DoFails"_qs}));
     for (const ProcessInfo& process : RunningProcesses()) {
-        if (process.logicalName == u"starter.exe"_qs) {
+        if (process.logicalName == starterName) {
             ::kill(-process.pid, SIGKILL); // the instance started again, with its sleep
             ::kill(process.pid, SIGKILL);
         }

@@ -15,6 +15,7 @@
 #include "support/media_fixtures.h"
 #include "support/recording_run_host.h"
 #include "support/run_folders.h"
+#include "support/short_pauses.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,6 +30,9 @@
 
 namespace vantrel {
 namespace {
+
+// The runs sit through their fixed pauses in short form.
+const test::ShortPauses shortPauses;
 
 enum class RunKind { Plain, Frame, Subtitle, Series, Merge };
 

@@ -14,6 +14,7 @@
 #include "support/recording_run_host.h"
 #include "support/recording_tool.h"
 #include "support/run_folders.h"
+#include "support/short_pauses.h"
 #include "services/tool_jobs.h"
 
 #include <QDir>
@@ -25,6 +26,9 @@
 
 namespace vantrel {
 namespace {
+
+// The runs sit through their fixed pauses in short form.
+const test::ShortPauses shortPauses;
 
 using test::Joined;
 

@@ -16,6 +16,7 @@
 #include "support/recording_run_host.h"
 #include "support/recording_tool.h"
 #include "support/run_folders.h"
+#include "support/short_pauses.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,6 +28,9 @@
 
 namespace vantrel {
 namespace {
+
+// The runs sit through their fixed pauses in short form.
+const test::ShortPauses shortPauses;
 
 using test::Joined;
 

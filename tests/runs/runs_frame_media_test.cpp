@@ -12,6 +12,7 @@
 #include "support/qt_printers.h"
 #include "support/recording_run_host.h"
 #include "support/run_folders.h"
+#include "support/short_pauses.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -23,6 +24,9 @@
 
 namespace vantrel {
 namespace {
+
+// The runs sit through their fixed pauses in short form.
+const test::ShortPauses shortPauses;
 
 QByteArray Hash(const QString& path)
 {

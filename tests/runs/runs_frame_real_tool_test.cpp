@@ -8,6 +8,7 @@
 #include "support/qt_printers.h"
 #include "support/recording_run_host.h"
 #include "support/run_folders.h"
+#include "support/short_pauses.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,9 @@
 
 namespace vantrel {
 namespace {
+
+// The runs sit through their fixed pauses in short form.
+const test::ShortPauses shortPauses;
 
 class FrameRealToolTest : public ::testing::Test {
 protected:

@@ -11,6 +11,7 @@
 #include "support/recording_run_host.h"
 #include "support/recording_tool.h"
 #include "support/run_folders.h"
+#include "support/short_pauses.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,6 +24,9 @@
 
 namespace vantrel {
 namespace {
+
+// The runs sit through their fixed pauses in short form.
+const test::ShortPauses shortPauses;
 
 constexpr const char* kThreeMegabytes = "3145728";
 

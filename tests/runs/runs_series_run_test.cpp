@@ -6,6 +6,7 @@
 #include "support/media_fixtures.h"
 #include "support/recording_run_host.h"
 #include "support/recording_tool.h"
+#include "support/short_pauses.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -20,6 +21,9 @@
 
 namespace vantrel {
 namespace {
+
+// The runs sit through their fixed pauses in short form.
+const test::ShortPauses shortPauses;
 
 QByteArray Digest(const QString& path)
 {

@@ -15,6 +15,7 @@
 #include "support/qt_printers.h"
 #include "support/recording_run_host.h"
 #include "support/run_folders.h"
+#include "support/short_pauses.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -27,6 +28,9 @@
 
 namespace vantrel {
 namespace {
+
+// The runs sit through their fixed pauses in short form.
+const test::ShortPauses shortPauses;
 
 // What a run left: the row's last status text and whether it made its result.
 struct RunEnd {

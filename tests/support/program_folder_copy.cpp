@@ -78,10 +78,11 @@ int ProgramFolderCopy::RunRestarterAs(const OtherUser& user, const QStringList& 
     return RunToEnd(process, File(QStringLiteral("Rolvane")), arguments, timeoutMs);
 }
 
-int ProgramFolderCopy::RunRestarter(const QStringList& arguments, int timeoutMs) const
+int ProgramFolderCopy::RunRestarter(const QStringList& arguments, int timeoutMs,
+                                    const QString& restarter) const
 {
     QProcess process;
-    return RunToEnd(process, File(QStringLiteral("Rolvane")), arguments, timeoutMs);
+    return RunToEnd(process, File(restarter), arguments, timeoutMs);
 }
 
 QStringList ProgramFolderCopy::Log() const

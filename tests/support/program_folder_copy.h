@@ -40,8 +40,10 @@ public:
     QString File(const QString& name) const { return folder_ + u'/' + name; }
 
     // Runs the copy's restarter to its end: its exit code, kEndedBySignal, or kDidNotEnd (it is
-    // then ended).
-    int RunRestarter(const QStringList& arguments, int timeoutMs = 30000) const;
+    // then ended). `restarter` is its file in the copy: a copy under a name of its own ends
+    // itself, and nothing else, by that name.
+    int RunRestarter(const QStringList& arguments, int timeoutMs = 30000,
+                     const QString& restarter = QStringLiteral("Rolvane")) const;
     // The same, run as another user.
     int RunRestarterAs(const OtherUser& user, const QStringList& arguments, int timeoutMs = 30000) const;
 

@@ -1,5 +1,7 @@
 #include "support/scenario.h"
 
+#include "support/short_pauses.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -38,6 +40,10 @@ ScenarioResult RunScenario(const QStringList& commands, const ScenarioFolders& f
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("programdata"), dir.path());
+    // Scenarios run whole batches: they sit through the runs' pauses in short form, unless the
+    // test chose a pause scale itself.
+    if (!environment.contains(QString::fromLatin1(kPauseScaleVariable)))
+        environment.insert(QString::fromLatin1(kPauseScaleVariable), QString::fromLatin1(kShortPauseScale));
     driver.setProcessEnvironment(environment);
     driver.start(QStringLiteral(VANTREL_SCENARIO_PROGRAM), arguments);
     if (!driver.waitForFinished(timeoutMs)) {

@@ -6,6 +6,7 @@
 #include "support/qt_printers.h"
 #include "support/recording_opener.h"
 #include "support/recording_tool.h"
+#include "support/short_pauses.h"
 #include "window/batch_dispatch.h"
 #include "window/batch_driver.h"
 #include "window/form1.h"
@@ -21,18 +22,19 @@
 namespace vantrel {
 namespace {
 
-TEST(BatchDispatch, ChoosesOneRunAndRefusesWhatThisBuildLacks)
+// The batches sit through the runs' fixed pauses in short form.
+const test::ShortPauses shortPauses;
+
+TEST(BatchDispatch, ChoosesOneRun)
 {
     struct Case {
         const char* name;
         DispatchSettings settings;
         RunKind kind;
-        bool refused;
     };
     DispatchSettings cut;
     cut.editOptionCount = 1;
     cut.chCutTime = true;
-    cut.dataRows = 1;
     DispatchSettings cutAndRotate = cut;
     cutAndRotate.editOptionCount = 2;
     cutAndRotate.chRotate = true;
@@ -56,27 +58,22 @@ TEST(BatchDispatch, ChoosesOneRunAndRefusesWhatThisBuildLacks)
     DispatchSettings series = cut;
     series.optEdit = false;
     series.optGen = true;
-    DispatchSettings seriesWithoutRows = series;
-    seriesWithoutRows.dataRows = 0;
     DispatchSettings merge = cut;
     merge.optEdit = false;
     const Case cases[] = {
-        {"one option unticks frame mode", cut, RunKind::PlainEdit, false},
-        {"cut with rotation unticks frame mode", cutAndRotate, RunKind::PlainEdit, false},
-        {"three options keep frame mode", cutRotateTokens, RunKind::FrameEdit, false},
-        {"cut with picture watermark: plain run with its pass", cutAndTokens, RunKind::PlainEdit, false},
-        {"intro clip needs the frame run", cutWithIntro, RunKind::FrameEdit, false},
-        {"no counted option: frame mode stays", nothingTicked, RunKind::FrameEdit, false},
-        {"subtitle mode in frame mode", framedSubtitles, RunKind::FrameEdit, false},
-        {"subtitles", subtitles, RunKind::PlainEdit, false},
-        {"series", series, RunKind::RandomSeries, false},
-        {"series without a row", seriesWithoutRows, RunKind::RandomSeries, true},
-        {"merge", merge, RunKind::Merge, false},
+        {"one option unticks frame mode", cut, RunKind::PlainEdit},
+        {"cut with rotation unticks frame mode", cutAndRotate, RunKind::PlainEdit},
+        {"three options keep frame mode", cutRotateTokens, RunKind::FrameEdit},
+        {"cut with picture watermark: plain run with its pass", cutAndTokens, RunKind::PlainEdit},
+        {"intro clip needs the frame run", cutWithIntro, RunKind::FrameEdit},
+        {"no counted option: frame mode stays", nothingTicked, RunKind::FrameEdit},
+        {"subtitle mode in frame mode", framedSubtitles, RunKind::FrameEdit},
+        {"subtitles", subtitles, RunKind::PlainEdit},
+        {"series", series, RunKind::RandomSeries},
+        {"merge", merge, RunKind::Merge},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
         EXPECT_EQ(ChooseRun(c.settings), c.kind) << c.name;
-        EXPECT_EQ(RefusalOf(ChooseRun(c.settings), c.settings).isEmpty(), !c.refused) << c.name;
-    }
 }
 
 TEST(BatchDriver, ElapsedCaption)
@@ -147,6 +144,25 @@ TEST_F(BatchWindowTest, EmptyMergeListRefusesAndLeavesTheWindowUnlocked)
     EXPECT_EQ(Dialogs().messages.last().icon, MessageIcon::Critical);
     EXPECT_TRUE(form.ui.Frame1->isEnabled());
     EXPECT_FALSE(form.ui.CmdStop->isVisibleTo(&form));
+}
+
+// The series is cut from the first row: with an empty grid it does not start.
+TEST_F(BatchWindowTest, EmptyListRefusesTheSeriesAndLeavesTheWindowUnlocked)
+{
+    for (const bool serialTick : {false, true}) {
+        SCOPED_TRACE(serialTick ? "series tick" : "series option");
+        Dialogs().messages.clear();
+        form.ui.OptGen->SetValue(!serialTick);
+        form.ui.OptEdit->SetValue(serialTick);
+        form.ui.ChSerial->SetValue(serialTick ? 1 : 0);
+        form.ui.ChCutTime->SetValue(1);
+        CmdDo_Click(form);
+        ASSERT_FALSE(Dialogs().messages.isEmpty());
+        EXPECT_EQ(Dialogs().messages.last().text, QStringLiteral("文件列表为空，请先添加视频文件！"));
+        EXPECT_EQ(Dialogs().messages.last().icon, MessageIcon::Information);
+        EXPECT_TRUE(form.ui.Frame1->isEnabled());
+        EXPECT_FALSE(form.ui.Timer1->isActive());
+    }
 }
 
 // The speed change and the intro are edits outside the option count: a start with one of them

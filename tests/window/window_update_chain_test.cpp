@@ -18,6 +18,7 @@
 #include "support/recording_opener.h"
 #include "support/recording_program.h"
 #include "support/scoped_variable.h"
+#include "support/short_pauses.h"
 #include "support/signing_key.h"
 #include "support/update_release.h"
 #include "window/form1.h"
@@ -38,6 +39,9 @@
 
 namespace vantrel {
 namespace {
+
+// The restarter's wait for the editor to end comes in short form.
+const test::ShortPauses shortPauses;
 
 using test::ArchiveEntry;
 
