@@ -27,7 +27,13 @@ std::optional<MediaFacts> GetVideoInfo(const QString& path)
 
 std::optional<MediaFacts> GetFrameRateAndBitRate(const QString& path)
 {
-    return FrameRateAndBitRateInReport(MediaInfoReport(path, ReportDetail::Normal));
+    auto facts = FrameRateAndBitRateInReport(MediaInfoReport(path, ReportDetail::Normal));
+    if (facts && facts->exactFrameRate.isEmpty())
+        if (const auto whole = FrameRateAndBitRateInReport(MediaInfoWholeFileReport(path))) {
+            facts->frameRate = whole->frameRate;
+            facts->exactFrameRate = whole->exactFrameRate;
+        }
+    return facts;
 }
 
 bool SoundCopiesIntoMp4(const QString& path)

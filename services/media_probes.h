@@ -25,7 +25,9 @@ std::optional<double> GetVideoStreamDuration(const QString& path);
 // (0 for a file without a video stream).
 std::optional<MediaFacts> GetVideoInfo(const QString& path);
 
-// The frame rate rounded to a whole number and the video bit rate in kbit/s.
+// The frame rate rounded to a whole number and exact, and the video bit rate in kbit/s. A file
+// whose quick reading shows no frame rate (an H.264 MPEG-TS) is read whole for it; the rate stays
+// 0 and empty when even that shows none.
 std::optional<MediaFacts> GetFrameRateAndBitRate(const QString& path);
 
 // Whether the file's sound can be copied into an MP4 (true without sound; see

@@ -8,6 +8,7 @@
 #include "platform/numbers.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace vantrel {
@@ -148,10 +149,10 @@ std::int32_t BitRateInKbps(QStringView text)
     return static_cast<std::int32_t>(RoundToWhole(megabits ? number * 1000 : number));
 }
 
-std::int16_t FrameRate(const ReportSection& video)
+double FrameRate(const ReportSection& video)
 {
     const auto value = FirstValue(video, u"Frame rate", Qt::CaseInsensitive);
-    return static_cast<std::int16_t>(RoundToWhole(value ? NumberIn(*value) : 0));
+    return value ? NumberIn(*value) : 0;
 }
 
 } // namespace
@@ -194,7 +195,7 @@ QString StreamLayoutInReport(QStringView report)
         if (video) {
             const auto size = WidthAndHeight(sections);
             facts << (size ? size->width + QLatin1Char('x') + size->height : QString())
-                  << WholeText(FrameRate(section));
+                  << ExactFrameRateText(FrameRate(section));
         }
         layout << facts.join(QLatin1Char('|'));
     }
@@ -228,9 +229,22 @@ std::optional<MediaFacts> FrameRateAndBitRateInReport(QStringView report)
     if (!WidthAndHeight(sections) || !video)
         return std::nullopt;
     MediaFacts facts;
-    facts.frameRate = FrameRate(*video);
+    const double rate = FrameRate(*video);
+    facts.frameRate = static_cast<std::int16_t>(RoundToWhole(rate));
+    facts.exactFrameRate = ExactFrameRateText(rate);
     facts.bitRate = BitRateInKbps(BitRateText(*video));
     return facts;
+}
+
+QString ExactFrameRateText(double rate)
+{
+    if (!(rate > 0))
+        return QString();
+    // Three printed decimals leave the NTSC rates within 0.0005 of N × 1000/1001.
+    const double frames = std::round(rate * 1.001);
+    if (std::abs(rate * 1.001 - frames) < 0.002 && std::abs(rate - frames) > 0.01)
+        return WholeText(static_cast<std::int64_t>(frames) * 1000) + QStringLiteral("/1001");
+    return DoubleText(rate);
 }
 
 bool AudioStreamInReport(QStringView report)

@@ -30,9 +30,16 @@ std::optional<MediaFacts> VideoInfoInReport(QStringView report);
 // when there is no video section.
 std::optional<std::int32_t> VideoBitRateInReport(QStringView report);
 
-// The video frame rate rounded to a whole number (29.970 gives 30), and the video bit rate in
-// kbit/s as above. Fails like VideoBitRateInReport.
+// The video frame rate rounded to a whole number (29.970 gives 30) and exact (ExactFrameRateText;
+// both 0 and empty when the video section has no "Frame rate" line, as in an H.264 MPEG-TS), and
+// the video bit rate in kbit/s as above. Fails like VideoBitRateInReport.
 std::optional<MediaFacts> FrameRateAndBitRateInReport(QStringView report);
+
+// A frame rate printed with three decimals as the media tool takes it: the rates of N × 1000/1001
+// frames per second (23.976, 29.970, 59.940) as that fraction ("24000/1001"), any other in its
+// shortest decimal form ("25", "12.5"); empty for 0. A rate written rounded ("-r 24" for 23.976)
+// adds or drops a frame every 42 seconds.
+QString ExactFrameRateText(double rate);
 
 // Whether every sound track can be copied into an MP4 as it is (true without sound). PCM and
 // other formats that MP4 cannot hold must be encoded (to AAC).

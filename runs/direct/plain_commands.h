@@ -33,6 +33,12 @@ TimeCut ComputeTimeCut(const EditOptions& options, double duration);
 // "-ss START -t LENGTH".
 QStringList CutFragment(const TimeCut& cut);
 
+// A source read through a cut fragment: "-ss START -i SOURCE -t LENGTH" ("-i SOURCE" without a
+// cut). The start seeks before the file is read; the length limits what is written. Given
+// before the input, the length counts from the file's first time stamp, which a camcorder's
+// MPEG-TS puts at 1 s or later: its parts and cuts came out several seconds too long.
+QStringList CutInput(const QStringList& cut, const QString& sourcePath);
+
 // The forms of the main command, in the order in which their conditions are tested.
 enum class MainForm {
     PreciseWithWatermark = 1, // the picture watermark rides on the precise cut
@@ -59,7 +65,7 @@ struct MainCommandInput {
     QString outputPath;
     QString width, height;    // grid columns 3 and 4: an odd side is cropped to even
     QString bitRate;          // grid column 6, kbit/s
-    int frameRate = 0;        // probed for the precise cut
+    QString frameRate;        // probed for the precise cut, exact; empty when the source tells none
     QString newSizePath;      // Merg/NewSize.mp4
     QString textPassInput;    // Merg/Tmp.mp4, the main result when a text watermark follows
 };

@@ -117,7 +117,7 @@ private:
             }
             if (IsTicked(options_.ChPrecise))
                 if (const auto facts = GetFrameRateAndBitRate(sourcePath_))
-                    frameRate_ = facts->frameRate;
+                    frameRate_ = facts->exactFrameRate;
             cut = CutFragment(timeCut);
             lengthText_ = timeCut.lengthText;
             expectedSeconds_ = LeadingNumber(timeCut.lengthText);
@@ -297,7 +297,7 @@ private:
     double width_ = 0;
     double height_ = 0;
     double duration_ = 0;
-    int frameRate_ = 0;
+    QString frameRate_;
 };
 
 } // namespace
