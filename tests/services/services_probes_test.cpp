@@ -76,10 +76,11 @@ TEST_F(MediaProbes, ReadTheFactsOfRealClips)
         EXPECT_EQ(info->width, QString::number(c.spec.width));
         EXPECT_EQ(info->height, QString::number(c.spec.height));
         // An MPEG-TS stores no bit rate for ffprobe; MediaInfo takes the encoder's.
-        if (truth.videoBitRate > 0)
+        if (truth.videoBitRate > 0) {
             ExpectBitRateNear(info->bitRate, truth.videoBitRate);
-        else if (!c.spec.videoBitRate.isEmpty())
+        } else if (!c.spec.videoBitRate.isEmpty()) {
             EXPECT_GT(info->bitRate, 0);
+        }
         EXPECT_EQ(GetVideoBitRate(path), info->bitRate);
 
         const auto rateAndBitRate = GetFrameRateAndBitRate(path);
