@@ -38,6 +38,10 @@ bool SoundCopiesIntoMp4(const QString& path);
 // library cannot read the file.
 QString StreamLayout(const QString& path);
 
+// Whether the file is an MPEG transport stream (a camcorder's .mts/.m2ts, a broadcast .ts;
+// IsTransportStreamInReport).
+bool IsTransportStream(const QString& path);
+
 // Whether the file has a sound track (false also for a file the library cannot read).
 bool HasAudioStream(const QString& path);
 

@@ -247,6 +247,24 @@ QString ExactFrameRateText(double rate)
     return DoubleText(rate);
 }
 
+double FrameRateValue(QStringView exactRate)
+{
+    const qsizetype slash = exactRate.indexOf(u'/');
+    if (slash < 0)
+        return LeadingNumber(exactRate);
+    const double denominator = LeadingNumber(exactRate.sliced(slash + 1));
+    return denominator > 0 ? LeadingNumber(exactRate.first(slash)) / denominator : 0;
+}
+
+bool TransportStreamInReport(QStringView report)
+{
+    const QList<ReportSection> sections = SplitIntoSections(report);
+    if (sections.isEmpty())
+        return false;
+    const QStringView format = FirstValue(sections.first(), u"Format", Qt::CaseSensitive).value_or(QStringView());
+    return format == u"MPEG-TS" || format == u"BDAV";
+}
+
 bool AudioStreamInReport(QStringView report)
 {
     const QList<ReportSection> sections = SplitIntoSections(report);

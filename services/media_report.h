@@ -41,6 +41,9 @@ std::optional<MediaFacts> FrameRateAndBitRateInReport(QStringView report);
 // adds or drops a frame every 42 seconds.
 QString ExactFrameRateText(double rate);
 
+// The frames per second of such a text ("30000/1001" gives 29.97...); 0 for an empty text.
+double FrameRateValue(QStringView exactRate);
+
 // Whether every sound track can be copied into an MP4 as it is (true without sound). PCM and
 // other formats that MP4 cannot hold must be encoded (to AAC).
 bool SoundCopiesIntoMp4InReport(QStringView report);
@@ -49,6 +52,10 @@ bool SoundCopiesIntoMp4InReport(QStringView report);
 // rounded to a whole number, chroma and bit depth (video), format, channels and sampling rate
 // (audio). Two files whose layouts are equal can be joined by stream copy.
 QString StreamLayoutInReport(QStringView report);
+
+// Whether the general section's format is an MPEG transport stream: "MPEG-TS", or "BDAV" for
+// the 192-byte packets of a Blu-ray or AVCHD .m2ts.
+bool TransportStreamInReport(QStringView report);
 
 // Whether the report has an audio stream section ("Audio", "Audio #1", ...).
 bool AudioStreamInReport(QStringView report);

@@ -114,12 +114,14 @@ TimeCut ComputeTimeCut(const EditOptions& options, double duration)
 
 QStringList CutFragment(const TimeCut& cut)
 {
-    return {QStringLiteral("-ss"), cut.startText, QStringLiteral("-t"), cut.lengthText};
+    const QStringList start{QStringLiteral("-ss"), cut.startText};
+    const QStringList length{QStringLiteral("-t"), cut.lengthText};
+    return cut.seekAfterInput ? length + start : start + length;
 }
 
 QStringList CutInput(const QStringList& cut, const QString& sourcePath)
 {
-    const qsizetype startEnd = std::min<qsizetype>(cut.size(), 2);
+    const qsizetype startEnd = cut.value(0) == QLatin1String("-ss") ? std::min<qsizetype>(cut.size(), 2) : 0;
     return cut.first(startEnd) + QStringList{QStringLiteral("-i"), sourcePath} + cut.sliced(startEnd);
 }
 

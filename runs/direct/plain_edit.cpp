@@ -14,6 +14,7 @@
 #include "runs/scratch_folder.h"
 #include "runs/speed_pass.h"
 #include "services/media_probes.h"
+#include "services/media_report.h"
 #include "services/tool_jobs.h"
 
 #include <QDateTime>
@@ -110,7 +111,8 @@ private:
         lengthText_ = DoubleText(duration_);
         expectedSeconds_ = duration_;
         if (!subtitleMode_ && IsTicked(options_.ChCutTime)) {
-            const TimeCut timeCut = ComputeTimeCut(options_, duration_);
+            TimeCut timeCut = ComputeTimeCut(options_, duration_);
+            timeCut.seekAfterInput = IsTransportStream(sourcePath_);
             if (timeCut.lengthNotPositive) {
                 host_.SetRowStatus(row, kBadCutText);
                 return false;
@@ -138,13 +140,19 @@ private:
         // something to burn in.
         const SubtitleRow row{row_, host_.Cell(row_, kColumnFolder), host_.Cell(row_, kColumnName),
                               width_, height_, duration_, host_.Cell(row_, kColumnBitRate), sourcePath_,
-                              [this] { return outputPath_ = ClaimOutputPath(); }};
+                              SourceFramesPerSecond(), IsTransportStream(sourcePath_), [this] { return outputPath_ = ClaimOutputPath(); }};
         const SubtitleBurnInResult burnIn = BurnInSubtitles(host_, jobs_, options_, row, rowsBegun_);
         if (burnIn.end != SubtitleBurnInEnd::Joined)
             return false;
         expectedSeconds_ = burnIn.partSeconds;
         JudgeAndChangeSpeed();
         return true;
+    }
+
+    double SourceFramesPerSecond() const
+    {
+        const auto facts = GetFrameRateAndBitRate(sourcePath_);
+        return facts ? FrameRateValue(facts->exactFrameRate) : 0;
     }
 
     QString ClaimOutputPath()

@@ -7,6 +7,7 @@
 #include "runs/frame/frame_commands.h"
 #include "runs/frame/frame_stages.h"
 #include "runs/frame/frame_texts.h"
+#include "services/media_probes.h"
 #include "services/tool_jobs.h"
 #include "services/waits.h"
 
@@ -58,7 +59,8 @@ StageOutcome TimeTrimStage(FrameContext& context)
     if (!IsTicked(context.options.ChCutTime))
         return StageOutcome::Continue;
     FrameItem& item = context.item;
-    const TimeCut trim = ComputeTimeCut(context.options, item.duration);
+    TimeCut trim = ComputeTimeCut(context.options, item.duration);
+    trim.seekAfterInput = IsTransportStream(item.sourcePath);
     if (trim.lengthNotPositive) {
         context.host.SetRowStatus(item.row, kBadTrimText);
         return StageOutcome::ItemEndedEarly;

@@ -92,6 +92,9 @@ TEST(PlainCommands, TheCutsLengthFollowsTheInput)
 {
     EXPECT_EQ(CutInput(L("-ss 1.5 -t 8"), "/in/cam.mts"), L("-ss 1.5 -i /in/cam.mts -t 8"));
     EXPECT_EQ(CutInput({}, "/in/cam.mts"), L("-i /in/cam.mts"));
+    // In an MPEG-TS the start is found after the input as well.
+    const TimeCut transportStream{false, "1.5", "8", true};
+    EXPECT_EQ(CutInput(CutFragment(transportStream), "/in/cam.mts"), L("-i /in/cam.mts -t 8 -ss 1.5"));
 }
 
 // The precise cut writes the source's exact rate, and none when the source tells none ("-r 0"
