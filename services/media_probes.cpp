@@ -46,6 +46,11 @@ QString StreamLayout(const QString& path)
     return StreamLayoutInReport(MediaInfoReport(path, ReportDetail::Normal));
 }
 
+bool HasNonSquarePixels(const QString& path)
+{
+    return NonSquarePixelsInReport(MediaInfoReport(path, ReportDetail::Normal));
+}
+
 bool IsTransportStream(const QString& path)
 {
     return TransportStreamInReport(MediaInfoReport(path, ReportDetail::Normal));

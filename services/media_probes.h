@@ -42,6 +42,9 @@ QString StreamLayout(const QString& path);
 // IsTransportStreamInReport).
 bool IsTransportStream(const QString& path);
 
+// Whether the video's pixels are not square (NonSquarePixelsInReport).
+bool HasNonSquarePixels(const QString& path);
+
 // Whether the file has a sound track (false also for a file the library cannot read).
 bool HasAudioStream(const QString& path);
 

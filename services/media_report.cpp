@@ -117,8 +117,28 @@ bool TurnedOnItsSide(const QList<ReportSection>& sections)
     return quarterTurns % 2 != 0;
 }
 
+// The width at which the picture is shown: a stream of non-square pixels (a PAL DVD's 720x576
+// shown 16:9) has a "Display aspect ratio" that its stored sides do not make. MediaInfo prints
+// the ratio rounded ("16:9" for 853x481), so a difference under 1 % is the rounding.
+std::optional<double> DisplayedWidth(const QList<ReportSection>& sections, double width, double height)
+{
+    const ReportSection* video = VideoSection(sections);
+    const auto ratio = video ? FirstValue(*video, u"Display aspect ratio", Qt::CaseSensitive) : std::nullopt;
+    if (!ratio || !(width > 0) || !(height > 0))
+        return std::nullopt;
+    const qsizetype colon = ratio->indexOf(u':');
+    const double across = NumberIn(colon < 0 ? *ratio : ratio->first(colon));
+    const double down = colon < 0 ? 1 : NumberIn(ratio->sliced(colon + 1));
+    if (!(across > 0) || !(down > 0))
+        return std::nullopt;
+    const double shown = RoundToWhole(height * across / down);
+    if (std::abs(shown - width) <= width * 0.01)
+        return std::nullopt;
+    return shown;
+}
+
 // The displayed size: what every job of the editor reads, since the media tool turns the
-// picture upright as it decodes it.
+// picture upright as it decodes it, and a job that scales it writes square pixels.
 std::optional<MediaFacts> WidthAndHeight(const QList<ReportSection>& sections)
 {
     const auto width = PixelCount(sections, u"Width");
@@ -128,6 +148,8 @@ std::optional<MediaFacts> WidthAndHeight(const QList<ReportSection>& sections)
     MediaFacts facts;
     facts.width = *width;
     facts.height = *height;
+    if (const auto shown = DisplayedWidth(sections, LeadingNumber(*width), LeadingNumber(*height)))
+        facts.width = DoubleText(*shown);
     if (TurnedOnItsSide(sections))
         std::swap(facts.width, facts.height);
     return facts;
@@ -254,6 +276,14 @@ double FrameRateValue(QStringView exactRate)
         return LeadingNumber(exactRate);
     const double denominator = LeadingNumber(exactRate.sliced(slash + 1));
     return denominator > 0 ? LeadingNumber(exactRate.first(slash)) / denominator : 0;
+}
+
+bool NonSquarePixelsInReport(QStringView report)
+{
+    const QList<ReportSection> sections = SplitIntoSections(report);
+    const auto width = PixelCount(sections, u"Width");
+    const auto height = PixelCount(sections, u"Height");
+    return width && height && DisplayedWidth(sections, LeadingNumber(*width), LeadingNumber(*height)).has_value();
 }
 
 bool TransportStreamInReport(QStringView report)

@@ -20,7 +20,8 @@
 namespace vantrel {
 
 // Width and height of the first "Width"/"Height" lines, as digits, as the picture is displayed
-// (swapped when the video's "Rotation" is 90 or 270 degrees); the video bit rate in kbit/s
+// (the width of a "Display aspect ratio" that the stored sides do not make: 720x576 at 16:9 gives
+// 1024x576; swapped when the video's "Rotation" is 90 or 270 degrees); the video bit rate in kbit/s
 // (a value printed in "Mb/s" or "Mbps" is multiplied by 1000: 12.5 Mb/s gives 12500). Fails when a Width or Height line with the unit
 // "pixels" is missing. The bit rate is 0 without a video section or when the video section has
 // no "Bit rate" line (the probes below read it the same way).
@@ -52,6 +53,10 @@ bool SoundCopiesIntoMp4InReport(QStringView report);
 // rounded to a whole number, chroma and bit depth (video), format, channels and sampling rate
 // (audio). Two files whose layouts are equal can be joined by stream copy.
 QString StreamLayoutInReport(QStringView report);
+
+// Whether the video's pixels are not square: its "Display aspect ratio" differs from its stored
+// sides' (VideoInfoInReport then gives the displayed width).
+bool NonSquarePixelsInReport(QStringView report);
 
 // Whether the general section's format is an MPEG transport stream: "MPEG-TS", or "BDAV" for
 // the 192-byte packets of a Blu-ray or AVCHD .m2ts.
