@@ -1,6 +1,7 @@
 // The pure pieces of the subtitle burn-in: the subtitle file of a row, the merge of the first two
 // entries, the timing of gap and text parts, the drawtext filter and the commands.
 
+#include "platform/numbers.h"
 #include "runs/direct/filter_text.h"
 #include "runs/direct/subtitle_commands.h"
 #include "services/font_family.h"
@@ -12,6 +13,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace vantrel {
 namespace {
@@ -116,6 +119,39 @@ TEST(SubtitleCommandsTest, PartAndJoinCommands)
                                   QStringLiteral("/out/cam.mp4"))
                   .mid(15, 4),
               (QStringList{"-acodec", "aac", "-b:a", "192k"}));
+}
+
+// Twenty minutes at 29.97 fps with 300 cues at times between frames: the parts follow each other
+// frame for frame, hold every frame of the source once, and each cue starts on its nearest frame.
+TEST(SubtitleCommandsTest, ThreeHundredCuesOverTwentyMinutesAddUpOnTheFrameGrid)
+{
+    const double rate = 30000.0 / 1001;
+    const double duration = 1200;
+    const auto sourceFrames = static_cast<std::int64_t>(std::llround(duration * rate));
+    QString previousEnd = QStringLiteral("0");
+    std::int64_t next = 0;
+    const auto follow = [&](const PartTiming& timing) {
+        const PartFrames frames = PartOnFrameGrid(timing, rate);
+        EXPECT_EQ(frames.first, next) << timing.start.toStdString();
+        next = frames.first + frames.count.value_or(sourceFrames - frames.first);
+        return frames;
+    };
+    for (int i = 0; i < 300; ++i) {
+        const double start = 1.013 + i * 3.97 + 0.007 * (i % 5);
+        const SubtitleEntry entry{DoubleText(start), DoubleText(start + 2.345), QStringLiteral("cue")};
+        const EntryParts parts = PlanEntryParts(previousEnd, entry);
+        if (parts.gap)
+            follow(*parts.gap);
+        ASSERT_TRUE(parts.text.has_value());
+        const PartFrames text = follow(*parts.text);
+        EXPECT_LE(std::abs(static_cast<double>(text.first) - start * rate), 0.5) << i;
+        previousEnd = parts.end;
+    }
+    const auto tail = PlanTailPart(previousEnd, duration);
+    ASSERT_TRUE(tail.has_value());
+    EXPECT_FALSE(PartOnFrameGrid(*tail, rate).count.has_value());
+    follow(*tail);
+    EXPECT_EQ(next, sourceFrames);
 }
 
 TEST(SubtitleCommandsTest, TheVideoAfterTheLastEntryIsKept)
