@@ -125,6 +125,9 @@ QStringList SubtitlePartCommand(const PartTiming& timing, const PartSource& sour
         seek << FrameSeekText(frames.first, source.framesPerSecond);
         if (frames.count)
             limit << QStringLiteral("-frames:v") << WholeText(*frames.count);
+        // The join places each part after the length in the part's header, which the MP4 writer
+        // rounds to a millisecond by default: 0.5 ms of drift per part, 0.1 s over 100 cues.
+        limit << QStringLiteral("-movie_timescale") << QStringLiteral("90000");
     } else {
         seek << timing.start;
         if (!timing.length.isEmpty())

@@ -91,7 +91,7 @@ TEST(SubtitleCommandsTest, PartAndJoinCommands)
     // frame 60, 45 frames.
     EXPECT_EQ(SubtitlePartCommand({"0.5", "1.5", "2"}, {"/in/a b.mp4", 30000.0 / 1001, false}, filter, QStringLiteral("800"),
                                   QStringLiteral("/s/Merg/1.mp4")),
-              (QStringList{"-ss", "0.483817", "-y", "-i", "/in/a b.mp4", "-frames:v", "45", "-an", "-vcodec", "libx264",
+              (QStringList{"-ss", "0.483817", "-y", "-i", "/in/a b.mp4", "-frames:v", "45", "-movie_timescale", "90000", "-an", "-vcodec", "libx264",
                            "-x264opts", "keyint=150:min-keyint=15", "-vf", filter, "-q:v", "0", "-b:v", "800k",
                            "-pix_fmt", "yuv420p", "/s/Merg/1.mp4"}));
     // In an MPEG-TS the start is sought after the input too.
@@ -109,8 +109,8 @@ TEST(SubtitleCommandsTest, PartAndJoinCommands)
     for (const double rate : {0.0, 25.0})
         EXPECT_EQ(SubtitlePartCommand({"14.52", "", ""}, {"/in/a.mp4", rate, false}, filter, QStringLiteral("800"),
                                       QStringLiteral("/s/Merg/9.mp4"))
-                      .mid(0, 6),
-                  (QStringList{"-ss", rate > 0 ? "14.5" : "14.52", "-y", "-i", "/in/a.mp4", "-an"}));
+                      .mid(0, 5),
+                  (QStringList{"-ss", rate > 0 ? "14.5" : "14.52", "-y", "-i", "/in/a.mp4"}));
     EXPECT_EQ(SubtitleJoinCommand(QStringLiteral("/s/Merg/List.txt"), QStringLiteral("/in/a b.mp4"), true,
                                   QStringLiteral("/out/a.mp4")),
               (QStringList{"-f", "concat", "-safe", "0", "-i", "/s/Merg/List.txt", "-i", "/in/a b.mp4", "-y", "-map",

@@ -354,19 +354,20 @@ TEST_F(BroadcastMediaScenarioTest, AHundredCuesStayOnTheirFrames)
     const QString output = out + "talk.mp4";
     EXPECT_NEAR(CountVideoFrames(output), CountVideoFrames(Clip("talk/talk.mp4")), 1);
     EXPECT_NEAR(ProbeMedia(output).duration, DecodedSoundSeconds(output), 1 / kNtsc);
-    // The cue's text shows in the bottom half from the cue's frame on, not two frames before.
+    // The cue's text shows from the frame after the cue's on, and not two frames before it.
     const QList<double> starts = CueStarts(100, 60);
     for (const qsizetype cue : {qsizetype(0), qsizetype(50), qsizetype(99)}) {
         SCOPED_TRACE(cue);
-        const auto bottom = [](const QImage& frame) { return frame.copy(0, 48, 160, 48); };
+        // The cue's "W", drawn bottom centre.
+        const auto bottom = [](const QImage& frame) { return frame.copy(64, 72, 32, 24); };
         const double at = std::round(starts[cue] * kNtsc) / kNtsc;
         const double before = at - 2 / kNtsc;
         const double shown = at + 1 / kNtsc;
         EXPECT_LT(MeanGreyDifference(bottom(DecodeFrame(output, before)),
                                      bottom(DecodeFrame(Clip("talk/talk.mp4"), before))),
-                  4);
+                  6);
         EXPECT_GT(MeanGreyDifference(bottom(DecodeFrame(output, shown)), bottom(DecodeFrame(Clip("talk/talk.mp4"), shown))),
-                  4);
+                  12);
     }
 }
 
