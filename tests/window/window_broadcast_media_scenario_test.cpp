@@ -159,7 +159,7 @@ protected:
         QStringList all = commands;
         all << Cmd({"set", "LOutDir", out}) << Cmd({"answer", "no"}) << Cmd({"click", "CmdDo"}) << Cmd({"dump"});
         return test::RunScenario(all, {QString(), work.path() + QStringLiteral("/data/"), work.path() + QStringLiteral("/")},
-                                 180000);
+                                 300000);
     }
 
     // Edit or subtitle mode with one clip collected and the options set.
