@@ -354,7 +354,8 @@ TEST_F(BroadcastMediaScenarioTest, AHundredCuesStayOnTheirFrames)
     const QString output = out + "talk.mp4";
     EXPECT_NEAR(CountVideoFrames(output), CountVideoFrames(Clip("talk/talk.mp4")), 1);
     EXPECT_NEAR(ProbeMedia(output).duration, DecodedSoundSeconds(output), 1 / kNtsc);
-    // The cue's text shows from the frame after the cue's on, and not two frames before it.
+    // The cue's text shows from the frame after the cue's on, and not two frames before it (the
+    // reader leaves out cues that start in the last five seconds, as it always has).
     const QList<double> starts = CueStarts(100, 60);
     for (const qsizetype cue : {qsizetype(0), qsizetype(25), qsizetype(50)}) {
         SCOPED_TRACE(cue);
