@@ -16,6 +16,12 @@ inline const QStringList kTextPassVideoCodec = {QStringLiteral("-vcodec"), QStri
                                                 QStringLiteral("-x264opts"),
                                                 QStringLiteral("keyint=150:min-keyint=15")};
 
+// The sound kept in step with the picture by a job that writes it apart from the picture: silence
+// in front of sound that starts after the first frame (cameras, edited clips). An MP3 keeps no
+// start time and a tempo change would not scale it, so such sound played early.
+inline const QString kSoundFromPictureStartFilter = QStringLiteral("aresample=async=1:first_pts=0");
+inline const QStringList kSoundFromPictureStart = {QStringLiteral("-af"), kSoundFromPictureStartFilter};
+
 // The sound of a job that writes an MP4: copied when the MP4 can hold it as it is, else encoded
 // to AAC (a camera's PCM sound cannot be copied into an MP4 at all).
 inline QStringList SoundFragment(bool soundCopies)

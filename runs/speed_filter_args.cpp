@@ -2,6 +2,7 @@
 
 #include "platform/numbers.h"
 #include "runs/even_size.h"
+#include "runs/mp4_streams.h"
 
 #include <QRegularExpression>
 
@@ -68,6 +69,16 @@ QStringList SpeedFilterCroppedToEven(const QStringList& speedFilterArgs)
         if (!chain.startsWith(kPictureInput))
             return chain;
         return kPictureInput + kEvenSizeCrop + QLatin1Char(',') + chain.mid(kPictureInput.size());
+    });
+}
+
+QStringList SpeedFilterSoundFromPictureStart(const QStringList& speedFilterArgs)
+{
+    return WithChainsChanged(speedFilterArgs, [](const QString& chain) {
+        if (!ReadsSound(chain))
+            return chain;
+        const qsizetype inputEnd = chain.indexOf(QLatin1Char(']')) + 1;
+        return chain.first(inputEnd) + kSoundFromPictureStartFilter + QLatin1Char(',') + chain.sliced(inputEnd);
     });
 }
 

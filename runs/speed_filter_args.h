@@ -16,6 +16,12 @@ QStringList SpeedFilterWithoutSound(const QStringList& speedFilterArgs);
 // for a file with an odd side, which the encoder would refuse.
 QStringList SpeedFilterCroppedToEven(const QStringList& speedFilterArgs);
 
+// The same arguments with the sound's chains brought onto the picture's clock first
+// (kSoundFromPictureStartFilter): sound that starts after the picture gets silence in front,
+// which the tempo change then scales with the rest. atempo scales the sound, not its start, so a
+// late start stayed as it was while the picture's changed.
+QStringList SpeedFilterSoundFromPictureStart(const QStringList& speedFilterArgs);
+
 // How much longer the result is than the file it reads: the picture's setpts factor ("setpts=0.5*PTS"
 // halves the length); 1 when the arguments hold none.
 double SpeedLengthFactor(const QStringList& speedFilterArgs);

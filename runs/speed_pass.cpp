@@ -38,8 +38,7 @@ bool RunSpeedPass(ToolJobGroup& jobs, ResultFile& result, const ResultVerdict& b
 QStringList SpeedFiltersFor(const QStringList& speedFilterArgs, const QString& file)
 {
     QStringList filters = speedFilterArgs;
-    if (!HasAudioStream(file))
-        filters = SpeedFilterWithoutSound(filters);
+    filters = HasAudioStream(file) ? SpeedFilterSoundFromPictureStart(filters) : SpeedFilterWithoutSound(filters);
     if (const auto info = GetVideoInfo(file); info && HasOddSide(info->width, info->height))
         filters = SpeedFilterCroppedToEven(filters);
     return filters;

@@ -13,6 +13,9 @@ struct MediaFacts {
     double duration = 0;       // seconds, with fraction
     std::int32_t bitRate = 0;  // the video stream's bit rate in kbit/s
     std::int16_t frameRate = 0; // frames per second, rounded to a whole number
+    // The frame rate as the media tool takes it: "24000/1001" for 23.976, "25"; empty when the
+    // file tells none.
+    QString exactFrameRate;
 };
 
 // What the verdict on a result reads, from one parse of the file: the displayed picture size and

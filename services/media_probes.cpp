@@ -27,7 +27,13 @@ std::optional<MediaFacts> GetVideoInfo(const QString& path)
 
 std::optional<MediaFacts> GetFrameRateAndBitRate(const QString& path)
 {
-    return FrameRateAndBitRateInReport(MediaInfoReport(path, ReportDetail::Normal));
+    auto facts = FrameRateAndBitRateInReport(MediaInfoReport(path, ReportDetail::Normal));
+    if (facts && facts->exactFrameRate.isEmpty())
+        if (const auto whole = FrameRateAndBitRateInReport(MediaInfoWholeFileReport(path))) {
+            facts->frameRate = whole->frameRate;
+            facts->exactFrameRate = whole->exactFrameRate;
+        }
+    return facts;
 }
 
 bool SoundCopiesIntoMp4(const QString& path)
@@ -44,6 +50,16 @@ StreamFacts GetStreamFacts(const QString& path)
 {
     // Both reports come from the same parse of the file.
     return StreamFactsInReports(MediaInfoReport(path, ReportDetail::Normal), MediaInfoReport(path, ReportDetail::Complete));
+}
+
+bool HasNonSquarePixels(const QString& path)
+{
+    return NonSquarePixelsInReport(MediaInfoReport(path, ReportDetail::Normal));
+}
+
+bool IsTransportStream(const QString& path)
+{
+    return TransportStreamInReport(MediaInfoReport(path, ReportDetail::Normal));
 }
 
 bool HasAudioStream(const QString& path)

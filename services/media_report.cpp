@@ -8,6 +8,7 @@
 #include "platform/numbers.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace vantrel {
@@ -116,8 +117,28 @@ bool TurnedOnItsSide(const QList<ReportSection>& sections)
     return quarterTurns % 2 != 0;
 }
 
+// The width at which the picture is shown: a stream of non-square pixels (a PAL DVD's 720x576
+// shown 16:9) has a "Display aspect ratio" that its stored sides do not make. MediaInfo prints
+// the ratio rounded ("16:9" for 853x481), so a difference under 1 % is the rounding.
+std::optional<double> DisplayedWidth(const QList<ReportSection>& sections, double width, double height)
+{
+    const ReportSection* video = VideoSection(sections);
+    const auto ratio = video ? FirstValue(*video, u"Display aspect ratio", Qt::CaseSensitive) : std::nullopt;
+    if (!ratio || !(width > 0) || !(height > 0))
+        return std::nullopt;
+    const qsizetype colon = ratio->indexOf(u':');
+    const double across = NumberIn(colon < 0 ? *ratio : ratio->first(colon));
+    const double down = colon < 0 ? 1 : NumberIn(ratio->sliced(colon + 1));
+    if (!(across > 0) || !(down > 0))
+        return std::nullopt;
+    const double shown = RoundToWhole(height * across / down);
+    if (std::abs(shown - width) <= width * 0.01)
+        return std::nullopt;
+    return shown;
+}
+
 // The displayed size: what every job of the editor reads, since the media tool turns the
-// picture upright as it decodes it.
+// picture upright as it decodes it, and a job that scales it writes square pixels.
 std::optional<MediaFacts> WidthAndHeight(const QList<ReportSection>& sections)
 {
     const auto width = PixelCount(sections, u"Width");
@@ -127,6 +148,8 @@ std::optional<MediaFacts> WidthAndHeight(const QList<ReportSection>& sections)
     MediaFacts facts;
     facts.width = *width;
     facts.height = *height;
+    if (const auto shown = DisplayedWidth(sections, LeadingNumber(*width), LeadingNumber(*height)))
+        facts.width = DoubleText(*shown);
     if (TurnedOnItsSide(sections))
         std::swap(facts.width, facts.height);
     return facts;
@@ -148,10 +171,10 @@ std::int32_t BitRateInKbps(QStringView text)
     return static_cast<std::int32_t>(RoundToWhole(megabits ? number * 1000 : number));
 }
 
-std::int16_t FrameRate(const ReportSection& video)
+double FrameRate(const ReportSection& video)
 {
     const auto value = FirstValue(video, u"Frame rate", Qt::CaseInsensitive);
-    return static_cast<std::int16_t>(RoundToWhole(value ? NumberIn(*value) : 0));
+    return value ? NumberIn(*value) : 0;
 }
 
 } // namespace
@@ -194,7 +217,7 @@ QString StreamLayoutInReport(QStringView report)
         if (video) {
             const auto size = WidthAndHeight(sections);
             facts << (size ? size->width + QLatin1Char('x') + size->height : QString())
-                  << WholeText(FrameRate(section));
+                  << ExactFrameRateText(FrameRate(section));
         }
         layout << facts.join(QLatin1Char('|'));
     }
@@ -228,9 +251,48 @@ std::optional<MediaFacts> FrameRateAndBitRateInReport(QStringView report)
     if (!WidthAndHeight(sections) || !video)
         return std::nullopt;
     MediaFacts facts;
-    facts.frameRate = FrameRate(*video);
+    const double rate = FrameRate(*video);
+    facts.frameRate = static_cast<std::int16_t>(RoundToWhole(rate));
+    facts.exactFrameRate = ExactFrameRateText(rate);
     facts.bitRate = BitRateInKbps(BitRateText(*video));
     return facts;
+}
+
+QString ExactFrameRateText(double rate)
+{
+    if (!(rate > 0))
+        return QString();
+    // Three printed decimals leave the NTSC rates within 0.0005 of N × 1000/1001.
+    const double frames = std::round(rate * 1.001);
+    if (std::abs(rate * 1.001 - frames) < 0.002 && std::abs(rate - frames) > 0.01)
+        return WholeText(static_cast<std::int64_t>(frames) * 1000) + QStringLiteral("/1001");
+    return DoubleText(rate);
+}
+
+double FrameRateValue(QStringView exactRate)
+{
+    const qsizetype slash = exactRate.indexOf(u'/');
+    if (slash < 0)
+        return LeadingNumber(exactRate);
+    const double denominator = LeadingNumber(exactRate.sliced(slash + 1));
+    return denominator > 0 ? LeadingNumber(exactRate.first(slash)) / denominator : 0;
+}
+
+bool NonSquarePixelsInReport(QStringView report)
+{
+    const QList<ReportSection> sections = SplitIntoSections(report);
+    const auto width = PixelCount(sections, u"Width");
+    const auto height = PixelCount(sections, u"Height");
+    return width && height && DisplayedWidth(sections, LeadingNumber(*width), LeadingNumber(*height)).has_value();
+}
+
+bool TransportStreamInReport(QStringView report)
+{
+    const QList<ReportSection> sections = SplitIntoSections(report);
+    if (sections.isEmpty())
+        return false;
+    const QStringView format = FirstValue(sections.first(), u"Format", Qt::CaseSensitive).value_or(QStringView());
+    return format == u"MPEG-TS" || format == u"BDAV";
 }
 
 bool AudioStreamInReport(QStringView report)

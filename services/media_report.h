@@ -20,7 +20,8 @@
 namespace vantrel {
 
 // Width and height of the first "Width"/"Height" lines, as digits, as the picture is displayed
-// (swapped when the video's "Rotation" is 90 or 270 degrees); the video bit rate in kbit/s
+// (the width of a "Display aspect ratio" that the stored sides do not make: 720x576 at 16:9 gives
+// 1024x576; swapped when the video's "Rotation" is 90 or 270 degrees); the video bit rate in kbit/s
 // (a value printed in "Mb/s" or "Mbps" is multiplied by 1000: 12.5 Mb/s gives 12500). Fails when a Width or Height line with the unit
 // "pixels" is missing. The bit rate is 0 without a video section or when the video section has
 // no "Bit rate" line (the probes below read it the same way).
@@ -30,9 +31,19 @@ std::optional<MediaFacts> VideoInfoInReport(QStringView report);
 // when there is no video section.
 std::optional<std::int32_t> VideoBitRateInReport(QStringView report);
 
-// The video frame rate rounded to a whole number (29.970 gives 30), and the video bit rate in
-// kbit/s as above. Fails like VideoBitRateInReport.
+// The video frame rate rounded to a whole number (29.970 gives 30) and exact (ExactFrameRateText;
+// both 0 and empty when the video section has no "Frame rate" line, as in an H.264 MPEG-TS), and
+// the video bit rate in kbit/s as above. Fails like VideoBitRateInReport.
 std::optional<MediaFacts> FrameRateAndBitRateInReport(QStringView report);
+
+// A frame rate printed with three decimals as the media tool takes it: the rates of N × 1000/1001
+// frames per second (23.976, 29.970, 59.940) as that fraction ("24000/1001"), any other in its
+// shortest decimal form ("25", "12.5"); empty for 0. A rate written rounded ("-r 24" for 23.976)
+// adds or drops a frame every 42 seconds.
+QString ExactFrameRateText(double rate);
+
+// The frames per second of such a text ("30000/1001" gives 29.97...); 0 for an empty text.
+double FrameRateValue(QStringView exactRate);
 
 // Whether every sound track can be copied into an MP4 as it is (true without sound). PCM and
 // other formats that MP4 cannot hold must be encoded (to AAC).
@@ -42,6 +53,14 @@ bool SoundCopiesIntoMp4InReport(QStringView report);
 // rounded to a whole number, chroma and bit depth (video), format, channels and sampling rate
 // (audio). Two files whose layouts are equal can be joined by stream copy.
 QString StreamLayoutInReport(QStringView report);
+
+// Whether the video's pixels are not square: its "Display aspect ratio" differs from its stored
+// sides' (VideoInfoInReport then gives the displayed width).
+bool NonSquarePixelsInReport(QStringView report);
+
+// Whether the general section's format is an MPEG transport stream: "MPEG-TS", or "BDAV" for
+// the 192-byte packets of a Blu-ray or AVCHD .m2ts.
+bool TransportStreamInReport(QStringView report);
 
 // Whether the report has an audio stream section ("Audio", "Audio #1", ...).
 bool AudioStreamInReport(QStringView report);

@@ -43,17 +43,33 @@ struct LastReports {
     QString complete;
 };
 
-LastReports ReadReports(const QString& path, const QFileInfo& info)
+enum class Parse { StartAndEnd, WholeFile };
+
+// A library handle on the file; an unreadable file leaves its reports empty (the open result
+// itself tells nothing more).
+void* OpenHandle(const QString& path, Parse parse)
 {
     UseUtf8FileNames();
     const std::wstring widePath = path.toStdWString();
     void* handle = MediaInfo_New();
-    // An unreadable file leaves the reports empty; the open result itself tells nothing more.
+    if (parse == Parse::WholeFile)
+        MediaInfo_Option(handle, L"ParseSpeed", L"1");
     MediaInfo_Open(handle, widePath.c_str());
-    LastReports reports{path, info.size(), info.lastModified(), Inform(handle, ReportDetail::Normal),
-                        Inform(handle, ReportDetail::Complete)};
+    return handle;
+}
+
+void CloseHandle(void* handle)
+{
     MediaInfo_Close(handle);
     MediaInfo_Delete(handle);
+}
+
+LastReports ReadReports(const QString& path, const QFileInfo& info)
+{
+    void* handle = OpenHandle(path, Parse::StartAndEnd);
+    LastReports reports{path, info.size(), info.lastModified(), Inform(handle, ReportDetail::Normal),
+                        Inform(handle, ReportDetail::Complete)};
+    CloseHandle(handle);
     return reports;
 }
 
@@ -67,6 +83,16 @@ QString MediaInfoReport(const QString& path, ReportDetail detail)
         || info.lastModified() != last.modified || !info.exists())
         last = ReadReports(path, info);
     return detail == ReportDetail::Complete ? last.complete : last.normal;
+}
+
+QString MediaInfoWholeFileReport(const QString& path)
+{
+    if (path.isEmpty() || !QFileInfo(path).exists())
+        return QString();
+    void* handle = OpenHandle(path, Parse::WholeFile);
+    const QString report = Inform(handle, ReportDetail::Normal);
+    CloseHandle(handle);
+    return report;
 }
 
 } // namespace vantrel

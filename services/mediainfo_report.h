@@ -12,4 +12,9 @@ enum class ReportDetail { Normal, Complete };
 // for the same unchanged file reuses that parse.
 QString MediaInfoReport(const QString& path, ReportDetail detail);
 
+// The normal report after the library has read the whole file rather than its start and end.
+// Slower (about a second per 250 MB), and only needed for what the quick reading leaves out: an
+// H.264 MPEG-TS from a camcorder shows its frame rate only this way. Not kept.
+QString MediaInfoWholeFileReport(const QString& path);
+
 } // namespace vantrel

@@ -2,6 +2,7 @@
 
 #include "platform/numbers.h"
 #include "runs/direct/concat_list.h"
+#include "runs/direct/plain_commands.h"
 #include "runs/even_size.h"
 #include "runs/mp4_streams.h"
 #include "services/imaging.h"
@@ -51,10 +52,11 @@ QString StillFileName(int number)
 QStringList BackgroundAudioCommand(const QStringList& cut, const QString& sourcePath, const QString& mp3Path)
 {
     // The bit rate is in bit/s; "-q:a 0" makes the encoder choose its best variable rate anyway.
-    return cut
-           + QStringList{QStringLiteral("-i"), sourcePath, QStringLiteral("-y"), QStringLiteral("-q:a"),
-                         QStringLiteral("0"), QStringLiteral("-vn"), QStringLiteral("-f"), QStringLiteral("mp3"),
-                         QStringLiteral("-b:a"), QStringLiteral("192k"), QStringLiteral("-ac"), QStringLiteral("2"),
+    return CutInput(cut, sourcePath)
+           + QStringList{QStringLiteral("-y"), QStringLiteral("-q:a"),
+                         QStringLiteral("0"), QStringLiteral("-vn")}
+           + kSoundFromPictureStart
+           + QStringList{QStringLiteral("-f"), QStringLiteral("mp3"), QStringLiteral("-b:a"), QStringLiteral("192k"), QStringLiteral("-ac"), QStringLiteral("2"),
                          QStringLiteral("-ar"), QStringLiteral("44100"), mp3Path};
 }
 

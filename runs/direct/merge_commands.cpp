@@ -40,9 +40,18 @@ bool LayoutsJoinByCopy(const QStringList& layouts)
                           [&](const QString& layout) { return layout == layouts.first(); });
 }
 
-QStringList MergePartArguments(const EditOptions& options, bool fast, const QString& source,
-                               const QString& part, bool soundCopies)
+QString MergeFrameFilter(const QString& width, const QString& height)
 {
+    const QString size = width + QLatin1Char(':') + height;
+    return QStringLiteral("scale=trunc(iw*sar/2)*2:ih,setsar=1,scale=") + size
+           + QStringLiteral(":force_original_aspect_ratio=decrease,pad=") + size
+           + QStringLiteral(":(ow-iw)/2:(oh-ih)/2,setsar=1");
+}
+
+QStringList MergePartArguments(const EditOptions& options, bool fast, const QString& source,
+                               const QString& part, const MergeSourceFacts& facts)
+{
+    const bool soundCopies = facts.soundCopies;
     QStringList arguments{QStringLiteral("-i"), source};
     if (fast) {
         // One video time scale for every part: the join takes the first part's and would play a
@@ -55,7 +64,18 @@ QStringList MergePartArguments(const EditOptions& options, bool fast, const QStr
     } else {
         // Without "-q:a 0": it would switch the AAC encoder to its variable quality and "192k"
         // would give 90 to 140 kbit/s.
-        arguments << QStringLiteral("-s") << options.TW + QLatin1Char(':') + options.TH << QStringLiteral("-y")
+        if (!facts.hasSound)
+            arguments << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i")
+                      << QStringLiteral("anullsrc=r=44100:cl=stereo");
+        const QString sound = facts.hasSound ? QStringLiteral("[0:a]") + kSoundFromPictureStartFilter + QStringLiteral(",apad")
+                                             : QStringLiteral("[1:a]anull");
+        arguments << QStringLiteral("-filter_complex")
+                  << QStringLiteral("[0:v]") + MergeFrameFilter(options.TW, options.TH) + QStringLiteral("[v];") + sound
+                         + QStringLiteral("[a]")
+                  << QStringLiteral("-map") << QStringLiteral("[v]") << QStringLiteral("-map") << QStringLiteral("[a]");
+        if (facts.pictureSeconds > 0)
+            arguments << QStringLiteral("-t") << DoubleText(facts.pictureSeconds);
+        arguments << QStringLiteral("-y")
                   << QStringLiteral("-q:v") << QStringLiteral("0") << QStringLiteral("-b:v")
                   << options.TBit + QLatin1Char('k') << QStringLiteral("-b:a") << QStringLiteral("192k")
                   << QStringLiteral("-ar") << QStringLiteral("44100") << QStringLiteral("-ac") << QStringLiteral("2")

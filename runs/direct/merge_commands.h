@@ -22,10 +22,24 @@ bool MergeCompresses(const EditOptions& options, bool fast);
 // copy: all equal, none unreadable. A fast merge re-encodes a group that cannot.
 bool LayoutsJoinByCopy(const QStringList& layouts);
 
+// What the re-encoding of a source needs to know about it.
+struct MergeSourceFacts {
+    bool soundCopies = true;   // its sound can be copied into an MP4 (else AAC); fast merge only
+    bool hasSound = true;      // it has a sound track; a part of one without gets silence
+    double pictureSeconds = 0; // its video stream's length; 0 when unknown
+};
+
 // Turns one source into a part file: a stream copy when fast (the sound encoded to AAC when an
-// MP4 cannot hold it, soundCopies false), else re-encoded at TW:TH and TBit.
+// MP4 cannot hold it), else re-encoded at TW:TH and TBit (MergeFrameFilter), with sound as long
+// as the picture: the source's, started with the picture and padded, or silence for a source
+// without sound, so that every part of a group has the sound track that the join copies.
 QStringList MergePartArguments(const EditOptions& options, bool fast, const QString& source,
-                               const QString& part, bool soundCopies = true);
+                               const QString& part, const MergeSourceFacts& facts = {});
+
+// The picture of a re-encoded part: in its displayed shape (non-square pixels made square),
+// as large as fits TW x TH, centred on black, with square pixels. Stretched to TW x TH, a
+// clip of another shape was distorted, and the join showed every part in the first one's shape.
+QString MergeFrameFilter(const QString& width, const QString& height);
 
 // Joins the parts named in the list into the output file.
 QStringList MergeJoinArguments(const EditOptions& options, bool fast, const QString& listPath,

@@ -147,6 +147,11 @@ private:
         return LayoutsJoinByCopy(layouts);
     }
 
+    static MergeSourceFacts FactsOf(const QString& source)
+    {
+        return {SoundCopiesIntoMp4(source), HasAudioStream(source), GetVideoStreamDuration(source).value_or(0)};
+    }
+
     void PrepareParts(const QStringList& sources, bool copyJoin)
     {
         const auto parts = static_cast<int>(sources.size());
@@ -156,10 +161,8 @@ private:
             // A part left by an earlier group must never be joined in place of a failed one.
             QFile::remove(part);
             parts_ << part;
-            jobs_.StartToolJob(kMediaTool,
-                               MergePartArguments(options_, copyJoin, sources[j], part,
-                                                  !copyJoin || SoundCopiesIntoMp4(sources[j])),
-                         host_.ProgramDir());
+            jobs_.StartToolJob(kMediaTool, MergePartArguments(options_, copyJoin, sources[j], part, FactsOf(sources[j])),
+                               host_.ProgramDir());
             host_.SetStatusText(MergePartStatus(j + 1, parts, groupCounter_ + 1, last_ + 1));
             host_.PumpMessages();
         }

@@ -4,6 +4,8 @@
 #include "runs/even_size.h"
 #include "runs/mp4_streams.h"
 
+#include <algorithm>
+
 namespace vantrel {
 
 namespace {
@@ -13,7 +15,7 @@ const QStringList kQuality = {QStringLiteral("-y"), QStringLiteral("-q:v"), QStr
 
 QStringList Input(const MainCommandInput& input)
 {
-    return input.cut + QStringList{QStringLiteral("-i"), input.sourcePath};
+    return CutInput(input.cut, input.sourcePath);
 }
 
 QStringList BitRate(const MainCommandInput& input)
@@ -21,9 +23,13 @@ QStringList BitRate(const MainCommandInput& input)
     return {QStringLiteral("-b:v"), input.bitRate + QLatin1Char('k')};
 }
 
+// The source's own rate, exact ("24000/1001"). Without one the tool keeps the source's timing:
+// "-r 0" is refused.
 QStringList FrameRate(const MainCommandInput& input)
 {
-    return {QStringLiteral("-r"), WholeText(input.frameRate)};
+    if (input.frameRate.isEmpty())
+        return {};
+    return {QStringLiteral("-r"), input.frameRate};
 }
 
 // The video filter of a form that re-encodes: the even-size crop for a source with an odd side,
@@ -108,7 +114,15 @@ TimeCut ComputeTimeCut(const EditOptions& options, double duration)
 
 QStringList CutFragment(const TimeCut& cut)
 {
-    return {QStringLiteral("-ss"), cut.startText, QStringLiteral("-t"), cut.lengthText};
+    const QStringList start{QStringLiteral("-ss"), cut.startText};
+    const QStringList length{QStringLiteral("-t"), cut.lengthText};
+    return cut.seekAfterInput ? length + start : start + length;
+}
+
+QStringList CutInput(const QStringList& cut, const QString& sourcePath)
+{
+    const qsizetype startEnd = cut.value(0) == QLatin1String("-ss") ? std::min<qsizetype>(cut.size(), 2) : 0;
+    return cut.first(startEnd) + QStringList{QStringLiteral("-i"), sourcePath} + cut.sliced(startEnd);
 }
 
 MainForm ChooseMainForm(const EditOptions& options, const MainCommandInput& input)

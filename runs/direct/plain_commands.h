@@ -24,14 +24,25 @@ struct TimeCut {
     bool lengthNotPositive = false;
     QString startText;
     QString lengthText;
+    // The source is an MPEG-TS (IsTransportStream): the tool cannot seek in it (it lands past the
+    // next key frame, and on a short clip past the only one, leaving no picture), so the start is
+    // found by decoding from the beginning.
+    bool seekAfterInput = false;
 };
 
 // Percent mode: start and length rounded to three decimals. Seconds mode: the start as typed
 // (a "0" in front when its leading number is below 1), the length not rounded.
 TimeCut ComputeTimeCut(const EditOptions& options, double duration);
 
-// "-ss START -t LENGTH".
+// "-ss START -t LENGTH"; with seekAfterInput "-t LENGTH -ss START", which CutInput puts wholly
+// after the input.
 QStringList CutFragment(const TimeCut& cut);
+
+// A source read through a cut fragment: a leading "-ss START" seeks before the file is read, the
+// rest follows the input and limits what is written: "-ss START -i SOURCE -t LENGTH" ("-i SOURCE"
+// without a cut). Given before the input, the length counts from the file's first time stamp,
+// which a camcorder's MPEG-TS puts at 1 s or later: its cuts came out several seconds too long.
+QStringList CutInput(const QStringList& cut, const QString& sourcePath);
 
 // The forms of the main command, in the order in which their conditions are tested.
 enum class MainForm {
@@ -59,7 +70,7 @@ struct MainCommandInput {
     QString outputPath;
     QString width, height;    // grid columns 3 and 4: an odd side is cropped to even
     QString bitRate;          // grid column 6, kbit/s
-    int frameRate = 0;        // probed for the precise cut
+    QString frameRate;        // probed for the precise cut, exact; empty when the source tells none
     QString newSizePath;      // Merg/NewSize.mp4
     QString textPassInput;    // Merg/Tmp.mp4, the main result when a text watermark follows
 };

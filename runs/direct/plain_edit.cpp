@@ -16,6 +16,7 @@
 #include "runs/scratch_folder.h"
 #include "runs/speed_pass.h"
 #include "services/media_probes.h"
+#include "services/media_report.h"
 #include "services/tool_jobs.h"
 
 #include <QDateTime>
@@ -116,14 +117,15 @@ private:
         // The source's own length where it can be read: a grid cell may hold another row's.
         expectedSeconds_ = source_.videoSeconds.value_or(duration_);
         if (!subtitleMode_ && IsTicked(options_.ChCutTime)) {
-            const TimeCut timeCut = ComputeTimeCut(options_, duration_);
+            TimeCut timeCut = ComputeTimeCut(options_, duration_);
+            timeCut.seekAfterInput = IsTransportStream(sourcePath_);
             if (timeCut.lengthNotPositive) {
                 host_.SetRowStatus(row, kBadCutText);
                 return false;
             }
             if (IsTicked(options_.ChPrecise))
                 if (const auto facts = GetFrameRateAndBitRate(sourcePath_))
-                    frameRate_ = facts->frameRate;
+                    frameRate_ = facts->exactFrameRate;
             cut = CutFragment(timeCut);
             lengthText_ = timeCut.lengthText;
             expectedSeconds_ = LeadingNumber(timeCut.lengthText);
@@ -144,7 +146,7 @@ private:
         // something to burn in.
         const SubtitleRow row{row_, host_.Cell(row_, kColumnFolder), host_.Cell(row_, kColumnName),
                               width_, height_, duration_, host_.Cell(row_, kColumnBitRate), sourcePath_,
-                              [this] { return outputPath_ = ClaimOutputPath(); }};
+                              SourceFramesPerSecond(), IsTransportStream(sourcePath_), [this] { return outputPath_ = ClaimOutputPath(); }};
         const SubtitleBurnInResult burnIn = BurnInSubtitles(host_, jobs_, options_, row, rowsBegun_);
         if (burnIn.end != SubtitleBurnInEnd::Joined) {
             // The status bar names the row that made nothing, as for any failed row.
@@ -156,6 +158,12 @@ private:
         expectedSeconds_ = burnIn.partSeconds;
         JudgeAndChangeSpeed();
         return true;
+    }
+
+    double SourceFramesPerSecond() const
+    {
+        const auto facts = GetFrameRateAndBitRate(sourcePath_);
+        return facts ? FrameRateValue(facts->exactFrameRate) : 0;
     }
 
     // The row's jobs write its result under a work name; it gets its final name after the verdict.
@@ -342,7 +350,7 @@ private:
     double height_ = 0;
     double duration_ = 0;
     StreamFacts source_; // the source as probed: size, lengths (empty where it cannot be read)
-    int frameRate_ = 0;
+    QString frameRate_;
 };
 
 } // namespace

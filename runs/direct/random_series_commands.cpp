@@ -29,7 +29,7 @@ QStringList SeriesPreparationArguments(const QString& source, const QString& int
     return QStringList{QStringLiteral("-i"), source, QStringLiteral("-q:v"), QStringLiteral("0"),
                        QStringLiteral("-q:a"), QStringLiteral("0"), QStringLiteral("-g"), QStringLiteral("1"),
                        QStringLiteral("-y")}
-           + kPlayablePicture + QStringList{intraCopy};
+           + kSoundFromPictureStart + kPlayablePicture + QStringList{intraCopy};
 }
 
 double SeriesClipLength(const EditOptions& options, double r)

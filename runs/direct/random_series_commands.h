@@ -12,7 +12,9 @@
 namespace vantrel {
 
 // The all-intra copy of the source: every frame a key frame, so that the later cuts can be
-// stream copies starting at any frame.
+// stream copies starting at any frame. Its sound starts with the picture (silence in front of a
+// late start), so that a clip cut before the source's sound begins still has a sound track: the
+// join takes its streams from the first part listed and dropped the sound of the whole copy.
 QStringList SeriesPreparationArguments(const QString& source, const QString& intraCopy);
 
 // Length L of the inserted clip in seconds: TL milliseconds with ChFix, else r + 0.5 rounded to

@@ -10,11 +10,13 @@
 #include "services/font_family.h"
 #include "services/media_probes.h"
 #include "services/tool_jobs.h"
-#include "services/waits.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QElapsedTimer>
 #include <QFont>
+
+#include <chrono>
 
 namespace vantrel {
 
@@ -22,8 +24,8 @@ namespace {
 
 // The fitting starts one pixel above this size.
 constexpr int kFittingStartSize = 10;
-// Entries start this many seconds apart, so their parts do not all start at once.
-constexpr float kEntrySpacingSeconds = 2;
+// Entries start at most this far apart, so their parts do not all start at once.
+constexpr std::chrono::milliseconds kEntrySpacing{2000};
 // The almost invisible mark that gap parts draw, so that they pass the same filter.
 const QString kGapMark = QStringLiteral(". ");
 
@@ -57,7 +59,7 @@ public:
             host_.SetStatusText(SubtitleEntryStatus(entry.text, i + 1, static_cast<int>(entries.size())));
             previousEnd = StartEntryParts(previousEnd, entry);
             host_.PumpMessages();
-            WaitSeconds(kEntrySpacingSeconds);
+            WaitForPartsOrSpacing();
         }
         // The video after the last entry belongs to the result too.
         if (const auto tail = PlanTailPart(previousEnd, row_.duration))
@@ -119,8 +121,23 @@ private:
 
     QString FontFile(const QString& text) const { return ResolveFontFile(options_.CmbFontFile, options_.CmbFont, text); }
 
+    // The next entry's parts start when this entry's have ended, and at the latest after the
+    // spacing: a file of hundreds of entries spent two seconds on each, most of them idle.
+    void WaitForPartsOrSpacing()
+    {
+        QElapsedTimer spacing;
+        spacing.start();
+        jobs_.WaitForToolJobs(kMediaTool, [&spacing] { return spacing.elapsed() < kEntrySpacing.count(); });
+    }
+
     void StartPart(const PartTiming& timing, const QString& filter)
     {
+        const double rate = row_.framesPerSecond;
+        const bool onFrameGrid = rate > 0;
+        const PartFrames frames = onFrameGrid ? PartOnFrameGrid(timing, rate) : PartFrames{};
+        // A stretch shorter than half a frame holds no frame of its own.
+        if (onFrameGrid && frames.count == 0)
+            return;
         const QString partPath = ScratchPath(host_.ScratchDriveRoot(), WholeText(partPaths_.size()) + QStringLiteral(".mp4"));
         // A part left by an earlier row must never be joined in place of one that failed.
         QFile::remove(partPath);
@@ -128,9 +145,15 @@ private:
             ++rowsBegun_;
         partPaths_ << partPath;
         // The parts follow each other from the start; one without a length runs to the end.
-        partSeconds_ = timing.length.isEmpty() ? row_.duration : partSeconds_ + LeadingNumber(timing.length);
-        jobs_.StartToolJob(kMediaTool, SubtitlePartCommand(timing, row_.sourcePath, filter, row_.bitRate, partPath),
-                     host_.AppDataDir());
+        if (timing.length.isEmpty() && timing.end.isEmpty())
+            partSeconds_ = row_.duration;
+        else if (onFrameGrid)
+            partSeconds_ = static_cast<double>(frames.first + frames.count.value_or(0)) / rate;
+        else
+            partSeconds_ += LeadingNumber(timing.length);
+        jobs_.StartToolJob(kMediaTool,
+                           SubtitlePartCommand(timing, {row_.sourcePath, rate, row_.transportStream}, filter, row_.bitRate, partPath),
+                           host_.AppDataDir());
     }
 
     void Join()

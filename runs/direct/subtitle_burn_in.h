@@ -27,6 +27,8 @@ struct SubtitleRow {
     double duration = 0; // seconds
     QString bitRate;     // kbit/s
     QString sourcePath;
+    double framesPerSecond = 0; // the source's exact rate; 0 when it tells none (parts cut by time)
+    bool transportStream = false; // an MPEG-TS, in which the tool cannot seek
     // Gives the row's output path; called once, when there is something to burn in.
     std::function<QString()> claimOutputPath;
 };

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cmath>
 
 namespace vantrel {
 
@@ -61,10 +62,10 @@ EntryParts PlanEntryParts(const QString& previousEnd, const SubtitleEntry& entry
     const double end = LeadingNumber(entry.end);
     EntryParts parts;
     if (start > previous)
-        parts.gap = PartTiming{previousEnd, DoubleText(start - previous)};
+        parts.gap = PartTiming{previousEnd, DoubleText(start - previous), entry.start};
     const double shownFrom = std::max(start, previous);
     if (end > shownFrom)
-        parts.text = PartTiming{start >= previous ? entry.start : previousEnd, DoubleText(end - shownFrom)};
+        parts.text = PartTiming{start >= previous ? entry.start : previousEnd, DoubleText(end - shownFrom), entry.end};
     parts.end = end > previous ? entry.end : previousEnd;
     return parts;
 }
@@ -90,16 +91,51 @@ std::optional<PartTiming> PlanTailPart(const QString& previousEnd, double durati
 {
     if (duration - LeadingNumber(previousEnd) < kShortestTailSeconds)
         return std::nullopt;
-    return PartTiming{previousEnd, QString()};
+    return PartTiming{previousEnd, QString(), QString()};
 }
 
-QStringList SubtitlePartCommand(const PartTiming& timing, const QString& sourcePath, const QString& filter,
+PartFrames PartOnFrameGrid(const PartTiming& timing, double framesPerSecond)
+{
+    const auto frameAt = [framesPerSecond](double seconds) {
+        return static_cast<std::int64_t>(std::llround(seconds * framesPerSecond));
+    };
+    const double start = LeadingNumber(timing.start);
+    PartFrames frames{frameAt(start), std::nullopt};
+    if (!timing.end.isEmpty())
+        frames.count = frameAt(LeadingNumber(timing.end)) - frames.first;
+    else if (!timing.length.isEmpty())
+        frames.count = frameAt(start + LeadingNumber(timing.length)) - frames.first;
+    if (frames.count)
+        frames.count = std::max<std::int64_t>(*frames.count, 0);
+    return frames;
+}
+
+QString FrameSeekText(std::int64_t frame, double framesPerSecond)
+{
+    return DoubleText(RoundToDecimals(std::max((static_cast<double>(frame) - 0.5) / framesPerSecond, 0.0), 6));
+}
+
+QStringList SubtitlePartCommand(const PartTiming& timing, const PartSource& source, const QString& filter,
                                 const QString& bitRate, const QString& partPath)
 {
-    QStringList arguments{QStringLiteral("-ss"), timing.start};
-    if (!timing.length.isEmpty())
-        arguments << QStringLiteral("-t") << timing.length;
-    return arguments << QStringLiteral("-y") << QStringLiteral("-i") << sourcePath << QStringLiteral("-an")
+    QStringList seek{QStringLiteral("-ss")};
+    QStringList limit;
+    if (source.framesPerSecond > 0) {
+        const PartFrames frames = PartOnFrameGrid(timing, source.framesPerSecond);
+        seek << FrameSeekText(frames.first, source.framesPerSecond);
+        if (frames.count)
+            limit << QStringLiteral("-frames:v") << WholeText(*frames.count);
+        // The join places each part after the length in the part's header, which the MP4 writer
+        // rounds to a millisecond by default: 0.5 ms of drift per part, 0.1 s over 100 cues.
+        limit << QStringLiteral("-movie_timescale") << QStringLiteral("90000");
+    } else {
+        seek << timing.start;
+        if (!timing.length.isEmpty())
+            limit << QStringLiteral("-t") << timing.length;
+    }
+    const QStringList input{QStringLiteral("-y"), QStringLiteral("-i"), source.path};
+    QStringList arguments = source.seekAfterInput ? input + seek + limit : seek + input + limit;
+    return arguments << QStringLiteral("-an")
                      << kTextPassVideoCodec << QStringLiteral("-vf") << filter << QStringLiteral("-q:v")
                      << QStringLiteral("0") << QStringLiteral("-b:v") << bitRate + QLatin1Char('k')
                      << kPlayablePicture << partPath;

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <optional>
 
 namespace vantrel {
@@ -26,10 +27,13 @@ QString SubtitleFileForRow(const EditOptions& options, int row, const QString& v
 // the first entry to burn in: 1 after a merge, else 0. Fewer than two entries merge nothing.
 int MergeFirstTwoEntries(QStringList& entries);
 
-// A stretch of the source that becomes one part: the media tool's start and length texts.
+// A stretch of the source that becomes one part: the media tool's start and length texts, and
+// its end as the next part's start names it (empty: start plus length, or to the end of the video
+// when there is no length either).
 struct PartTiming {
     QString start;
     QString length;
+    QString end;
 };
 
 // The parts of one entry: the gap since the previous entry's end and the entry's own text part.
@@ -56,9 +60,32 @@ QString DrawableSubtitleText(const QString& entryText);
 inline constexpr double kShortestTailSeconds = 0.05;
 std::optional<PartTiming> PlanTailPart(const QString& previousEnd, double duration);
 
+// A part on the source's frame grid: every time is taken to its nearest frame, so one part ends
+// on the frame where the next begins, and the parts hold every frame of the source once. Cut at
+// the times themselves, each part got a frame more or less than its share, and over many entries
+// the picture drifted from the source's sound by a frame per entry.
+struct PartFrames {
+    std::int64_t first = 0;
+    std::optional<std::int64_t> count; // none: to the end of the video
+};
+PartFrames PartOnFrameGrid(const PartTiming& timing, double framesPerSecond);
+
+// Where the part's first frame is sought: half a frame before it, so that no rounding of the
+// time can take the frame before or skip the frame itself.
+QString FrameSeekText(std::int64_t frame, double framesPerSecond);
+
 // One part: the stretch of the source through the filter, picture only, encoded the same way
-// for every part so that the join can copy them. A part without a length runs to the end.
-QStringList SubtitlePartCommand(const PartTiming& timing, const QString& sourcePath, const QString& filter,
+// for every part so that the join can copy them. With the source's frame rate the part is cut on
+// its frame grid (PartOnFrameGrid: "-ss" before the frame, "-frames:v" its frame count); without
+// one, by its times. A part without a length runs to the end. The limit follows the input: an
+// input's "-t" counts from an MPEG-TS's first time stamp. In an MPEG-TS (seekAfterInput) the
+// start is sought after the input as well, by decoding from the beginning (TimeCut).
+struct PartSource {
+    QString path;
+    double framesPerSecond = 0; // 0: cut by the part's times
+    bool seekAfterInput = false;
+};
+QStringList SubtitlePartCommand(const PartTiming& timing, const PartSource& source, const QString& filter,
                                 const QString& bitRate, const QString& partPath);
 
 // The join: the parts listed in the list file, by stream copy, with the source's whole sound

@@ -2,6 +2,7 @@
 
 #include "platform/numbers.h"
 #include "runs/direct/filter_text.h"
+#include "runs/direct/plain_commands.h"
 #include "runs/even_size.h"
 #include "runs/mp4_streams.h"
 #include "services/imaging.h"
@@ -127,7 +128,7 @@ QStringList TextWatermarkCommand(const TextWatermarkInput& input)
                              + QStringLiteral(":fontsize=") + WholeText(input.fontSize)
                              + QStringLiteral(":fontcolor=") + FilterGraphValue(input.colourName)
                              + QStringLiteral(":shadowy=0");
-    return input.cut + QStringList{QStringLiteral("-y"), QStringLiteral("-i"), input.inputPath}
+    return QStringList{QStringLiteral("-y")} + CutInput(input.cut, input.inputPath)
            + SoundFragment(input.soundCopies) + kTextPassVideoCodec
            + QStringList{QStringLiteral("-vf"), drawtext, QStringLiteral("-q:v"), QStringLiteral("0"),
                          QStringLiteral("-q:a"), QStringLiteral("0"), QStringLiteral("-b:v"),

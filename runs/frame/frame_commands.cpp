@@ -1,6 +1,7 @@
 #include "runs/frame/frame_commands.h"
 
 #include "platform/numbers.h"
+#include "runs/direct/plain_commands.h"
 #include "runs/mp4_streams.h"
 #include "runs/scratch_folder.h"
 
@@ -36,8 +37,8 @@ QStringList IntroFramesCommand(const QString& introPath, const QString& scratchR
 
 QStringList IntroAudioCommand(const QString& introPath, const QString& scratchRoot)
 {
-    return {QStringLiteral("-i"), introPath, QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("mp3"),
-            QStringLiteral("-q:a"), QStringLiteral("0"), QStringLiteral("-vn"), QStringLiteral("-f"),
+    return QStringList{QStringLiteral("-i"), introPath, QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("mp3"),
+            QStringLiteral("-q:a"), QStringLiteral("0"), QStringLiteral("-vn")} + kSoundFromPictureStart + QStringList{QStringLiteral("-f"),
             QStringLiteral("mp3"), QStringLiteral("-b:a"), QStringLiteral("192k"), QStringLiteral("-ar"),
             QStringLiteral("44100"), QStringLiteral("-ac"), QStringLiteral("2"),
             ScratchPath(scratchRoot, QStringLiteral("HeadA.mp3"))};
@@ -85,9 +86,11 @@ QStringList OverlayFragment(const EditOptions& options, const QString& workingCo
 
 QStringList AudioExtractionCommand(const FrameItem& item, const QString& scratchRoot)
 {
-    return item.trimFragment
-           + QStringList{QStringLiteral("-i"), item.sourcePath, QStringLiteral("-q:a"), QStringLiteral("0"),
-                         QStringLiteral("-vn"), QStringLiteral("-f"), QStringLiteral("mp3"), QStringLiteral("-y"),
+    return CutInput(item.trimFragment, item.sourcePath)
+           + QStringList{QStringLiteral("-q:a"), QStringLiteral("0"),
+                         QStringLiteral("-vn")}
+           + kSoundFromPictureStart
+           + QStringList{QStringLiteral("-f"), QStringLiteral("mp3"), QStringLiteral("-y"),
                          QStringLiteral("-b:a"), QStringLiteral("192k"), QStringLiteral("-ar"),
                          QStringLiteral("44100"), QStringLiteral("-ac"), QStringLiteral("2"),
                          ScratchPath(scratchRoot, QStringLiteral("Tmp.mp3"))};
@@ -95,7 +98,7 @@ QStringList AudioExtractionCommand(const FrameItem& item, const QString& scratch
 
 QStringList FrameExtractionCommand(const FrameItem& item, const QString& scratchRoot, const EditOptions& options)
 {
-    return item.trimFragment + QStringList{QStringLiteral("-i"), item.sourcePath} + item.overlay + item.cropFilter
+    return CutInput(item.trimFragment, item.sourcePath) + item.overlay + item.cropFilter
            + item.foregroundScale
            + QStringList{QStringLiteral("-q:v"), QStringLiteral("0"), QStringLiteral("-an"), QStringLiteral("-f"),
                          QStringLiteral("image2"), QStringLiteral("-y"), QStringLiteral("-r"), QStringLiteral("25"),

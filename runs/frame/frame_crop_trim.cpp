@@ -73,7 +73,8 @@ StageOutcome TimeTrimStage(FrameContext& context)
     if (!IsTicked(context.options.ChCutTime))
         return StageOutcome::Continue;
     FrameItem& item = context.item;
-    const TimeCut trim = ComputeTimeCut(context.options, item.duration);
+    TimeCut trim = ComputeTimeCut(context.options, item.duration);
+    trim.seekAfterInput = IsTransportStream(item.sourcePath);
     if (trim.lengthNotPositive) {
         context.host.SetRowStatus(item.row, kBadTrimText);
         return StageOutcome::ItemEndedEarly;

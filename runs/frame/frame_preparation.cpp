@@ -9,6 +9,7 @@
 #include "runs/frame/frame_stages.h"
 #include "services/imaging.h"
 #include "services/imaging_scale.h"
+#include "services/media_probes.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -74,6 +75,9 @@ StageOutcome ForegroundStage(FrameContext& context)
     const QSize foreground = ForegroundSize(item.videoWidth, item.videoHeight, context.options);
     item.foregroundWidth = foreground.width();
     item.foregroundHeight = foreground.height();
+    // Frames of non-square pixels are extracted at the displayed size, the canvas's.
+    if (HasNonSquarePixels(item.sourcePath))
+        item.foregroundScale = ScaleBackFragment(WholeText(foreground.width()), WholeText(foreground.height()));
     if (!IsTicked(context.options.ChAddBack))
         return StageOutcome::Continue;
     // A background that cannot be made must not be replaced by another run's picture.

@@ -161,7 +161,7 @@ TEST(FrameCommands, ExtractionJobs)
     EXPECT_EQ(Joined(FrameExtractionCommand(item, kRoot, options)),
               "-i|/in/a'b.mkv|-q:v|0|-an|-f|image2|-y|-r|25|/scratch/Merg/Images/%06d.jpg");
     EXPECT_EQ(Joined(AudioExtractionCommand(item, kRoot)),
-              "-i|/in/a'b.mkv|-q:a|0|-vn|-f|mp3|-y|-b:a|192k|-ar|44100|-ac|2|/scratch/Merg/Tmp.mp3");
+              "-i|/in/a'b.mkv|-q:a|0|-vn|-af|aresample=async=1:first_pts=0|-f|mp3|-y|-b:a|192k|-ar|44100|-ac|2|/scratch/Merg/Tmp.mp3");
 
     // Trim, overlay, crop and background together: the foreground's size stands twice.
     item.trimFragment = {"-ss", "1", "-t", "6.5"};
@@ -170,11 +170,11 @@ TEST(FrameCommands, ExtractionJobs)
     item.foregroundScale = {"-s", "1024:576"};
     options.ChBackup = kTicked;
     EXPECT_EQ(Joined(FrameExtractionCommand(item, kRoot, options)),
-              "-ss|1|-t|6.5|-i|/in/a'b.mkv|-vf|movie=png.png[watermark];[in][watermark] overlay=main_w-overlay_w-10:10"
+              "-ss|1|-i|/in/a'b.mkv|-t|6.5|-vf|movie=png.png[watermark];[in][watermark] overlay=main_w-overlay_w-10:10"
               "|-vf|crop=1234:694:23:13|-s|1024:576|-s|1024:576|-q:v|0|-an|-f|image2|-y|-r|25"
               "|/scratch/Merg/Images/%09d.jpg");
     EXPECT_EQ(Joined(AudioExtractionCommand(item, kRoot)),
-              "-ss|1|-t|6.5|-i|/in/a'b.mkv|-q:a|0|-vn|-f|mp3|-y|-b:a|192k|-ar|44100|-ac|2|/scratch/Merg/Tmp.mp3");
+              "-ss|1|-i|/in/a'b.mkv|-t|6.5|-q:a|0|-vn|-af|aresample=async=1:first_pts=0|-f|mp3|-y|-b:a|192k|-ar|44100|-ac|2|/scratch/Merg/Tmp.mp3");
 }
 
 TEST(FrameCommands, IntroJobs)
@@ -186,7 +186,7 @@ TEST(FrameCommands, IntroJobs)
     EXPECT_EQ(Joined(IntroFramesCommand("/in/intro 1.mov", kRoot, options)),
               "-i|/in/intro 1.mov|-y|-f|image2|-q:v|0|-sn|-an|-r|25|/scratch/Merg/Head/%09d.jpg");
     EXPECT_EQ(Joined(IntroAudioCommand("/in/intro 1.mov", kRoot)),
-              "-i|/in/intro 1.mov|-y|-f|mp3|-q:a|0|-vn|-f|mp3|-b:a|192k|-ar|44100|-ac|2|/scratch/Merg/HeadA.mp3");
+              "-i|/in/intro 1.mov|-y|-f|mp3|-q:a|0|-vn|-af|aresample=async=1:first_pts=0|-f|mp3|-b:a|192k|-ar|44100|-ac|2|/scratch/Merg/HeadA.mp3");
     EXPECT_EQ(Joined(IntroAviArguments(ItemOf("/in/a.mp4", "/out/a.mp4"), kRoot, 250)),
               "/scratch/Merg/Head/|250|250|1280|720|/scratch/Merg/Head.avi");
 }

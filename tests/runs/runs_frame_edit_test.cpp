@@ -104,7 +104,8 @@ TEST_F(FrameEditRunTest, IntroIsPreparedOnceAtRunStartAndCounted)
     EXPECT_EQ(calls, (QStringList{
         Joined({"-i", Path("in/intro 片头.mp4"), "-y", "-f", "image2", "-q:v", "0", "-sn", "-an", "-r", "25",
                 Path("scratch/Merg/Head/%06d.jpg")}),
-        Joined({"-i", Path("in/intro 片头.mp4"), "-y", "-f", "mp3", "-q:a", "0", "-vn", "-f", "mp3", "-b:a", "192k",
+        Joined({"-i", Path("in/intro 片头.mp4"), "-y", "-f", "mp3", "-q:a", "0", "-vn", "-af",
+                "aresample=async=1:first_pts=0", "-f", "mp3", "-b:a", "192k",
                 "-ar", "44100", "-ac", "2", Path("scratch/Merg/HeadA.mp3")}),
     }));
     // Without ChBat the run-start texts go to the one row processed; 2.5 s make 62 frames.
@@ -281,9 +282,10 @@ TEST_F(FrameEditRunTest, ExtractionJobsCarryTheItemsFragments)
     QStringList calls = Calls();
     calls.sort();
     EXPECT_EQ(calls, (QStringList{
-        Joined({"-ss", "1", "-t", "6.5", "-i", Path("in/a.mp4"), "-q:a", "0", "-vn", "-f", "mp3", "-y", "-b:a", "192k",
+        Joined({"-ss", "1", "-i", Path("in/a.mp4"), "-t", "6.5", "-q:a", "0", "-vn", "-af",
+                "aresample=async=1:first_pts=0", "-f", "mp3", "-y", "-b:a", "192k",
                 "-ar", "44100", "-ac", "2", Path("scratch/Merg/Tmp.mp3")}),
-        Joined({"-ss", "1", "-t", "6.5", "-i", Path("in/a.mp4"), "-vf", "crop=1234:694:23:13", "-s", "1024:576", "-s",
+        Joined({"-ss", "1", "-i", Path("in/a.mp4"), "-t", "6.5", "-vf", "crop=1234:694:23:13", "-s", "1024:576", "-s",
                 "1024:576", "-q:v", "0", "-an", "-f", "image2", "-y", "-r", "25",
                 Path("scratch/Merg/Images/%06d.jpg")}),
     }));

@@ -50,33 +50,40 @@ TEST(MergeCommands, PartAndJoinArgumentsFollowTheTemplates)
     const QString part = "/w/Merg/0.mp4";
     const QString list = "/w/Merg/List.txt";
     const QString out = "/out dir/0000.mp4";
+    const QString frame = "scale=trunc(iw*sar/2)*2:ih,setsar=1,scale=640:360:force_original_aspect_ratio=decrease,"
+                          "pad=640:360:(ow-iw)/2:(oh-ih)/2,setsar=1";
     const struct {
         const char* name;
         EditOptions options;
         bool fast;
-        bool soundCopies;
+        MergeSourceFacts facts;
         QString part;
         QString join;
     } cases[] = {
         // Every part at one video time scale: the join reads them all in the first part's.
-        {"fast, compression ignored", MergeOptions(kTicked, "16"), true, true,
+        {"fast, compression ignored", MergeOptions(kTicked, "16"), true, {true, true, 4},
          "-i|" + src + "|-y|-q:v|0|-q:a|0|-c|copy|-video_track_timescale|90000|" + part,
          "-f|concat|-safe|0|-i|" + list + "|-y|-c|copy|-q:v|0|-q:a|0|" + out},
-        {"fast, PCM sound", MergeOptions(kUnticked, ""), true, false,
+        {"fast, PCM sound", MergeOptions(kUnticked, ""), true, {false, true, 4},
          "-i|" + src + "|-y|-q:v|0|-q:a|0|-c|copy|-acodec|aac|-b:a|192k|-video_track_timescale|90000|" + part,
          "-f|concat|-safe|0|-i|" + list + "|-y|-c|copy|-q:v|0|-q:a|0|" + out},
         // No "-q:a 0": the AAC encoder would take it for its variable quality and ignore 192k.
-        {"re-encode", MergeOptions(kUnticked, "16"), false, true,
-         "-i|" + src + "|-s|640:360|-y|-q:v|0|-b:v|900k|-b:a|192k|-ar|44100|-ac|2|-r|25|-pix_fmt|yuv420p|"
+        // The picture in its own shape inside TW x TH; the sound from the picture's start, padded
+        // or cut to the picture's length.
+        {"re-encode", MergeOptions(kUnticked, "16"), false, {true, true, 4.5},
+         "-i|" + src + "|-filter_complex|[0:v]" + frame + "[v];[0:a]aresample=async=1:first_pts=0,apad[a]"
+             "|-map|[v]|-map|[a]|-t|4.5|-y|-q:v|0|-b:v|900k|-b:a|192k|-ar|44100|-ac|2|-r|25|-pix_fmt|yuv420p|"
              + part,
          "-f|concat|-safe|0|-i|" + list + "|-y|-c|copy|-q:v|0|-q:a|0|" + out},
-        {"re-encode, compressed", MergeOptions(kTicked, "018"), false, false,
-         "-i|" + src + "|-s|640:360|-y|-q:v|0|-b:v|900k|-b:a|192k|-ar|44100|-ac|2|-r|25|-pix_fmt|yuv420p|"
+        // A clip without sound gets silence, so the join keeps the others' sound.
+        {"re-encode, compressed, no sound", MergeOptions(kTicked, "018"), false, {false, false, 0},
+         "-i|" + src + "|-f|lavfi|-i|anullsrc=r=44100:cl=stereo|-filter_complex|[0:v]" + frame
+             + "[v];[1:a]anull[a]|-map|[v]|-map|[a]|-y|-q:v|0|-b:v|900k|-b:a|192k|-ar|44100|-ac|2|-r|25|-pix_fmt|yuv420p|"
              + part,
          "-f|concat|-safe|0|-i|" + list + "|-y|-q:v|0|-q:a|0|-preset|fast|-crf:v|18|" + out},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Joined(MergePartArguments(c.options, c.fast, src, part, c.soundCopies)), c.part) << c.name;
+        EXPECT_EQ(Joined(MergePartArguments(c.options, c.fast, src, part, c.facts)), c.part) << c.name;
         EXPECT_EQ(Joined(MergeJoinArguments(c.options, c.fast, list, out)), c.join) << c.name;
     }
 }

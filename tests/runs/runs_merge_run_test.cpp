@@ -92,8 +92,11 @@ TEST_F(MergeRunRecordedTest, BatchOfTwoGroupsMakesPartsSideBySideThenJoinsEach)
     const QList<QStringList> calls = RecordedCalls(Record());
     ASSERT_EQ(calls.size(), 7);
     const auto part = [&](const QString& source, int j) {
-        return QStringList{"-i", source, "-s", "640:360", "-y", "-q:v", "0", "-b:v", "900k", "-b:a", "192k",
-                           "-ar", "44100", "-ac", "2", "-r", "25", "-pix_fmt", "yuv420p", Part(j)};
+        // The stand-in sources have no sound (nor a length): each part gets silence.
+        return QStringList{"-i", source, "-f", "lavfi", "-i", "anullsrc=r=44100:cl=stereo", "-filter_complex",
+                           "[0:v]" + MergeFrameFilter("640", "360") + "[v];[1:a]anull[a]", "-map", "[v]", "-map",
+                           "[a]", "-y", "-q:v", "0", "-b:v", "900k", "-b:a", "192k", "-ar", "44100", "-ac", "2",
+                           "-r", "25", "-pix_fmt", "yuv420p", Part(j)};
     };
     const auto join = [&](const QString& output) {
         return QStringList{"-f", "concat", "-safe", "0", "-i", List(), "-y", "-q:v", "0", "-q:a", "0",
@@ -135,7 +138,7 @@ TEST_F(MergeRunRecordedTest, WithoutBatchOnlyTheSelectedGroupIsMergedAsTheFirstO
     const QList<QStringList> calls = RecordedCalls(Record());
     ASSERT_EQ(calls.size(), 3);
     // Sources that cannot be probed are never joined by stream copy: a fast merge re-encodes them.
-    EXPECT_TRUE(calls.contains(MergePartArguments(options, false, "/in/e.mp4", Part(0))));
+    EXPECT_TRUE(calls.contains(MergePartArguments(options, false, "/in/e.mp4", Part(0), {true, false, 0})));
     EXPECT_EQ(calls[2], MergeJoinArguments(options, false, List(), FirstWorkPath(Path("out/0000.mp4"))));
     EXPECT_EQ(host.selectedItems, QList<int>{2});
     EXPECT_TRUE(host.statusHistory.contains("状态：视频合并预处理中...2/2之1/3"));

@@ -86,6 +86,37 @@ TEST(PlainCommands, TimeCut)
     }
 }
 
+// The start seeks in the input, the length limits the output: an input's "-t" counts from an
+// MPEG-TS's first time stamp.
+TEST(PlainCommands, TheCutsLengthFollowsTheInput)
+{
+    EXPECT_EQ(CutInput(L("-ss 1.5 -t 8"), "/in/cam.mts"), L("-ss 1.5 -i /in/cam.mts -t 8"));
+    EXPECT_EQ(CutInput({}, "/in/cam.mts"), L("-i /in/cam.mts"));
+    // In an MPEG-TS the start is found after the input as well.
+    const TimeCut transportStream{false, "1.5", "8", true};
+    EXPECT_EQ(CutInput(CutFragment(transportStream), "/in/cam.mts"), L("-i /in/cam.mts -t 8 -ss 1.5"));
+}
+
+// The precise cut writes the source's exact rate, and none when the source tells none ("-r 0"
+// is refused by the tool).
+TEST(PlainCommands, ThePreciseCutKeepsTheSourcesExactRate)
+{
+    EditOptions options;
+    options.EditOptionCount = 1;
+    options.ChPrecise = kTicked;
+    MainCommandInput input;
+    input.cut = L("-ss 1 -t 8");
+    input.sourcePath = "/in/a.mts";
+    input.outputPath = "/out/a.mp4";
+    input.bitRate = "800";
+    for (const char* rate : {"30000/1001", "25", ""}) {
+        input.frameRate = QString::fromUtf8(rate);
+        const QStringList args = BuildMainCommand(options, input).arguments;
+        const qsizetype at = args.indexOf("-r");
+        EXPECT_EQ(at < 0 ? QString() : args.value(at + 1), input.frameRate) << rate;
+    }
+}
+
 // One row of the decision table: the options that choose the form, and the whole command.
 struct FormCase {
     const char* name;
@@ -106,36 +137,36 @@ TEST(PlainCommands, MainCommandDecisionTable)
     const FormCase cases[] = {
         {"precise with picture watermark", 2, true, false, false, "mp4", 0, 0, 1, 0, true, false,
          MainForm::PreciseWithWatermark,
-         "-ss 1 -t 8 -i SRC -i WM -filter_complex overlay -y -q:v 0 -q:a 0 -b:v 800k -r 25 -pix_fmt yuv420p OUT"},
+         "-ss 1 -i SRC -t 8 -i WM -filter_complex overlay -y -q:v 0 -q:a 0 -b:v 800k -r 24000/1001 -pix_fmt yuv420p OUT"},
         {"precise with text watermark", 2, true, false, false, "mp4", 0, 0, 0, 1, false, false,
          MainForm::TextPassCarriesCut, ""},
         {"precise with compression", 2, true, false, true, "mp4", 0, 0, 0, 0, false, false,
-         MainForm::Precise, "-ss 1 -t 8 -i SRC -y -q:v 0 -q:a 0 -b:v 800k -r 25 -preset fast -crf:v 16 -pix_fmt yuv420p OUT"},
+         MainForm::Precise, "-ss 1 -i SRC -t 8 -y -q:v 0 -q:a 0 -b:v 800k -r 24000/1001 -preset fast -crf:v 16 -pix_fmt yuv420p OUT"},
         {"background alone, scaled first", 1, false, false, false, "mp4", 0, 1, 0, 0, false, true,
          MainForm::ScaleForBackground, "-i SRC -y -q:v 0 -q:a 0 -s 640x360 -pix_fmt yuv420p NEWSIZE"},
         {"fast cut of an MP4 in capitals", 1, false, false, false, "MP4", 0, 0, 0, 0, false, false,
-         MainForm::StreamCopy, "-ss 1 -t 8 -i SRC -y -q:v 0 -q:a 0 -c copy OUT"},
+         MainForm::StreamCopy, "-ss 1 -i SRC -t 8 -y -q:v 0 -q:a 0 -c copy OUT"},
         {"fast cut of an AVI", 1, false, false, false, "avi", 0, 0, 0, 0, false, false,
-         MainForm::Reencode, "-ss 1 -t 8 -i SRC -y -q:v 0 -q:a 0 -acodec copy -b:v 800k -pix_fmt yuv420p OUT"},
+         MainForm::Reencode, "-ss 1 -i SRC -t 8 -y -q:v 0 -q:a 0 -acodec copy -b:v 800k -pix_fmt yuv420p OUT"},
         {"resize only: re-encoded, no size", 1, false, false, false, "mp4", 1, 0, 0, 0, false, false,
-         MainForm::Reencode, "-ss 1 -t 8 -i SRC -y -q:v 0 -q:a 0 -acodec copy -b:v 800k -pix_fmt yuv420p OUT"},
+         MainForm::Reencode, "-ss 1 -i SRC -t 8 -y -q:v 0 -q:a 0 -acodec copy -b:v 800k -pix_fmt yuv420p OUT"},
         {"compression", 2, false, false, true, "mp4", 0, 0, 0, 0, false, false, MainForm::Reencode,
-         "-ss 1 -t 8 -i SRC -y -q:v 0 -q:a 0 -acodec copy -b:v 800k -preset fast -crf:v 16 -pix_fmt yuv420p OUT"},
+         "-ss 1 -i SRC -t 8 -y -q:v 0 -q:a 0 -acodec copy -b:v 800k -preset fast -crf:v 16 -pix_fmt yuv420p OUT"},
         {"compression left to the watermark pass", 3, false, false, true, "mp4", 0, 0, 1, 0, true, false,
-         MainForm::Reencode, "-ss 1 -t 8 -i SRC -y -q:v 0 -q:a 0 -acodec copy -b:v 800k -pix_fmt yuv420p OUT"},
+         MainForm::Reencode, "-ss 1 -i SRC -t 8 -y -q:v 0 -q:a 0 -acodec copy -b:v 800k -pix_fmt yuv420p OUT"},
         {"text watermark follows: writes Tmp, uncompressed", 3, false, false, true, "mp4", 0, 0, 0, 1, false, false,
-         MainForm::Reencode, "-ss 1 -t 8 -i SRC -y -q:v 0 -q:a 0 -acodec copy -b:v 800k -pix_fmt yuv420p TMP"},
+         MainForm::Reencode, "-ss 1 -i SRC -t 8 -y -q:v 0 -q:a 0 -acodec copy -b:v 800k -pix_fmt yuv420p TMP"},
         {"precise rotation pair", 2, true, true, false, "mp4", 0, 0, 0, 0, false, false,
-         MainForm::PreciseRotatedPair, "-ss 1 -t 8 -i SRC -vf vflip -y -q:v 0 -q:a 0 -b:v 800k -r 25 -pix_fmt yuv420p OUT"},
+         MainForm::PreciseRotatedPair, "-ss 1 -i SRC -t 8 -vf vflip -y -q:v 0 -q:a 0 -b:v 800k -r 24000/1001 -pix_fmt yuv420p OUT"},
         // The flip and the compression that were ticked are in the result.
         {"precise rotation with more", 3, true, true, true, "mp4", 0, 0, 0, 0, false, false,
          MainForm::PreciseRotated,
-         "-ss 1 -t 8 -i SRC -vf vflip -y -q:v 0 -q:a 0 -b:v 800k -r 25 -preset fast -crf:v 16 -pix_fmt yuv420p OUT"},
+         "-ss 1 -i SRC -t 8 -vf vflip -y -q:v 0 -q:a 0 -b:v 800k -r 24000/1001 -preset fast -crf:v 16 -pix_fmt yuv420p OUT"},
         // The overlay of the background re-encodes last: it compresses, the cut must not as well.
         {"precise cut, background and compression", 3, true, false, true, "mp4", 0, 1, 0, 0, false, true,
-         MainForm::Precise, "-ss 1 -t 8 -i SRC -y -q:v 0 -q:a 0 -b:v 800k -r 25 -pix_fmt yuv420p OUT"},
+         MainForm::Precise, "-ss 1 -i SRC -t 8 -y -q:v 0 -q:a 0 -b:v 800k -r 24000/1001 -pix_fmt yuv420p OUT"},
         {"rotation with compression", 2, false, true, true, "mp4", 0, 0, 0, 0, false, false, MainForm::Rotated,
-         "-ss 1 -t 8 -i SRC -y -q:v 0 -q:a 0 -acodec copy -b:v 800k -vf vflip -preset fast -crf:v 16 -pix_fmt yuv420p OUT"},
+         "-ss 1 -i SRC -t 8 -y -q:v 0 -q:a 0 -acodec copy -b:v 800k -vf vflip -preset fast -crf:v 16 -pix_fmt yuv420p OUT"},
     };
     const QString source = QStringLiteral("/in/it's a \"clip\" 中文.mp4");
     const QString output = QStringLiteral("/out/it's a \"clip\" 中文.mp4");
@@ -159,7 +190,7 @@ TEST(PlainCommands, MainCommandDecisionTable)
         input.sourcePath = source;
         input.outputPath = output;
         input.bitRate = QStringLiteral("800");
-        input.frameRate = 25;
+        input.frameRate = "24000/1001";
         input.newSizePath = QStringLiteral("/scratch/Merg/NewSize.mp4");
         input.textPassInput = QStringLiteral("/scratch/Merg/Tmp.mp4");
 
@@ -273,6 +304,17 @@ TEST(SpeedFilterArgs, CroppedToEvenCropsThePictureChainFirst)
               QStringList({"-filter_complex",
                            "[0:v]crop=trunc(iw/2)*2:trunc(ih/2)*2,setpts=0.5*PTS[v];[0:a]atempo=2.0[a]",
                            "-map", "[v]", "-map", "[a]"}));
+}
+
+TEST(SpeedFilterArgs, TheSoundIsBroughtOntoThePicturesClockBeforeTheTempoChange)
+{
+    EXPECT_EQ(SpeedFilterSoundFromPictureStart({"-filter_complex", "[0:v]setpts=2*PTS[v];[0:a]atempo=0.5[a]",
+                                                "-map", "[v]", "-map", "[a]"}),
+              QStringList({"-filter_complex",
+                           "[0:v]setpts=2*PTS[v];[0:a]aresample=async=1:first_pts=0,atempo=0.5[a]", "-map",
+                           "[v]", "-map", "[a]"}));
+    EXPECT_EQ(SpeedFilterSoundFromPictureStart({"-filter:v", "setpts=0.5*PTS"}),
+              QStringList({"-filter:v", "setpts=0.5*PTS"}));
 }
 
 TEST(PlainRowTexts, VerdictAndProgressTexts)

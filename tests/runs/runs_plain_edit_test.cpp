@@ -71,7 +71,7 @@ protected:
 
     QStringList CopyCut(const QString& name, const QString& length = "8") const
     {
-        return {"-ss", "1", "-t", length, "-i", Path("in/") + name + ".mp4", "-y", "-q:v", "0",
+        return {"-ss", "1", "-i", Path("in/") + name + ".mp4", "-t", length, "-y", "-q:v", "0",
                 "-q:a", "0", "-c", "copy", Work("out/" + name + ".mp4")};
     }
 
@@ -320,7 +320,8 @@ TEST_F(PlainPassesRunTest, BackgroundAloneScalesLoopsTrimsAndOverlays)
     // The main command and the two background jobs run side by side, in any order.
     const QStringList main = {"-i", Path("in/clip.mp4"), "-y", "-q:v", "0", "-q:a", "0", "-s", "1024:576",
                               "-pix_fmt", "yuv420p", Scratch("NewSize.mp4")};
-    const QStringList audio = {"-i", Path("in/clip.mp4"), "-y", "-q:a", "0", "-vn", "-f", "mp3", "-b:a", "192k",
+    const QStringList audio = {"-i", Path("in/clip.mp4"), "-y", "-q:a", "0", "-vn", "-af",
+                                 "aresample=async=1:first_pts=0", "-f", "mp3", "-b:a", "192k",
                                "-ac", "2", "-ar", "44100", Scratch("Tmp.mp3")};
     const QStringList still = {"-f", "image2", "-i", Scratch("Images/%06d.jpg"), "-y", "-q:v", "0", "-b:v",
                                "800k", "-r", "25", "-vcodec", "mpeg4", Scratch("Back.mp4")};
@@ -398,7 +399,7 @@ TEST_F(PlainPassesRunTest, TextWatermarkDrawsOntoTheMainResultOrCutsTheSourceIts
     ++options.EditOptionCount;
     ASSERT_TRUE(QFile::remove(Path("calls.jsonl")));
     Run();
-    const QStringList cutFromSource = QStringList{"-ss", "1", "-t", "8", "-y", "-i", Path("in/clip.mp4")} + drawing;
+    const QStringList cutFromSource = QStringList{"-y", "-ss", "1", "-i", Path("in/clip.mp4"), "-t", "8"} + drawing;
     EXPECT_EQ(Calls(), QList<QStringList>{cutFromSource});
     EXPECT_EQ(host.progressHistory.mid(host.progressHistory.size() - 2), (QList<float>{100, 0}));
 }

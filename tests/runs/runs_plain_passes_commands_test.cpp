@@ -45,7 +45,7 @@ TEST(BackgroundPass, GeometryLoopsAndStills)
 TEST(BackgroundPass, Commands)
 {
     EXPECT_EQ(Joined(BackgroundAudioCommand({"-ss", "1", "-t", "8"}, "/in/a 'b'.mp4", "/s/Merg/Tmp.mp3")),
-              "-ss|1|-t|8|-i|/in/a 'b'.mp4|-y|-q:a|0|-vn|-f|mp3|-b:a|192k|-ac|2|-ar|44100|/s/Merg/Tmp.mp3");
+              "-ss|1|-i|/in/a 'b'.mp4|-t|8|-y|-q:a|0|-vn|-af|aresample=async=1:first_pts=0|-f|mp3|-b:a|192k|-ac|2|-ar|44100|/s/Merg/Tmp.mp3");
     EXPECT_EQ(Joined(StillVideoCommand("/s/Merg/Images/", "1580", "/s/Merg/Back.mp4")),
               "-f|image2|-i|/s/Merg/Images/%06d.jpg|-y|-q:v|0|-b:v|1580k|-r|25|-vcodec|mpeg4|/s/Merg/Back.mp4");
     EXPECT_EQ(Joined(LoopCommand("/s/Merg/List.txt", "/s/Merg/M.mp4")),
@@ -159,7 +159,7 @@ TEST(WatermarkPasses, TextPositionsAndCommand)
     input.inputPath = "/in/a.mov";
     input.soundCopies = false;
     const QStringList withCut = TextWatermarkCommand(input);
-    EXPECT_EQ(withCut.mid(0, 11), QStringList({"-ss", "0.5", "-t", "8.5", "-y", "-i", "/in/a.mov", "-acodec", "aac",
+    EXPECT_EQ(withCut.mid(0, 11), QStringList({"-y", "-ss", "0.5", "-i", "/in/a.mov", "-t", "8.5", "-acodec", "aac",
                                                "-b:a", "192k"}));
 }
 

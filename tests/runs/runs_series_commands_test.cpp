@@ -59,7 +59,7 @@ TEST(SeriesCommands, PreparationCutsAndJoinFollowTheTemplates)
     const SeriesCrop crop = SeriesCropFor("1280", "720", 0.2);
     const QString cropped = "-vf|crop=1260:710:10:5|-b:v|1280k|-y|-q:v|0|-q:a|0|-c:a|copy|-pix_fmt|yuv420p|-s|1280:720|";
     EXPECT_EQ(Joined(SeriesPreparationArguments("/in/it's 1.mp4", src)),
-              "-i|/in/it's 1.mp4|-q:v|0|-q:a|0|-g|1|-y|-pix_fmt|yuv420p|" + src);
+              "-i|/in/it's 1.mp4|-q:v|0|-q:a|0|-g|1|-y|-af|aresample=async=1:first_pts=0|-pix_fmt|yuv420p|" + src);
     const struct {
         const char* name;
         double start;

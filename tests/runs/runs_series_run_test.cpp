@@ -127,7 +127,8 @@ TEST_F(SeriesRunRecordedTest, EveryCopyCutsAClipAndInsertsIt)
     const QList<QStringList> calls = RecordedCalls(Record());
     ASSERT_EQ(calls.size(), 12);
     EXPECT_EQ(calls[0], (QStringList{"-i", "/in/it's a clip.mp4", "-q:v", "0", "-q:a", "0", "-g", "1",
-                                     "-y", "-pix_fmt", "yuv420p", Work("Src.mp4")}));
+                                     "-y", "-af", "aresample=async=1:first_pts=0", "-pix_fmt", "yuv420p",
+                                     Work("Src.mp4")}));
     EXPECT_EQ(calls[1], Copy(1, 0.5, Work("Insert.mp4")));
     EXPECT_EQ(QSet<QStringList>(calls.begin() + 2, calls.begin() + 4),
               (QSet<QStringList>{Copy(0, 5, Work("Begin.mp4")), Copy(5, std::nullopt, Work("End.mp4"))}));

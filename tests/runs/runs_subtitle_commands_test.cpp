@@ -1,6 +1,7 @@
 // The pure pieces of the subtitle burn-in: the subtitle file of a row, the merge of the first two
 // entries, the timing of gap and text parts, the drawtext filter and the commands.
 
+#include "platform/numbers.h"
 #include "runs/direct/filter_text.h"
 #include "runs/direct/subtitle_commands.h"
 #include "services/font_family.h"
@@ -12,6 +13,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace vantrel {
 namespace {
@@ -52,13 +55,13 @@ TEST(SubtitleCommandsTest, EntryPartsCoverTheVideoInOrderAndNeverRunBackwards)
         const char* end;
     };
     const Case cases[] = {
-        {"first entry", "0", {"0.5", "2", "A"}, PartTiming{"0", "0.5"}, PartTiming{"0.5", "1.5"}, "2"},
-        {"next entry", "2", {"5", "7", "B"}, PartTiming{"2", "3"}, PartTiming{"5", "2"}, "7"},
-        {"starts where the previous ends: no gap", "2", {"2", "3.04", "C"}, std::nullopt, PartTiming{"2", "1.04"}, "3.04"},
-        {"starts at 0", "0", {"0", "1", "D"}, std::nullopt, PartTiming{"0", "1"}, "1"},
-        {"overlaps the previous: shown from its end", "4", {"3", "6", "E"}, std::nullopt, PartTiming{"4", "2"}, "6"},
+        {"first entry", "0", {"0.5", "2", "A"}, PartTiming{"0", "0.5", "0.5"}, PartTiming{"0.5", "1.5", "2"}, "2"},
+        {"next entry", "2", {"5", "7", "B"}, PartTiming{"2", "3", "5"}, PartTiming{"5", "2", "7"}, "7"},
+        {"starts where the previous ends: no gap", "2", {"2", "3.04", "C"}, std::nullopt, PartTiming{"2", "1.04", "3.04"}, "3.04"},
+        {"starts at 0", "0", {"0", "1", "D"}, std::nullopt, PartTiming{"0", "1", "1"}, "1"},
+        {"overlaps the previous: shown from its end", "4", {"3", "6", "E"}, std::nullopt, PartTiming{"4", "2", "6"}, "6"},
         {"inside the previous: nothing", "4", {"1", "3", "F"}, std::nullopt, std::nullopt, "4"},
-        {"ends where it starts: only the gap", "1", {"2", "2", "G"}, PartTiming{"1", "1"}, std::nullopt, "2"},
+        {"ends where it starts: only the gap", "1", {"2", "2", "G"}, PartTiming{"1", "1", "2"}, std::nullopt, "2"},
     };
     for (const Case& c : cases) {
         const EntryParts parts = PlanEntryParts(QString::fromLatin1(c.previousEnd), c.entry);
@@ -66,11 +69,13 @@ TEST(SubtitleCommandsTest, EntryPartsCoverTheVideoInOrderAndNeverRunBackwards)
         if (parts.gap && c.gap) {
             EXPECT_EQ(parts.gap->start, c.gap->start) << c.what;
             EXPECT_EQ(parts.gap->length, c.gap->length) << c.what;
+            EXPECT_EQ(parts.gap->end, c.gap->end) << c.what;
         }
         EXPECT_EQ(parts.text.has_value(), c.text.has_value()) << c.what;
         if (parts.text && c.text) {
             EXPECT_EQ(parts.text->start, c.text->start) << c.what;
             EXPECT_EQ(parts.text->length, c.text->length) << c.what;
+            EXPECT_EQ(parts.text->end, c.text->end) << c.what;
         }
         EXPECT_EQ(parts.end, QString::fromLatin1(c.end)) << c.what;
     }
@@ -82,16 +87,30 @@ TEST(SubtitleCommandsTest, PartAndJoinCommands)
                                                   QStringLiteral("white"));
     EXPECT_EQ(filter, QStringLiteral("drawtext=fontfile=/f/font.ttc:text=Hi:x=489.5:y=576:fontsize=48:fontcolor=white:shadowy=0"));
     // Parts carry the picture alone; the join takes the source's sound whole, so it stays in sync.
-    EXPECT_EQ(SubtitlePartCommand({"0.5", "1.5"}, QStringLiteral("/in/a b.mp4"), filter, QStringLiteral("800"),
+    // On the source's frame grid (29.97 fps): from frame 15 (sought half a frame before it) to
+    // frame 60, 45 frames.
+    EXPECT_EQ(SubtitlePartCommand({"0.5", "1.5", "2"}, {"/in/a b.mp4", 30000.0 / 1001, false}, filter, QStringLiteral("800"),
                                   QStringLiteral("/s/Merg/1.mp4")),
-              (QStringList{"-ss", "0.5", "-t", "1.5", "-y", "-i", "/in/a b.mp4", "-an", "-vcodec", "libx264",
+              (QStringList{"-ss", "0.483817", "-y", "-i", "/in/a b.mp4", "-frames:v", "45", "-movie_timescale", "90000", "-an", "-vcodec", "libx264",
+                           "-x264opts", "keyint=150:min-keyint=15", "-vf", filter, "-q:v", "0", "-b:v", "800k",
+                           "-pix_fmt", "yuv420p", "/s/Merg/1.mp4"}));
+    // In an MPEG-TS the start is sought after the input too.
+    EXPECT_EQ(SubtitlePartCommand({"0.5", "1.5", "2"}, {"/in/cam.mts", 30000.0 / 1001, true}, filter,
+                                  QStringLiteral("800"), QStringLiteral("/s/Merg/1.mp4"))
+                  .mid(0, 7),
+              (QStringList{"-y", "-i", "/in/cam.mts", "-ss", "0.483817", "-frames:v", "45"}));
+    // A source that tells no frame rate is cut by its times.
+    EXPECT_EQ(SubtitlePartCommand({"0.5", "1.5", "2"}, {"/in/a b.mp4", 0, false}, filter, QStringLiteral("800"),
+                                  QStringLiteral("/s/Merg/1.mp4")),
+              (QStringList{"-ss", "0.5", "-y", "-i", "/in/a b.mp4", "-t", "1.5", "-an", "-vcodec", "libx264",
                            "-x264opts", "keyint=150:min-keyint=15", "-vf", filter, "-q:v", "0", "-b:v", "800k",
                            "-pix_fmt", "yuv420p", "/s/Merg/1.mp4"}));
     // The part after the last entry runs to the end of the video.
-    EXPECT_EQ(SubtitlePartCommand({"14.5", ""}, QStringLiteral("/in/a.mp4"), filter, QStringLiteral("800"),
-                                  QStringLiteral("/s/Merg/9.mp4"))
-                  .mid(0, 5),
-              (QStringList{"-ss", "14.5", "-y", "-i", "/in/a.mp4"}));
+    for (const double rate : {0.0, 25.0})
+        EXPECT_EQ(SubtitlePartCommand({"14.52", "", ""}, {"/in/a.mp4", rate, false}, filter, QStringLiteral("800"),
+                                      QStringLiteral("/s/Merg/9.mp4"))
+                      .mid(0, 5),
+                  (QStringList{"-ss", rate > 0 ? "14.5" : "14.52", "-y", "-i", "/in/a.mp4"}));
     EXPECT_EQ(SubtitleJoinCommand(QStringLiteral("/s/Merg/List.txt"), QStringLiteral("/in/a b.mp4"), true,
                                   QStringLiteral("/out/a.mp4")),
               (QStringList{"-f", "concat", "-safe", "0", "-i", "/s/Merg/List.txt", "-i", "/in/a b.mp4", "-y", "-map",
@@ -100,6 +119,39 @@ TEST(SubtitleCommandsTest, PartAndJoinCommands)
                                   QStringLiteral("/out/cam.mp4"))
                   .mid(15, 4),
               (QStringList{"-acodec", "aac", "-b:a", "192k"}));
+}
+
+// Twenty minutes at 29.97 fps with 300 cues at times between frames: the parts follow each other
+// frame for frame, hold every frame of the source once, and each cue starts on its nearest frame.
+TEST(SubtitleCommandsTest, ThreeHundredCuesOverTwentyMinutesAddUpOnTheFrameGrid)
+{
+    const double rate = 30000.0 / 1001;
+    const double duration = 1200;
+    const auto sourceFrames = static_cast<std::int64_t>(std::llround(duration * rate));
+    QString previousEnd = QStringLiteral("0");
+    std::int64_t next = 0;
+    const auto follow = [&](const PartTiming& timing) {
+        const PartFrames frames = PartOnFrameGrid(timing, rate);
+        EXPECT_EQ(frames.first, next) << timing.start.toStdString();
+        next = frames.first + frames.count.value_or(sourceFrames - frames.first);
+        return frames;
+    };
+    for (int i = 0; i < 300; ++i) {
+        const double start = 1.013 + i * 3.97 + 0.007 * (i % 5);
+        const SubtitleEntry entry{DoubleText(start), DoubleText(start + 2.345), QStringLiteral("cue")};
+        const EntryParts parts = PlanEntryParts(previousEnd, entry);
+        if (parts.gap)
+            follow(*parts.gap);
+        ASSERT_TRUE(parts.text.has_value());
+        const PartFrames text = follow(*parts.text);
+        EXPECT_LE(std::abs(static_cast<double>(text.first) - start * rate), 0.5) << i;
+        previousEnd = parts.end;
+    }
+    const auto tail = PlanTailPart(previousEnd, duration);
+    ASSERT_TRUE(tail.has_value());
+    EXPECT_FALSE(PartOnFrameGrid(*tail, rate).count.has_value());
+    follow(*tail);
+    EXPECT_EQ(next, sourceFrames);
 }
 
 TEST(SubtitleCommandsTest, TheVideoAfterTheLastEntryIsKept)

@@ -106,7 +106,7 @@ TEST_F(SubtitleRunTest, EveryEntryGetsAGapAndATextPartWhichTheJoinPutsInOrder)
     const FittedDrawnText a = Fitted(QStringLiteral("A"));
     const FittedDrawnText b = Fitted(QStringLiteral("B's: 100%"));
     const auto part = [this](const char* start, const char* length, const QString& filter, int n) {
-        return SubtitlePartCommand({start, length}, Path("in/clip.mp4"), filter, "800", Part(n));
+        return SubtitlePartCommand({start, length, QString()}, {Path("in/clip.mp4"), 0, false}, filter, "800", Part(n));
     };
     const QString list = Path("scratch/Merg/List.txt");
     EXPECT_EQ(Calls(), (QList<QStringList>{
@@ -154,9 +154,9 @@ TEST_F(SubtitleRunTest, RowsWithoutSubtitlesEndEarlyAndOverlappingFirstEntriesMe
     const FittedDrawnText fitted = Fitted(merged);
     const QList<QStringList> calls = Calls();
     ASSERT_EQ(calls.size(), 4);
-    EXPECT_EQ(calls[0].mid(0, 4), (QStringList{"-ss", "0", "-t", "1"}));
+    EXPECT_EQ(calls[0].mid(0, 7), (QStringList{"-ss", "0", "-y", "-i", Path("in/merged.mp4"), "-t", "1"}));
     EXPECT_EQ(calls[2].mid(0, 3), (QStringList{"-ss", "4", "-y"})); // the rest of the video
-    EXPECT_EQ(calls[1], SubtitlePartCommand({"1", "3"}, Path("in/merged.mp4"),
+    EXPECT_EQ(calls[1], SubtitlePartCommand({"1", "3", "4"}, {Path("in/merged.mp4"), 0, false},
                                             Filter(merged, (kWidth - fitted.size.width) / 2.0, kHeight - fitted.size.height,
                                                    fitted.fontSize),
                                             "800", Part(1)));

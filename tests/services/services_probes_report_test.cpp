@@ -177,6 +177,35 @@ TEST(MediaReport, ReadsSizeBitRateAndFrameRateFromBothShapes)
     }
 }
 
+// The exact rate as the media tool takes it; a camcorder's H.264 MPEG-TS, whose quick reading has
+// no frame rate line, gives none rather than 0.
+TEST(MediaReport, ExactFrameRates)
+{
+    const struct { double rate; const char* text; } rates[] = {
+        {23.976, "24000/1001"}, {29.970, "30000/1001"}, {59.940, "60000/1001"}, {119.880, "120000/1001"},
+        {25, "25"},           {24, "24"},             {30, "30"},             {12.5, "12.5"},
+        {20.5, "20.5"},       {0, ""}};
+    for (const auto& c : rates)
+        EXPECT_EQ(ExactFrameRateText(c.rate), QString::fromUtf8(c.text)) << c.rate;
+
+    const QString camcorder = Report(Shape::Current, {{"General", {{"Format", "MPEG-TS"}}},
+                                                      {"Video", {{"Format", "AVC"}, {"Width", "1 920 pixels"},
+                                                                 {"Height", "1 080 pixels"},
+                                                                 {"Frame rate mode", "Variable"}}},
+                                                      {"Audio", {{"Frame rate", "31.250 FPS (1536 SPF)"}}}});
+    const auto facts = FrameRateAndBitRateInReport(camcorder);
+    ASSERT_TRUE(facts.has_value());
+    EXPECT_EQ(facts->frameRate, 0);
+    EXPECT_TRUE(facts->exactFrameRate.isEmpty());
+    const auto film = FrameRateAndBitRateInReport(
+        Report(Shape::Current, {{"General", {}},
+                                {"Video", {{"Width", "320 pixels"}, {"Height", "240 pixels"},
+                                           {"Frame rate", "23.976 (24000/1001) FPS"}}}}));
+    ASSERT_TRUE(film.has_value());
+    EXPECT_EQ(film->frameRate, 24);
+    EXPECT_EQ(film->exactFrameRate, QStringLiteral("24000/1001"));
+}
+
 // The watermark picture's size: an image section, and one pixel worded in the singular.
 TEST(MediaReport, APictureGivesItsSize)
 {
@@ -269,6 +298,9 @@ TEST(MediaReport, SoundThatAnMp4HoldsAndTheLayoutOfTheStreams)
     // The bit rate does not keep a copy join from working; the frame rate and the sound do.
     EXPECT_EQ(StreamLayoutInReport(QString(clip).replace("16.1 Mb/s", "8 Mb/s")), StreamLayoutInReport(clip));
     EXPECT_NE(StreamLayoutInReport(withAudio("AAC LC", "29.970 FPS")), StreamLayoutInReport(clip));
+    // 23.976 and 24 round alike; joined by stream copy, one of them would play at the other's rate.
+    EXPECT_NE(StreamLayoutInReport(withAudio("AAC LC", "23.976 FPS")),
+              StreamLayoutInReport(withAudio("AAC LC", "24.000 FPS")));
     EXPECT_NE(StreamLayoutInReport(withAudio("PCM", "25.000 FPS")), StreamLayoutInReport(clip));
     EXPECT_TRUE(StreamLayoutInReport(QString()).isEmpty());
 }

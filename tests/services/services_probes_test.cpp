@@ -52,14 +52,18 @@ TEST_F(MediaProbes, ReadTheFactsOfRealClips)
 {
     ClipSpec silent = Spec(176, 144, 1, "25", "");
     silent.audio = false;
-    const struct { const char* name; ClipSpec spec; std::int16_t frameRate; } cases[] = {
-        {"a.mp4", Spec(160, 120, 2, "25", "300k"), 25},
-        {"ntsc.mp4", Spec(320, 240, 1, "30000/1001", "500k"), 30},
-        {"film.mkv", Spec(160, 120, 3, "24000/1001", ""), 24},
+    ClipSpec camcorder = Spec(320, 240, 2, "30000/1001", "500k");
+    camcorder.audioCodec = "ac3";
+    const struct { const char* name; ClipSpec spec; std::int16_t frameRate; const char* exactRate; } cases[] = {
+        {"a.mp4", Spec(160, 120, 2, "25", "300k"), 25, "25"},
+        {"ntsc.mp4", Spec(320, 240, 1, "30000/1001", "500k"), 30, "30000/1001"},
+        {"film.mkv", Spec(160, 120, 3, "24000/1001", ""), 24, "24000/1001"},
         // "Audio Video Interleave" in the general section must not count as the video section.
         {"old.avi", [] { ClipSpec s = Spec(160, 120, 1, "25", "800k"); s.codec = "mpeg4"; return s; }(),
-         25},
-        {"silent.mp4", silent, 25},
+         25, "25"},
+        {"silent.mp4", silent, 25, "25"},
+        // The quick reading of an H.264 MPEG-TS shows no frame rate: the whole file is read.
+        {"cam.mts", camcorder, 30, "30000/1001"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -71,12 +75,18 @@ TEST_F(MediaProbes, ReadTheFactsOfRealClips)
         ASSERT_TRUE(info.has_value());
         EXPECT_EQ(info->width, QString::number(c.spec.width));
         EXPECT_EQ(info->height, QString::number(c.spec.height));
-        ExpectBitRateNear(info->bitRate, truth.videoBitRate);
+        // An MPEG-TS stores no bit rate for ffprobe; MediaInfo takes the encoder's.
+        if (truth.videoBitRate > 0) {
+            ExpectBitRateNear(info->bitRate, truth.videoBitRate);
+        } else if (!c.spec.videoBitRate.isEmpty()) {
+            EXPECT_GT(info->bitRate, 0);
+        }
         EXPECT_EQ(GetVideoBitRate(path), info->bitRate);
 
         const auto rateAndBitRate = GetFrameRateAndBitRate(path);
         ASSERT_TRUE(rateAndBitRate.has_value());
         EXPECT_EQ(rateAndBitRate->frameRate, c.frameRate);
+        EXPECT_EQ(rateAndBitRate->exactFrameRate, QString::fromUtf8(c.exactRate));
         EXPECT_EQ(rateAndBitRate->bitRate, info->bitRate);
 
         const auto duration = GetMediaDuration(path);

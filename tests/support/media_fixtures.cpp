@@ -64,10 +64,20 @@ bool MakeClip(const QString& path, const ClipSpec& spec)
               << QStringLiteral("%1=size=%2x%3:rate=%4:duration=%5")
                      .arg(spec.pattern, WholeText(spec.width), WholeText(spec.height), spec.frameRate,
                           DoubleText(spec.seconds));
-    if (spec.audio)
-        arguments << ToneInput(spec.seconds);
+    if (spec.audio) {
+        if (spec.soundDelay > 0)
+            arguments << QStringLiteral("-itsoffset") << DoubleText(spec.soundDelay);
+        arguments << ToneInput(spec.soundSeconds > 0 ? spec.soundSeconds : spec.seconds);
+    }
+    QStringList filters;
     if (!spec.videoFilter.isEmpty())
-        arguments << QStringLiteral("-vf") << spec.videoFilter;
+        filters << spec.videoFilter;
+    if (!spec.sampleAspectRatio.isEmpty())
+        filters << QStringLiteral("setsar=") + spec.sampleAspectRatio;
+    if (!filters.isEmpty())
+        arguments << QStringLiteral("-vf") << filters.join(QLatin1Char(','));
+    if (spec.timeOffset > 0)
+        arguments << QStringLiteral("-output_ts_offset") << DoubleText(spec.timeOffset);
     arguments << QStringLiteral("-c:v") << spec.codec << QStringLiteral("-pix_fmt")
               << spec.pixelFormat;
     if (!spec.videoBitRate.isEmpty())
@@ -128,7 +138,7 @@ ProbedMedia ProbeMedia(const QString& path)
     if (!RunTool(QStringLiteral("ffprobe"),
                  {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
                   QStringLiteral("format=duration:stream=codec_type,codec_name,profile,pix_fmt,width,height,"
-                                 "r_frame_rate,bit_rate:stream_side_data=rotation"),
+                                 "r_frame_rate,bit_rate,sample_aspect_ratio:stream_side_data=rotation"),
                   QStringLiteral("-of"), QStringLiteral("json"), path},
                  &json))
         return result;
@@ -154,6 +164,7 @@ ProbedMedia ProbeMedia(const QString& path)
         result.videoCodec = stream.value(u"codec_name").toString();
         result.videoProfile = stream.value(u"profile").toString();
         result.pixelFormat = stream.value(u"pix_fmt").toString();
+        result.sampleAspectRatio = stream.value(u"sample_aspect_ratio").toString();
         for (const QJsonValue& sideData : stream.value(u"side_data_list").toArray())
             if (sideData.toObject().contains(u"rotation"))
                 result.rotation = sideData.toObject().value(u"rotation").toInt();
@@ -173,6 +184,42 @@ double DecodedSoundSeconds(const QString& path)
                  &samples))
         return -1;
     return static_cast<double>(samples.size()) / 2 / kRate;
+}
+
+double SoundOnsetSeconds(const QString& path)
+{
+    QByteArray json;
+    if (!RunTool(QStringLiteral("ffprobe"),
+                 {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                  QStringLiteral("format=start_time:stream=codec_type,start_time"), QStringLiteral("-of"),
+                  QStringLiteral("json"), path},
+                 &json))
+        return -1;
+    const QJsonObject root = QJsonDocument::fromJson(json).object();
+    const double fileStart = root.value(u"format").toObject().value(u"start_time").toString().toDouble();
+    double pictureStart = fileStart;
+    for (const QJsonValue& stream : root.value(u"streams").toArray())
+        if (stream.toObject().value(u"codec_type").toString() == u"video") {
+            pictureStart = stream.toObject().value(u"start_time").toString().toDouble();
+            break;
+        }
+    // The sound decoded from the file's first time stamp on, silence in front of a late start.
+    constexpr int kRate = 8000;
+    QByteArray samples;
+    if (!RunTool(QStringLiteral("ffmpeg"),
+                 {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), path, QStringLiteral("-vn"),
+                  QStringLiteral("-map"), QStringLiteral("0:a:0"), QStringLiteral("-af"),
+                  QStringLiteral("aresample=async=1:first_pts=0"), QStringLiteral("-ac"), QStringLiteral("1"),
+                  QStringLiteral("-ar"), WholeText(kRate), QStringLiteral("-f"), QStringLiteral("s16le"),
+                  QStringLiteral("-")},
+                 &samples))
+        return -1;
+    const auto* values = reinterpret_cast<const qint16*>(samples.constData());
+    const qsizetype count = samples.size() / 2;
+    for (qsizetype i = 0; i < count; ++i)
+        if (std::abs(values[i]) > 1000)
+            return static_cast<double>(i) / kRate - (pictureStart - fileStart);
+    return -1;
 }
 
 QImage DecodeFrame(const QString& path, double seconds)

@@ -23,6 +23,10 @@ struct ClipSpec {
     // The turn a player gives the picture, as phones store it beside the stream: 90 is what
     // MediaInfo reports as "Rotation 90" and ffprobe's display matrix as -90.
     int displayRotation = 0;
+    double soundDelay = 0;           // the sound starts this long after the picture
+    double soundSeconds = 0;         // the sound's length; 0: the picture's
+    QString sampleAspectRatio;       // the pixels' shape, e.g. "64/45"; empty: square
+    double timeOffset = 0;           // the file's first time stamp (a camcorder TS starts late)
 };
 
 // Makes a test-pattern clip (with a sine tone when spec.audio); the container follows the
@@ -52,6 +56,7 @@ struct ProbedMedia {
     QString pixelFormat;      // its pix_fmt ("yuv420p")
     int rotation = 0;         // its display matrix rotation (-90 for a phone's portrait clip)
     QString audioCodec;       // codec_name of the first audio stream ("aac")
+    QString sampleAspectRatio; // of the first video stream ("1:1", "64:45"; empty when not told)
 
     bool hasVideo() const { return streamKinds.contains(QStringLiteral("video")); }
     bool hasAudio() const { return streamKinds.contains(QStringLiteral("audio")); }
@@ -61,6 +66,10 @@ ProbedMedia ProbeMedia(const QString& path);
 
 // The length in seconds of the first sound track as decoded; -1 when it cannot be decoded.
 double DecodedSoundSeconds(const QString& path);
+
+// Where the first sound above silence begins, in seconds after the picture's first frame; -1
+// when the file has no sound or it cannot be decoded.
+double SoundOnsetSeconds(const QString& path);
 
 // The frame shown at `seconds` into a media file, decoded to a picture; null when it cannot be
 // read. Tests judge a result's pixels with it.
