@@ -130,7 +130,7 @@ TEST_F(BatchScenarioTest, PreciseCutTakesTheProbedFrameRate)
     EXPECT_TRUE(RowStatusOf(result, 1).startsWith(QStringLiteral("Ok!"))) << LinesOf(result, "grid").join("\n").toStdString();
     const ProbedMedia media = ProbeMedia(Output(0));
     EXPECT_NEAR(media.duration, 2, 0.15);
-    EXPECT_NEAR(media.frameRate, 30, 0.01); // 29.97 rounded, as the probe reads it
+    EXPECT_NEAR(media.frameRate, 30000.0 / 1001, 0.001); // the source's exact 29.97, not rounded
 }
 
 TEST_F(BatchScenarioTest, SpeedPassDoublesTheSpeed)
