@@ -6,7 +6,10 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <linux/close_range.h>
 #include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -127,6 +130,77 @@ private:
     posix_spawnattr_t attributes_;
 };
 
+struct ForkResult {
+    pid_t pid = 0;
+    int error = 0;
+};
+
+// Between fork and exec the child of a threaded program may only make system calls: every value
+// it needs is made before the fork. A failure before the program runs is sent to the parent
+// through the report pipe, which exec closes.
+[[noreturn]] void ExecInChild(const char* path, char* const* argv, const char* folder, int outputFd,
+                              int reportFd, pid_t editor)
+{
+    const auto fail = [reportFd] {
+        const int error = errno;
+        [[maybe_unused]] const ssize_t written = ::write(reportFd, &error, sizeof error);
+        ::_exit(127);
+    };
+    ::setsid();
+    // The tool ends with the editor, also when the editor is killed; an editor that died before
+    // this line is seen as a new parent.
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != editor)
+        ::_exit(127);
+    struct sigaction defaults {};
+    defaults.sa_handler = SIG_DFL;
+    for (int signal : {SIGPIPE, SIGCHLD, SIGINT, SIGQUIT, SIGTERM, SIGHUP})
+        ::sigaction(signal, &defaults, nullptr);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    const int input = ::open("/dev/null", O_RDONLY);
+    if (input < 0 || ::dup2(input, STDIN_FILENO) < 0)
+        fail();
+    if (outputFd >= 0 && (::dup2(outputFd, STDOUT_FILENO) < 0 || ::dup2(outputFd, STDERR_FILENO) < 0))
+        fail();
+    if (*folder != '\0' && ::chdir(folder) != 0)
+        fail();
+    // None of the editor's other descriptors reaches the tool.
+    ::syscall(SYS_close_range, STDERR_FILENO + 1U, ~0U, CLOSE_RANGE_CLOEXEC);
+    ::execve(path, argv, environ);
+    fail();
+    ::_exit(127);
+}
+
+ForkResult ForkAndExec(const QByteArray& path, char* const* argv, const QByteArray& folder, int outputFd)
+{
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0)
+        return {0, errno};
+    const pid_t editor = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        ExecInChild(path.constData(), argv, folder.constData(), outputFd, report[1], editor);
+    const int forkError = errno;
+    ::close(report[1]);
+    if (pid < 0) {
+        ::close(report[0]);
+        return {0, forkError};
+    }
+    int childError = 0;
+    ssize_t got = 0;
+    do {
+        got = ::read(report[0], &childError, sizeof childError);
+    } while (got < 0 && errno == EINTR);
+    ::close(report[0]);
+    if (got == static_cast<ssize_t>(sizeof childError)) {
+        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        return {0, childError};
+    }
+    return {pid, 0};
+}
+
 } // namespace
 
 OwnedStart StartOwnedProgram(const QString& programPath, const QStringList& arguments,
@@ -136,6 +210,24 @@ OwnedStart StartOwnedProgram(const QString& programPath, const QStringList& argu
     if (checked != StartResult::Started)
         return {checked, 0};
 
+    ArgumentVector argv(programPath, arguments);
+    const int outputFd = OpenOutput(logFile);
+    const ForkResult forked =
+        ForkAndExec(QFile::encodeName(programPath), argv.data(), QFile::encodeName(workingFolder), outputFd);
+    if (outputFd >= 0)
+        ::close(outputFd);
+    if (forked.pid <= 0)
+        return {ResultOfSpawnError(forked.error), 0};
+    return {StartResult::Started, forked.pid};
+}
+
+int StartProgramHidden(const QString& programPath, const QStringList& arguments,
+                       const QString& workingFolder, const QString& logFile)
+{
+    const int checked = CheckBeforeStart(programPath, workingFolder);
+    if (checked != StartResult::Started)
+        return checked;
+
     const QByteArray path = QFile::encodeName(programPath);
     ArgumentVector argv(programPath, arguments);
     const int outputFd = OpenOutput(logFile);
@@ -143,23 +235,14 @@ OwnedStart StartOwnedProgram(const QString& programPath, const QStringList& argu
     int error = 0;
     {
         SpawnSetup setup(QFile::encodeName(workingFolder), outputFd);
-        error = posix_spawn(&pid, path.constData(), setup.actions(), setup.attributes(),
-                            argv.data(), environ);
+        error = posix_spawn(&pid, path.constData(), setup.actions(), setup.attributes(), argv.data(), environ);
     }
     if (outputFd >= 0)
         ::close(outputFd);
     if (error != 0)
-        return {ResultOfSpawnError(error), 0};
-    return {StartResult::Started, pid};
-}
-
-int StartProgramHidden(const QString& programPath, const QStringList& arguments,
-                       const QString& workingFolder, const QString& logFile)
-{
-    const OwnedStart started = StartOwnedProgram(programPath, arguments, workingFolder, logFile);
-    if (started.result == StartResult::Started)
-        ReapWhenEnded(started.pid);
-    return started.result;
+        return ResultOfSpawnError(error);
+    ReapWhenEnded(pid);
+    return StartResult::Started;
 }
 
 } // namespace vantrel
