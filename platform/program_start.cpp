@@ -7,6 +7,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <linux/close_range.h>
+#include <pthread.h>
 #include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
@@ -135,26 +136,38 @@ struct ForkResult {
     int error = 0;
 };
 
-// Between fork and exec the child of a threaded program may only make system calls: every value
-// it needs is made before the fork. A failure before the program runs is sent to the parent
-// through the report pipe, which exec closes.
+// The child shares the editor's memory until it runs the program (vfork: no copy of the
+// editor's page tables, and no page faults in the editor afterwards for pages a fork would have
+// shared), so it makes system calls only and leaves through _exit. A failure before the program
+// runs is left in `error` for the parent, which resumes once the child has run the program or
+// ended.
 [[noreturn]] void ExecInChild(const char* path, char* const* argv, const char* folder, int outputFd,
-                              int reportFd, pid_t editor)
+                              pid_t editor, volatile int* error)
 {
-    const auto fail = [reportFd] {
-        const int error = errno;
-        [[maybe_unused]] const ssize_t written = ::write(reportFd, &error, sizeof error);
+    const auto fail = [error] {
+        *error = errno;
         ::_exit(127);
     };
     ::setsid();
     // The tool ends with the editor, also when the editor is killed; an editor that died before
     // this line is seen as a new parent.
-    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != editor)
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != editor) {
+        *error = ESRCH;
         ::_exit(127);
+    }
+    // The editor's handlers mean nothing in the tool, and a tool must be endable as any program
+    // is: caught signals and the ends the editor may ignore get their defaults.
     struct sigaction defaults {};
     defaults.sa_handler = SIG_DFL;
-    for (int signal : {SIGPIPE, SIGCHLD, SIGINT, SIGQUIT, SIGTERM, SIGHUP})
-        ::sigaction(signal, &defaults, nullptr);
+    for (int signal = 1; signal < NSIG; ++signal) {
+        struct sigaction current {};
+        const bool known = ::sigaction(signal, nullptr, &current) == 0;
+        const bool caught = known && current.sa_handler != SIG_DFL && current.sa_handler != SIG_IGN;
+        const bool ending = signal == SIGPIPE || signal == SIGCHLD || signal == SIGINT || signal == SIGQUIT
+                            || signal == SIGTERM || signal == SIGHUP;
+        if (caught || ending)
+            ::sigaction(signal, &defaults, nullptr);
+    }
     sigset_t none;
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -174,26 +187,21 @@ struct ForkResult {
 
 ForkResult ForkAndExec(const QByteArray& path, char* const* argv, const QByteArray& folder, int outputFd)
 {
-    int report[2];
-    if (::pipe2(report, O_CLOEXEC) != 0)
-        return {0, errno};
+    // No handler of the editor may run in the child while it shares the editor's memory.
+    sigset_t all;
+    sigset_t before;
+    sigfillset(&all);
+    ::pthread_sigmask(SIG_SETMASK, &all, &before);
+    volatile int childError = 0;
     const pid_t editor = ::getpid();
-    const pid_t pid = ::fork();
+    const pid_t pid = ::vfork();
     if (pid == 0)
-        ExecInChild(path.constData(), argv, folder.constData(), outputFd, report[1], editor);
+        ExecInChild(path.constData(), argv, folder.constData(), outputFd, editor, &childError);
     const int forkError = errno;
-    ::close(report[1]);
-    if (pid < 0) {
-        ::close(report[0]);
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    if (pid < 0)
         return {0, forkError};
-    }
-    int childError = 0;
-    ssize_t got = 0;
-    do {
-        got = ::read(report[0], &childError, sizeof childError);
-    } while (got < 0 && errno == EINTR);
-    ::close(report[0]);
-    if (got == static_cast<ssize_t>(sizeof childError)) {
+    if (childError != 0) {
         while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
         }
         return {0, childError};

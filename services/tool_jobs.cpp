@@ -4,6 +4,7 @@
 #include "platform/proc_files.h"
 #include "platform/program_start.h"
 
+#include <QDir>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -48,6 +49,9 @@ ToolJobGroup::~ToolJobGroup()
 {
     LiveGroups().erase(this);
     EndRunningJobs(ToolJobEnd::RunEnd);
+    jobs_.clear(); // each job removes its log
+    if (!logFolder_.isEmpty())
+        QDir().rmdir(logFolder_); // only when empty: another run's logs may share it
 }
 
 ToolJobGroup::ToolJobGroup(ToolJobGroup&& other) noexcept

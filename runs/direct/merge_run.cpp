@@ -25,6 +25,7 @@ public:
     MergeRun(RunHost& host, const EditOptions& options, bool fast)
         : host_(host), options_(options), fast_(fast), outputNames_(RunInputFiles(host, options))
     {
+        jobs_.SetLogFolder(ScratchLogFolder(host.ScratchDriveRoot()));
     }
 
     void Run()
@@ -68,12 +69,13 @@ private:
         const QString output = outputNames_.Claim(MergeOutputPath(options_.LOutDir, groupCounter_));
         ++groupCounter_;
         Join(output, copyJoin);
-        Judge(item, sources, output, jobs_.AllSucceededSince(groupJobs));
+        Judge(item, sources, output, jobs_.AllSucceededSince(groupJobs), jobs_.FailureCauseSince(groupJobs));
     }
 
     // The joined file must be a video about as long as its sources together; a failed one is
     // removed and its cause goes to the status bar.
-    void Judge(int item, const QStringList& sources, const QString& output, bool jobsSucceeded)
+    void Judge(int item, const QStringList& sources, const QString& output, bool jobsSucceeded,
+               const QString& toolCause)
     {
         ResultExpectation expected;
         expected.seconds = TotalDuration(sources);
@@ -83,7 +85,7 @@ private:
             host_.SetStatusText(MergeJoinedStatus(QFileInfo(output).size(), groupCounter_, last_ + 1));
             return;
         }
-        QString cause = FailureCause(sources, output, {host_.ScratchDriveRoot()});
+        QString cause = FailureCause(sources, output, {host_.ScratchDriveRoot()}, toolCause);
         if (cause.isEmpty())
             cause = ResultFaultText(verdict);
         QFile::remove(output);

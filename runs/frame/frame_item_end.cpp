@@ -139,7 +139,8 @@ StageOutcome ItemEndStage(FrameContext& context)
     QString cause = item.failed || item.failureCause.isEmpty()
                         ? (host.Cell(item.row, kColumnStatus).startsWith(QStringLiteral("失败"))
                                ? FailureCause({item.sourcePath}, item.outputPath,
-                                              {host.ScratchDriveRoot(), host.AppDataDir()})
+                                              {host.ScratchDriveRoot(), host.AppDataDir()},
+                                              context.run.jobs.FailureCauseSince(item.jobsMark))
                                : QString())
                         : QString();
     if (cause.isEmpty() && !host.StopRequested())
