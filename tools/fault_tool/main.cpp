@@ -7,6 +7,8 @@
 //                       hang     hangs without using the processor or writing (reads a pipe
 //                                that nobody writes)
 //                       stall    writes 300 KB of garbage as its output, then hangs
+//                       linger   runs FFmpeg and exits with its status, but leaves a process
+//                                behind that empties the output 1.5 s later
 //   VANTREL_FAULT_WHEN  only a call with an argument containing this text is faulty (unset or
 //                       empty: every call)
 //   VANTREL_FAULT_FFMPEG the real tool (default: "ffmpeg" on the PATH)
@@ -17,6 +19,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,11 +44,24 @@ bool IsFaultyCall(int argc, char** argv)
     return false;
 }
 
+std::string RealTool()
+{
+    const std::string tool = Setting("VANTREL_FAULT_FFMPEG");
+    return tool.empty() ? "ffmpeg" : tool;
+}
+
+// A call that is not faulty is the real tool itself, as one process.
+[[noreturn]] void BecomeRealTool(char** argv)
+{
+    std::string tool = RealTool();
+    argv[0] = tool.data();
+    ::execvp(tool.c_str(), argv);
+    _exit(127);
+}
+
 int RunRealTool(char** argv)
 {
-    std::string tool = Setting("VANTREL_FAULT_FFMPEG");
-    if (tool.empty())
-        tool = "ffmpeg";
+    std::string tool = RealTool();
     argv[0] = tool.data();
     const pid_t child = ::fork();
     if (child == 0) {
@@ -75,6 +91,18 @@ void CutToHalf(const char* path)
         (void)!::truncate(path, info.st_size / 2);
 }
 
+// A process of the tool's that outlives it, in its process group, and harms its output later
+// (through the open file, wherever it has been moved to by then).
+void LeaveBehind(const char* path)
+{
+    const int output = ::open(path, O_WRONLY);
+    if (output < 0 || ::fork() != 0)
+        return;
+    ::usleep(1500 * 1000);
+    (void)!::ftruncate(output, 0);
+    _exit(0);
+}
+
 [[noreturn]] void Hang()
 {
     int ends[2];
@@ -94,11 +122,17 @@ int main(int argc, char** argv)
     const std::string fault = Setting("VANTREL_FAULT");
     const char* output = argc > 1 ? argv[argc - 1] : nullptr;
     if (fault.empty() || !IsFaultyCall(argc, argv))
-        return RunRealTool(argv);
+        BecomeRealTool(argv);
     if ((fault == "garbage" || fault == "stall") && output)
         WriteGarbage(output);
     if (fault == "hang" || fault == "stall")
         Hang();
+    if (fault == "linger") {
+        const int status = RunRealTool(argv);
+        if (output)
+            LeaveBehind(output);
+        return status;
+    }
     if (fault == "half") {
         const int status = RunRealTool(argv);
         if (output)
