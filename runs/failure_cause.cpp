@@ -95,13 +95,13 @@ QString FailureCause(const QStringList& sourcePaths, const QString& outputPath, 
     const QFileInfo output(outputPath);
     const QString folder = output.absolutePath();
     for (const QString& cause : {NameLengthCause(folder, output.fileName()), OutputFolderCause(folder),
-                                 FullDiskCause(QStringList{folder} + workFolders), toolCause})
+                                 FullDiskCause(QStringList{folder} + workFolders)})
         if (!cause.isEmpty())
             return cause;
     for (const QString& source : sourcePaths)
         if (QString cause = NotAVideoCause(source); !cause.isEmpty())
             return cause;
-    return QString();
+    return toolCause;
 }
 
 void FailureNotes::Note(RunHost& host, const QString& where, const QString& cause)

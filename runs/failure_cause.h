@@ -18,9 +18,10 @@ QString UnreadableSourceCause(const QString& sourcePath);
 
 // The first cause found, in this order: a source cannot be read; the output folder is gone or
 // cannot be written; the output's name or whole path is too long for its file system; the
-// output folder's or a work folder's disk is full; the tool's own cause (`toolCause`, from the
-// row's first failed job); a source holds no video. Empty when none is found. Call it before
-// the failed output is removed: a full disk frees its space with it.
+// output folder's or a work folder's disk is full; a source holds no video; the tool's own
+// cause (`toolCause`, from the row's first failed job: what the file system cannot show, such
+// as too little memory or a hang). Empty when none is found. Call it before the failed output
+// is removed: a full disk frees its space with it.
 QString FailureCause(const QStringList& sourcePaths, const QString& outputPath,
                      const QStringList& workFolders = {}, const QString& toolCause = {});
 
