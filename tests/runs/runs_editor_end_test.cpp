@@ -113,27 +113,23 @@ TEST_F(EditorEndTest, ClosingMidRunEndsTheToolAndRemovesTheWorkFiles)
     EXPECT_FALSE(QFileInfo::exists(Path("scratch/Merg")));
 }
 
-TEST_F(EditorEndTest, TerminationSignalEndsTheToolAndRemovesTheWorkFiles)
+// SIGTERM runs the closing sequence; after SIGKILL nothing of the editor runs, so its work files
+// stay, but its tool must not.
+TEST_F(EditorEndTest, SignalledEditorTakesItsToolAlong)
 {
-    auto run = StartRun();
-    ASSERT_TRUE(run->Started());
-    ASSERT_TRUE(Stalled());
-    ASSERT_EQ(::kill(static_cast<pid_t>(run->Driver().processId()), SIGTERM), 0);
-    const test::ScenarioResult result = run->Finish(30000);
-    EXPECT_EQ(result.exitCode, 0) << result.errors.toStdString();
-    ExpectNothingOfTheRunGoesOn();
-    EXPECT_FALSE(QFileInfo::exists(Path("scratch/Merg")));
-}
-
-// Nothing of the editor runs after SIGKILL, so its work files stay; its tool must not.
-TEST_F(EditorEndTest, KilledEditorTakesItsToolAlong)
-{
-    auto run = StartRun();
-    ASSERT_TRUE(run->Started());
-    ASSERT_TRUE(Stalled());
-    ASSERT_EQ(::kill(static_cast<pid_t>(run->Driver().processId()), SIGKILL), 0);
-    run->Finish(30000);
-    ExpectNothingOfTheRunGoesOn();
+    for (const int signal : {SIGTERM, SIGKILL}) {
+        SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGKILL");
+        auto run = StartRun();
+        ASSERT_TRUE(run->Started());
+        ASSERT_TRUE(Stalled());
+        ASSERT_EQ(::kill(static_cast<pid_t>(run->Driver().processId()), signal), 0);
+        const test::ScenarioResult result = run->Finish(30000);
+        ExpectNothingOfTheRunGoesOn();
+        if (signal == SIGTERM) {
+            EXPECT_EQ(result.exitCode, 0) << result.errors.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(Path("scratch/Merg")));
+        }
+    }
 }
 
 } // namespace
