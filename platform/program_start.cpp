@@ -6,7 +6,11 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <linux/close_range.h>
+#include <pthread.h>
 #include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -127,6 +131,84 @@ private:
     posix_spawnattr_t attributes_;
 };
 
+struct ForkResult {
+    pid_t pid = 0;
+    int error = 0;
+};
+
+// The child shares the editor's memory until it runs the program (vfork: no copy of the
+// editor's page tables, and no page faults in the editor afterwards for pages a fork would have
+// shared), so it makes system calls only and leaves through _exit. A failure before the program
+// runs is left in `error` for the parent, which resumes once the child has run the program or
+// ended.
+[[noreturn]] void ExecInChild(const char* path, char* const* argv, const char* folder, int outputFd,
+                              pid_t editor, volatile int* error)
+{
+    const auto fail = [error] {
+        *error = errno;
+        ::_exit(127);
+    };
+    ::setsid();
+    // The tool ends with the editor, also when the editor is killed; an editor that died before
+    // this line is seen as a new parent.
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != editor) {
+        *error = ESRCH;
+        ::_exit(127);
+    }
+    // The editor's handlers mean nothing in the tool, and a tool must be endable as any program
+    // is: caught signals and the ends the editor may ignore get their defaults.
+    struct sigaction defaults {};
+    defaults.sa_handler = SIG_DFL;
+    for (int signal = 1; signal < NSIG; ++signal) {
+        struct sigaction current {};
+        const bool known = ::sigaction(signal, nullptr, &current) == 0;
+        const bool caught = known && current.sa_handler != SIG_DFL && current.sa_handler != SIG_IGN;
+        const bool ending = signal == SIGPIPE || signal == SIGCHLD || signal == SIGINT || signal == SIGQUIT
+                            || signal == SIGTERM || signal == SIGHUP;
+        if (caught || ending)
+            ::sigaction(signal, &defaults, nullptr);
+    }
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    const int input = ::open("/dev/null", O_RDONLY);
+    if (input < 0 || ::dup2(input, STDIN_FILENO) < 0)
+        fail();
+    if (outputFd >= 0 && (::dup2(outputFd, STDOUT_FILENO) < 0 || ::dup2(outputFd, STDERR_FILENO) < 0))
+        fail();
+    if (*folder != '\0' && ::chdir(folder) != 0)
+        fail();
+    // None of the editor's other descriptors reaches the tool.
+    ::syscall(SYS_close_range, STDERR_FILENO + 1U, ~0U, CLOSE_RANGE_CLOEXEC);
+    ::execve(path, argv, environ);
+    fail();
+    ::_exit(127);
+}
+
+ForkResult ForkAndExec(const QByteArray& path, char* const* argv, const QByteArray& folder, int outputFd)
+{
+    // No handler of the editor may run in the child while it shares the editor's memory.
+    sigset_t all;
+    sigset_t before;
+    sigfillset(&all);
+    ::pthread_sigmask(SIG_SETMASK, &all, &before);
+    volatile int childError = 0;
+    const pid_t editor = ::getpid();
+    const pid_t pid = ::vfork();
+    if (pid == 0)
+        ExecInChild(path.constData(), argv, folder.constData(), outputFd, editor, &childError);
+    const int forkError = errno;
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    if (pid < 0)
+        return {0, forkError};
+    if (childError != 0) {
+        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        return {0, childError};
+    }
+    return {pid, 0};
+}
+
 } // namespace
 
 OwnedStart StartOwnedProgram(const QString& programPath, const QStringList& arguments,
@@ -136,6 +218,24 @@ OwnedStart StartOwnedProgram(const QString& programPath, const QStringList& argu
     if (checked != StartResult::Started)
         return {checked, 0};
 
+    ArgumentVector argv(programPath, arguments);
+    const int outputFd = OpenOutput(logFile);
+    const ForkResult forked =
+        ForkAndExec(QFile::encodeName(programPath), argv.data(), QFile::encodeName(workingFolder), outputFd);
+    if (outputFd >= 0)
+        ::close(outputFd);
+    if (forked.pid <= 0)
+        return {ResultOfSpawnError(forked.error), 0};
+    return {StartResult::Started, forked.pid};
+}
+
+int StartProgramHidden(const QString& programPath, const QStringList& arguments,
+                       const QString& workingFolder, const QString& logFile)
+{
+    const int checked = CheckBeforeStart(programPath, workingFolder);
+    if (checked != StartResult::Started)
+        return checked;
+
     const QByteArray path = QFile::encodeName(programPath);
     ArgumentVector argv(programPath, arguments);
     const int outputFd = OpenOutput(logFile);
@@ -143,23 +243,14 @@ OwnedStart StartOwnedProgram(const QString& programPath, const QStringList& argu
     int error = 0;
     {
         SpawnSetup setup(QFile::encodeName(workingFolder), outputFd);
-        error = posix_spawn(&pid, path.constData(), setup.actions(), setup.attributes(),
-                            argv.data(), environ);
+        error = posix_spawn(&pid, path.constData(), setup.actions(), setup.attributes(), argv.data(), environ);
     }
     if (outputFd >= 0)
         ::close(outputFd);
     if (error != 0)
-        return {ResultOfSpawnError(error), 0};
-    return {StartResult::Started, pid};
-}
-
-int StartProgramHidden(const QString& programPath, const QStringList& arguments,
-                       const QString& workingFolder, const QString& logFile)
-{
-    const OwnedStart started = StartOwnedProgram(programPath, arguments, workingFolder, logFile);
-    if (started.result == StartResult::Started)
-        ReapWhenEnded(started.pid);
-    return started.result;
+        return ResultOfSpawnError(error);
+    ReapWhenEnded(pid);
+    return StartResult::Started;
 }
 
 } // namespace vantrel

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 
+#include <climits>
 #include <unistd.h>
 
 namespace vantrel {
@@ -28,14 +29,27 @@ QString OutputFolderCause(const QString& folder)
     return QString();
 }
 
-QString NameLengthCause(const QString& folder, const QString& name)
+QString TooLongText(long bytes, long limit, const QString& name)
 {
-    const long limit = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
-    const auto bytes = static_cast<long>(QFile::encodeName(name).size());
-    if (limit <= 0 || bytes <= limit)
-        return QString();
     return QStringLiteral("文件名过长（") + WholeText(bytes) + QStringLiteral("字节，文件系统上限")
            + WholeText(limit) + QStringLiteral("字节）：") + name;
+}
+
+// The name itself, then the whole path (the system's limit counts its final NUL). A folder whose
+// own path is too long cannot be asked for its limits: the system's general ones hold then.
+QString NameLengthCause(const QString& folder, const QString& name)
+{
+    const QByteArray folderBytes = QFile::encodeName(folder);
+    const long askedNameLimit = ::pathconf(folderBytes.constData(), _PC_NAME_MAX);
+    const long nameLimit = askedNameLimit > 0 ? askedNameLimit : NAME_MAX;
+    const auto nameBytes = static_cast<long>(QFile::encodeName(name).size());
+    if (nameBytes > nameLimit)
+        return TooLongText(nameBytes, nameLimit, name);
+    const QString path = QDir(folder).filePath(name);
+    const auto pathBytes = static_cast<long>(QFile::encodeName(path).size()) + 1;
+    if (pathBytes > PATH_MAX)
+        return TooLongText(pathBytes, PATH_MAX, path);
+    return QString();
 }
 
 QString FullDiskCause(const QStringList& folders)
@@ -72,21 +86,22 @@ QString UnreadableSourceCause(const QString& sourcePath)
     return QStringLiteral("源视频无法读取：") + sourcePath;
 }
 
-QString FailureCause(const QStringList& sourcePaths, const QString& outputPath, const QStringList& workFolders)
+QString FailureCause(const QStringList& sourcePaths, const QString& outputPath, const QStringList& workFolders,
+                     const QString& toolCause)
 {
     for (const QString& source : sourcePaths)
         if (QString cause = UnreadableSourceCause(source); !cause.isEmpty())
             return cause;
     const QFileInfo output(outputPath);
     const QString folder = output.absolutePath();
-    for (const QString& cause : {OutputFolderCause(folder), NameLengthCause(folder, output.fileName()),
+    for (const QString& cause : {NameLengthCause(folder, output.fileName()), OutputFolderCause(folder),
                                  FullDiskCause(QStringList{folder} + workFolders)})
         if (!cause.isEmpty())
             return cause;
     for (const QString& source : sourcePaths)
         if (QString cause = NotAVideoCause(source); !cause.isEmpty())
             return cause;
-    return QString();
+    return toolCause;
 }
 
 void FailureNotes::Note(RunHost& host, const QString& where, const QString& cause)

@@ -1,10 +1,10 @@
 #pragma once
-// Why a row failed, where the file system or the source shows it. The tool's own report goes to
-// its log; these are the causes a user can mend without reading it: an output folder that is
-// gone or cannot be written, a name too long for the file system, a full disk, a source that
-// cannot be read or is no video. A failed row keeps its usual status text; the cause goes to
-// the status bar, and the run's closing text repeats the last one, since later rows overwrite
-// the step text.
+// Why a row failed, where the file system, the source or the tool's own report shows it: an
+// output folder that is gone or cannot be written, a name or path too long for the file system,
+// a full disk, what the failed tool job said (ToolJob::FailureCause: its last error line, a full
+// disk, too little memory, a missing file, a hang), a source that cannot be read or is no video.
+// A failed row keeps its usual status text; the cause goes to the status bar, and the run's
+// closing text repeats the last one, since later rows overwrite the step text.
 
 #include <QString>
 #include <QStringList>
@@ -17,11 +17,13 @@ class RunHost;
 QString UnreadableSourceCause(const QString& sourcePath);
 
 // The first cause found, in this order: a source cannot be read; the output folder is gone or
-// cannot be written; the output's name is too long for its file system; the output folder's or
-// a work folder's disk is full; a source holds no video. Empty when none is found. Call it
-// before the failed output is removed: a full disk frees its space with it.
+// cannot be written; the output's name or whole path is too long for its file system; the
+// output folder's or a work folder's disk is full; a source holds no video; the tool's own
+// cause (`toolCause`, from the row's first failed job: what the file system cannot show, such
+// as too little memory or a hang). Empty when none is found. Call it before the failed output
+// is removed: a full disk frees its space with it.
 QString FailureCause(const QStringList& sourcePaths, const QString& outputPath,
-                     const QStringList& workFolders = {});
+                     const QStringList& workFolders = {}, const QString& toolCause = {});
 
 // The failed rows (or merge groups) of one run whose cause is known.
 class FailureNotes {

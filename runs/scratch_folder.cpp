@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringList>
 
 namespace vantrel {
 
@@ -18,6 +19,13 @@ bool IsInsideTree(const QString& relative)
            && !cleaned.startsWith(QStringLiteral("../"));
 }
 
+// The roots of the runs going on (one thread: no lock).
+QStringList& RootsInUse()
+{
+    static QStringList roots;
+    return roots;
+}
+
 QString WithFinalSeparator(const QString& folder)
 {
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
@@ -29,6 +37,11 @@ QString ScratchPath(const QString& scratchDriveRoot, const QString& relative)
 {
     const QString tree = WithFinalSeparator(scratchDriveRoot) + kScratchTreeName + QLatin1Char('/');
     return relative.isEmpty() ? tree : tree + relative;
+}
+
+QString ScratchLogFolder(const QString& scratchDriveRoot)
+{
+    return scratchDriveRoot.isEmpty() ? QString() : ScratchPath(scratchDriveRoot, QStringLiteral("Logs/"));
 }
 
 bool DeleteScratchFolder(const QString& scratchDriveRoot, const QString& relative)
@@ -48,6 +61,22 @@ QString RecreateScratchFolder(const QString& scratchDriveRoot, const QString& re
         return QString();
     const QString folder = WithFinalSeparator(QDir::cleanPath(ScratchPath(scratchDriveRoot, relative)));
     return QDir().mkpath(folder) ? folder : QString();
+}
+
+ScratchInUse::ScratchInUse(QString scratchDriveRoot) : root_(std::move(scratchDriveRoot))
+{
+    RootsInUse() << root_;
+}
+
+ScratchInUse::~ScratchInUse()
+{
+    RootsInUse().removeOne(root_);
+}
+
+void DeleteScratchInUse()
+{
+    for (const QString& root : RootsInUse())
+        DeleteScratchFolder(root);
 }
 
 } // namespace vantrel

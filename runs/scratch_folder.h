@@ -15,8 +15,29 @@ QString ScratchPath(const QString& scratchDriveRoot, const QString& relative = Q
 // Returns false when the folder still exists afterwards.
 bool DeleteScratchFolder(const QString& scratchDriveRoot, const QString& relative = QString());
 
+// Where a run's tool jobs write their logs: Merg/Logs/, so that they go with the run's other
+// work files. "" without a scratch root (the jobs then log in their working folder).
+QString ScratchLogFolder(const QString& scratchDriveRoot);
+
 // Deletes Merg/relative and creates it again, empty, with every missing parent. Returns the
 // folder's path ending in "/", or "" when it could not be made.
 QString RecreateScratchFolder(const QString& scratchDriveRoot, const QString& relative = QString());
+
+// Marks the scratch tree under a root as in use by a run for the object's life. When the editor
+// closes in the middle of the run, DeleteScratchInUse removes that run's work files (frames,
+// sound, parts, logs), after the closing has ended its tool jobs.
+class ScratchInUse {
+public:
+    explicit ScratchInUse(QString scratchDriveRoot);
+    ~ScratchInUse();
+    ScratchInUse(const ScratchInUse&) = delete;
+    ScratchInUse& operator=(const ScratchInUse&) = delete;
+
+private:
+    QString root_;
+};
+
+// Deletes the scratch tree of every run going on.
+void DeleteScratchInUse();
 
 } // namespace vantrel

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <clocale>
 #include <cstddef>
 #include <cstring>
@@ -32,9 +33,10 @@ QString Inform(void* handle, ReportDetail detail)
     return text ? QString::fromWCharArray(text) : QString();
 }
 
-// Both reports of the file probed last. Adding a file to the grid asks three probes of the same
-// file in a row; parsing it once instead of three times is most of their cost. A file that has
-// changed since (size or modification time) is parsed again.
+// Both reports of a file probed lately. Adding a file to the grid asks three probes of the same
+// file in a row, and a run asks again about the files just added: parsing is nearly all of a
+// probe's cost (and of the editor's own processor time during a run). A file that has changed
+// since (size or modification time) is parsed again.
 struct LastReports {
     QString path;
     qint64 size = -1;
@@ -73,16 +75,38 @@ LastReports ReadReports(const QString& path, const QFileInfo& info)
     return reports;
 }
 
+// The files probed last, the latest first: a batch of the grid's files and their results (a few
+// kilobytes of text each).
+constexpr qsizetype kFilesRemembered = 256;
+
+const LastReports& ReportsOf(const QString& path)
+{
+    static QList<LastReports> remembered;
+    const QFileInfo info(path);
+    const auto same = [&](const LastReports& reports) {
+        return reports.path == path && reports.size == info.size() && reports.modified == info.lastModified();
+    };
+    const auto found = std::find_if(remembered.begin(), remembered.end(), same);
+    if (found != remembered.end() && info.exists()) {
+        remembered.move(found - remembered.begin(), 0);
+        return remembered.front();
+    }
+    if (found != remembered.end())
+        remembered.erase(found);
+    remembered.prepend(ReadReports(path, info));
+    if (remembered.size() > kFilesRemembered)
+        remembered.removeLast();
+    return remembered.front();
+}
+
 } // namespace
 
 QString MediaInfoReport(const QString& path, ReportDetail detail)
 {
-    static LastReports last;
-    const QFileInfo info(path);
-    if (path.isEmpty() || path != last.path || info.size() != last.size
-        || info.lastModified() != last.modified || !info.exists())
-        last = ReadReports(path, info);
-    return detail == ReportDetail::Complete ? last.complete : last.normal;
+    if (path.isEmpty())
+        return QString();
+    const LastReports& reports = ReportsOf(path);
+    return detail == ReportDetail::Complete ? reports.complete : reports.normal;
 }
 
 QString MediaInfoWholeFileReport(const QString& path)

@@ -2,69 +2,102 @@
 
 #include "platform/executable_names.h"
 #include "platform/program_start.h"
+#include "services/tool_report.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
 #include <chrono>
-#include <thread>
 #include <csignal>
 #include <sys/wait.h>
+#include <thread>
 
 namespace vantrel {
 
 namespace {
-constexpr qint64 kMostLogBytes = 4 * 1024 * 1024;
 // A killed process leaves at once unless the kernel holds it in an uninterruptible wait (a
 // stalled network drive); the window must not freeze for that.
 constexpr int kCollectAfterKillMs = 2000;
 constexpr std::chrono::milliseconds kCollectPoll{1};
-} // namespace
+// The end of a log that holds the tool's last words (FFmpeg's error comes just before its
+// closing lines).
+constexpr qint64 kLogTailBytes = 16 * 1024;
 
-QString ToolLogFile(const QString& executableName, const QString& workingFolder)
+// Jobs of every run of this editor get log names of their own.
+int NextLogNumber()
 {
-    return QDir(workingFolder).filePath(ExecutableFileName(executableName) + QStringLiteral(".log"));
+    static int number = 0;
+    return ++number;
 }
 
-ToolJob::ToolJob(QString executableName, QStringList arguments, QString workingFolder)
+QByteArray Tail(const QString& file)
+{
+    QFile log(file);
+    if (!log.open(QIODevice::ReadOnly))
+        return {};
+    if (log.size() > kLogTailBytes)
+        log.seek(log.size() - kLogTailBytes);
+    return log.readAll();
+}
+
+// Whether the child has ended; it stays a zombie (so its pid, the id of its process group, stays
+// reserved) until it is collected.
+bool HasEnded(pid_t pid, bool& lost)
+{
+    siginfo_t info{};
+    int result = 0;
+    do {
+        result = ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT);
+    } while (result < 0 && errno == EINTR);
+    lost = result < 0; // collected elsewhere
+    return lost || info.si_pid == pid;
+}
+
+} // namespace
+
+ToolJob::ToolJob(QString executableName, QStringList arguments, QString workingFolder, QString logFolder)
     : executableName_(std::move(executableName)), arguments_(std::move(arguments)),
-      workingFolder_(std::move(workingFolder))
+      workingFolder_(std::move(workingFolder)), logFolder_(std::move(logFolder))
 {
 }
 
 ToolJob::ToolJob(ToolJob&& other) noexcept
     : executableName_(std::move(other.executableName_)), arguments_(std::move(other.arguments_)),
-      workingFolder_(std::move(other.workingFolder_)), state_(other.state_), endReason_(other.endReason_),
-      pid_(other.pid_), exitCode_(other.exitCode_)
+      workingFolder_(std::move(other.workingFolder_)), logFolder_(std::move(other.logFolder_)),
+      logFile_(std::move(other.logFile_)), state_(other.state_), endReason_(other.endReason_), pid_(other.pid_),
+      exitCode_(other.exitCode_), failureCause_(std::move(other.failureCause_))
 {
     other.state_ = ToolJobState::NotStarted;
     other.pid_ = 0;
+    other.logFile_.clear();
 }
 
 ToolJob::~ToolJob()
 {
     if (state_ == ToolJobState::Running)
         End(ToolJobEnd::RunEnd);
-}
-
-QString ToolJob::LogFile() const
-{
-    return ToolLogFile(executableName_, workingFolder_);
+    if (!logFile_.isEmpty())
+        QFile::remove(logFile_);
 }
 
 int ToolJob::Start()
 {
     const QString program = QDir(workingFolder_).filePath(ExecutableFileName(executableName_));
-    const QString logFile = LogFile();
-    if (QFileInfo(logFile).size() > kMostLogBytes)
-        QFile::remove(logFile);
-    const OwnedStart started = StartOwnedProgram(program, arguments_, workingFolder_, logFile);
+    const QString folder = logFolder_.isEmpty() ? workingFolder_ : logFolder_;
+    QDir().mkpath(folder);
+    logFile_ = QDir(folder).filePath(ExecutableFileName(executableName_) + QLatin1Char('.')
+                                     + QString::number(NextLogNumber()) + QStringLiteral(".log"));
+    QFile::remove(logFile_); // one of an earlier editor's
+    const OwnedStart started = StartOwnedProgram(program, arguments_, workingFolder_, logFile_);
     if (started.result == StartResult::Started) {
         pid_ = started.pid;
         state_ = ToolJobState::Running;
+    } else {
+        failureCause_ = QString::fromUtf16(kToolNotStartedCause) + program;
+        QFile::remove(logFile_);
+        logFile_.clear();
     }
     return started.result;
 }
@@ -73,17 +106,21 @@ bool ToolJob::Running()
 {
     if (state_ != ToolJobState::Running)
         return false;
-    int status = 0;
-    pid_t collected = 0;
-    do {
-        collected = ::waitpid(pid_, &status, WNOHANG);
-    } while (collected < 0 && errno == EINTR);
-    if (collected == 0)
+    bool lost = false;
+    if (!HasEnded(pid_, lost))
         return true;
-    if (collected == pid_)
-        Collect(status);
-    else
+    if (lost) {
         state_ = ToolJobState::Signalled; // collected elsewhere: its status is lost, so no success
+        Finish();
+        return false;
+    }
+    // What the tool left running in its group (a child it did not wait for) must not go on
+    // writing to a result that is about to be judged.
+    ::kill(-pid_, SIGKILL);
+    int status = 0;
+    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    Collect(status);
     return false;
 }
 
@@ -95,6 +132,18 @@ void ToolJob::Collect(int status)
     } else {
         state_ = ToolJobState::Signalled;
     }
+    Finish();
+}
+
+void ToolJob::Finish()
+{
+    if (!Succeeded()) {
+        failureCause_ = CauseFromToolLog(Tail(logFile_));
+        if (failureCause_.isEmpty() && state_ == ToolJobState::Signalled)
+            failureCause_ = QString::fromUtf16(kToolKilledCause);
+    }
+    QFile::remove(logFile_);
+    logFile_.clear();
 }
 
 void ToolJob::End(ToolJobEnd reason)
@@ -109,6 +158,8 @@ void ToolJob::End(ToolJobEnd reason)
         std::this_thread::sleep_for(kCollectPoll);
     state_ = ToolJobState::Ended;
     endReason_ = reason;
+    // A job the run ended has no words of its own: it was stopped, or it hung.
+    failureCause_ = reason == ToolJobEnd::Hang ? QString::fromUtf16(kToolHungCause) : QString();
 }
 
 } // namespace vantrel

@@ -1,8 +1,9 @@
 #pragma once
 // One outside tool job ("DuzEdeda.exe", "JpgToAvi.exe") as the run that started it owns it: its
 // argument list, its child process (leading its own process group, so that ending the job ends
-// whatever the tool started), its exit status and its log file. Only the job's own pid is ever
-// waited for or ended; processes of the same name elsewhere on the machine are none of its business.
+// whatever the tool started, and ending with the editor), its own log, its exit status and, when
+// it failed, why. Only the job's own pid is ever waited for or ended; processes of the same name
+// elsewhere on the machine are none of its business.
 
 #include <QString>
 #include <QStringList>
@@ -25,7 +26,9 @@ enum class ToolJobEnd { Stop, Hang, RunEnd };
 
 class ToolJob {
 public:
-    ToolJob(QString executableName, QStringList arguments, QString workingFolder);
+    // The job's log is written in `logFolder` ("" for the working folder) under a name of its
+    // own ("DuzEdeda.7.log"), made when the job starts.
+    ToolJob(QString executableName, QStringList arguments, QString workingFolder, QString logFolder = QString());
     ~ToolJob();
     ToolJob(ToolJob&& other) noexcept;
     ToolJob& operator=(ToolJob&&) = delete;
@@ -33,14 +36,15 @@ public:
     ToolJob& operator=(const ToolJob&) = delete;
 
     // Starts the tool found in the working folder under the file of its logical name
-    // ("DuzEdeda.exe" -> workingFolder/DuzEdeda), hidden, with its output appended to its log.
+    // ("DuzEdeda.exe" -> workingFolder/DuzEdeda), hidden, with its output written to its log.
     // Returns the platform's start result (42 when started).
     int Start();
     // Marks the job as one the run did not start because it had been stopped.
     void Refuse() { state_ = ToolJobState::Refused; }
 
-    // Whether the child still runs; the moment it has ended it is collected and its exit
-    // status kept.
+    // Whether the tool still runs. The moment it has ended, whatever it left running in its
+    // process group is ended too (nothing of a finished job may go on writing), the child is
+    // collected, its exit status and failure cause kept and its log removed.
     bool Running();
     // Ends the job's process group at once and collects the child.
     void End(ToolJobEnd reason);
@@ -53,22 +57,28 @@ public:
     pid_t Pid() const { return pid_; }
     const QString& ExecutableName() const { return executableName_; }
     const QStringList& Arguments() const { return arguments_; }
-    QString LogFile() const;
+    // "" before the start and once the job is over.
+    const QString& LogFile() const { return logFile_; }
+    // Why the job failed, in the words the status bar shows (services/tool_report.h): the tool's
+    // own report, that it stopped responding and was ended, or that it could not start. "" for a
+    // job that succeeded, still runs, was refused or was ended by a stop or the run end.
+    const QString& FailureCause() const { return failureCause_; }
 
 private:
     void Collect(int status);
+    // The job is over: its cause is read from its log, then the log goes.
+    void Finish();
 
     QString executableName_;
     QStringList arguments_;
     QString workingFolder_;
+    QString logFolder_;
+    QString logFile_;
     ToolJobState state_ = ToolJobState::NotStarted;
     ToolJobEnd endReason_ = ToolJobEnd::RunEnd;
     pid_t pid_ = 0;
     int exitCode_ = -1;
+    QString failureCause_;
 };
-
-// The log file of a tool's output: "<file>.log" in the working folder (DuzEdeda.log), so that
-// a failed job can be looked into. It starts anew once it passes 4 MiB.
-QString ToolLogFile(const QString& executableName, const QString& workingFolder);
 
 } // namespace vantrel

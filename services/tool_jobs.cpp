@@ -4,9 +4,11 @@
 #include "platform/proc_files.h"
 #include "platform/program_start.h"
 
+#include <QDir>
 #include <QtGlobal>
 
 #include <algorithm>
+#include <set>
 
 namespace vantrel {
 
@@ -16,6 +18,13 @@ constexpr std::chrono::seconds kDefaultHangTime{60};
 // Once a second is plenty for a guard that counts in seconds.
 constexpr std::chrono::seconds kHangCheckInterval{1};
 constexpr int kRefused = 0;
+
+// The groups that exist, for the editor's closing (one thread: no lock).
+std::set<ToolJobGroup*>& LiveGroups()
+{
+    static std::set<ToolJobGroup*> groups;
+    return groups;
+}
 
 std::chrono::milliseconds HangTimeFromEnvironment()
 {
@@ -33,20 +42,38 @@ ToolJobGroup::ToolJobGroup() : ToolJobGroup(std::function<bool()>()) {}
 ToolJobGroup::ToolJobGroup(std::function<bool()> stopRequested)
     : stopRequested_(std::move(stopRequested)), hangTime_(HangTimeFromEnvironment())
 {
+    LiveGroups().insert(this);
 }
 
 ToolJobGroup::~ToolJobGroup()
 {
+    LiveGroups().erase(this);
     EndRunningJobs(ToolJobEnd::RunEnd);
+    jobs_.clear(); // each job removes its log
+    if (!logFolder_.isEmpty())
+        QDir().rmdir(logFolder_); // only when empty: another run's logs may share it
 }
 
-ToolJobGroup::ToolJobGroup(ToolJobGroup&&) noexcept = default;
+ToolJobGroup::ToolJobGroup(ToolJobGroup&& other) noexcept
+    : stopRequested_(std::move(other.stopRequested_)), logFolder_(std::move(other.logFolder_)),
+      jobs_(std::move(other.jobs_)), activity_(std::move(other.activity_)), excused_(std::move(other.excused_)),
+      hangTime_(other.hangTime_), lastHangCheck_(other.lastHangCheck_)
+{
+    LiveGroups().insert(this);
+}
+
+void ToolJobGroup::EndEveryRunningJob()
+{
+    for (ToolJobGroup* group : LiveGroups())
+        group->EndRunningJobs(ToolJobEnd::RunEnd);
+}
 
 ToolJobGroup& ToolJobGroup::operator=(ToolJobGroup&& other) noexcept
 {
     if (this != &other) {
         EndRunningJobs(ToolJobEnd::RunEnd);
         stopRequested_ = std::move(other.stopRequested_);
+        logFolder_ = std::move(other.logFolder_);
         jobs_ = std::move(other.jobs_);
         activity_ = std::move(other.activity_);
         excused_ = std::move(other.excused_);
@@ -59,7 +86,7 @@ ToolJobGroup& ToolJobGroup::operator=(ToolJobGroup&& other) noexcept
 int ToolJobGroup::StartToolJob(const QString& executableName, const QStringList& arguments,
                                const QString& workingFolder)
 {
-    ToolJob& job = jobs_.emplace_back(executableName, arguments, workingFolder);
+    ToolJob& job = jobs_.emplace_back(executableName, arguments, workingFolder, logFolder_);
     activity_.push_back({{}, std::chrono::steady_clock::now()});
     excused_.push_back(false);
     if (stopRequested_ && stopRequested_()) {
@@ -141,6 +168,16 @@ bool ToolJobGroup::HangEndedSince(ToolJobMark mark) const
                        [](const ToolJob& job) {
                            return job.State() == ToolJobState::Ended && job.EndReason() == ToolJobEnd::Hang;
                        });
+}
+
+QString ToolJobGroup::FailureCauseSince(ToolJobMark mark)
+{
+    for (std::size_t i = mark; i < jobs_.size(); ++i) {
+        jobs_[i].Running();
+        if (!excused_[i] && !jobs_[i].Succeeded())
+            return jobs_[i].FailureCause();
+    }
+    return QString();
 }
 
 // A job that neither uses the processor nor writes anything (a tool blocked on input that never

@@ -40,6 +40,9 @@ public:
     ToolJobGroup& operator=(const ToolJobGroup&) = delete;
 
     void SetStopTest(std::function<bool()> stopRequested) { stopRequested_ = std::move(stopRequested); }
+    // Where the jobs started from now on write their logs (the run's work files); "" (the
+    // default): each job's working folder.
+    void SetLogFolder(const QString& folder) { logFolder_ = folder; }
 
     // Starts the tool found in the working folder under the file of its logical name
     // ("DuzEdeda.exe" -> workingFolder/DuzEdeda), hidden, with the working folder as current
@@ -75,12 +78,19 @@ public:
     bool CutShortByStopSince(ToolJobMark mark) const;
     // Whether the hang guard ended a job after the mark.
     bool HangEndedSince(ToolJobMark mark) const;
+    // The failure cause of the first job after the mark that did not succeed and is not excused
+    // (ToolJob::FailureCause); later jobs mostly fail for want of what it should have made.
+    // "" when there is none or it had nothing to say.
+    QString FailureCauseSince(ToolJobMark mark);
+
+    // Ends the running jobs of every group that exists: the editor is closing in the middle of
+    // a run, and no tool may outlive it or write on into what the closing removes.
+    static void EndEveryRunningJob();
 
     // The jobs in the order they were started.
     const std::vector<ToolJob>& Jobs() const { return jobs_; }
 
     // A job that has used no processor time and written nothing for this long is ended.
-    std::chrono::milliseconds HangTime() const { return hangTime_; }
     void SetHangTime(std::chrono::milliseconds time) { hangTime_ = time; }
 
 private:
@@ -92,6 +102,7 @@ private:
     void GuardAgainstHangs();
 
     std::function<bool()> stopRequested_;
+    QString logFolder_;
     std::vector<ToolJob> jobs_;
     std::vector<Activity> activity_; // one per job
     std::vector<bool> excused_;      // one per job

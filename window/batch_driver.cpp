@@ -10,6 +10,7 @@
 #include "runs/direct/random_series_run.h"
 #include "runs/failure_cause.h"
 #include "runs/frame/frame_edit.h"
+#include "runs/scratch_folder.h"
 #include "window/batch_dispatch.h"
 #include "window/capture_edit_options.h"
 #include "window/form1.h"
@@ -121,6 +122,7 @@ void MarkRowsNotProcessed(WindowRunHost& host, const EditOptions& options)
 void RunChosen(Form1& form, RunKind kind, EditOptions& options)
 {
     WindowRunHost host(form);
+    const ScratchInUse scratch(host.ScratchDriveRoot()); // removed if the editor closes mid-run
     switch (kind) {
     case RunKind::RandomSeries:
         RunSeries(form, host, options);

@@ -8,8 +8,10 @@
 #include "platform/process_list.h"
 #include "platform/termination_signals.h"
 #include "runs/direct/media_tool.h"
+#include "runs/scratch_folder.h"
 #include "services/font_family.h"
 #include "services/imaging.h"
+#include "services/tool_jobs.h"
 #include "window/form1.h"
 #include "window/form1_list_items.h"
 #include "window/position_lists.h"
@@ -176,6 +178,10 @@ void ClosingSequence()
 {
     EditorLifecycle& lifecycle = AppLifecycle();
     lifecycle.ImageLibraryShutDown();
+    // A run may be going on: its tools end first, so that none writes on into the work files
+    // that go next.
+    ToolJobGroup::EndEveryRunningJob();
+    DeleteScratchInUse();
     for (const QString& helper : {kMediaTool, kFrameTool, kRestarter})
         lifecycle.KillProcessByName(helper);
     lifecycle.EndEditor();

@@ -26,6 +26,7 @@ public:
     MergeRun(RunHost& host, const EditOptions& options, bool fast)
         : host_(host), options_(options), fast_(fast), outputNames_(RunInputFiles(host, options))
     {
+        jobs_.SetLogFolder(ScratchLogFolder(host.ScratchDriveRoot()));
     }
 
     void Run()
@@ -78,7 +79,8 @@ private:
         }
         if (!cause.isEmpty()) {
             // The file system's cause, where it shows one, tells the user more.
-            if (const QString shown = FailureCause(sources, output.FinalPath(), {host_.ScratchDriveRoot()});
+            if (const QString shown = FailureCause(sources, output.FinalPath(), {host_.ScratchDriveRoot()},
+                                                     jobs_.FailureCauseSince(groupJobs));
                 !shown.isEmpty())
                 cause = shown;
         } else {

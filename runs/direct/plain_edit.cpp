@@ -1,6 +1,7 @@
 #include "runs/direct/plain_edit.h"
 
 #include "platform/numbers.h"
+#include "platform/steady_moment.h"
 #include "runs/direct/media_tool.h"
 #include "runs/direct/plain_commands.h"
 #include "runs/direct/plain_output_paths.h"
@@ -19,7 +20,6 @@
 #include "services/media_report.h"
 #include "services/tool_jobs.h"
 
-#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -51,6 +51,7 @@ public:
         : host_(host), options_(options), outputNames_(RunInputFiles(host, options)),
           passes_(host, jobs_, options, outputNames_, compression_, PassHooks())
     {
+        jobs_.SetLogFolder(ScratchLogFolder(host.ScratchDriveRoot()));
     }
 
     void Run()
@@ -92,7 +93,7 @@ private:
         row_ = row;
         KeepNumber(host_.Cell(row, kColumnWidth), width_);
         KeepNumber(host_.Cell(row, kColumnHeight), height_);
-        rowStart_ = QDateTime::currentDateTime();
+        rowStart_ = SteadyMoment::Now();
         rowJobs_ = jobs_.Mark();
         RecreateScratchFolder(host_.ScratchDriveRoot(), QStringLiteral("Images"));
         sourcePath_ = host_.Cell(row, kColumnFolder) + QLatin1Char('/') + host_.Cell(row, kColumnName)
@@ -289,7 +290,8 @@ private:
     {
         host_.SetRowStatus(row_, FailedText(bytes, ElapsedSeconds()));
         const QString cause = fileSystemFirst ? FailureCause({sourcePath_}, result_.FinalPath(),
-                                                             {host_.ScratchDriveRoot(), host_.AppDataDir()})
+                                                             {host_.ScratchDriveRoot(), host_.AppDataDir()},
+                                                             jobs_.FailureCauseSince(rowJobs_))
                                               : QString();
         failures_.Note(host_, RowLabel(row_), cause.isEmpty() ? verdictCause : cause);
         result_.Discard();
@@ -320,7 +322,7 @@ private:
         host_.SetProgress(0);
     }
 
-    std::int64_t ElapsedSeconds() const { return rowStart_.secsTo(QDateTime::currentDateTime()); }
+    std::int64_t ElapsedSeconds() const { return rowStart_.SecondsUntilNow(); }
 
     RunHost& host_;
     const EditOptions& options_;
@@ -339,7 +341,7 @@ private:
     // Values of the current row; size, duration and frame rate keep the previous row's value
     // when the current row's cannot be read.
     int row_ = 0;
-    QDateTime rowStart_;
+    SteadyMoment rowStart_ = SteadyMoment::Now();
     ToolJobMark rowJobs_ = 0; // the jobs of the current row come after this mark
     QString sourcePath_;
     ResultFile result_;  // the row's result until it has its final name

@@ -32,6 +32,7 @@ public:
           row_(host.CurrentRow()), jobs_([&host] { return host.StopRequested(); }),
           outputNames_(RunInputFiles(host, options) << sourcePath)
     {
+        jobs_.SetLogFolder(ScratchLogFolder(host.ScratchDriveRoot()));
     }
 
     SeriesOutcome Run(const QString& outputFolder, const QString& baseName, int count)

@@ -154,7 +154,7 @@ private:
         if (!WritePictureBytes(framePath, drawn.jpeg) || !WritePictureBytes(nextPath, drawn.jpeg))
             CopyFrameOver(framePath, nextPath);
 
-        const std::int64_t elapsed = item_.itemStart.secsTo(QDateTime::currentDateTime());
+        const std::int64_t elapsed = item_.itemStart.SecondsUntilNow();
         host_.SetRowStatus(item_.row, ComposingCellText(frame + 1, item_.frameCount, elapsed));
         host_.SetStatusText(ComposingPanelText(frame + 1, item_.frameCount, item_.item));
         host_.PumpMessages();

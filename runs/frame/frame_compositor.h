@@ -15,7 +15,7 @@
 #include "services/imaging.h"
 
 #include <QColor>
-#include <QDateTime>
+#include "platform/steady_moment.h"
 #include <QFont>
 #include <QPoint>
 #include <QRect>
@@ -63,7 +63,7 @@ struct CompositorItem {
     bool highQuality = false;      // ChHigh: frames always go through the BMP work file
     int row = 0;
     ItemPosition item;
-    QDateTime itemStart;
+    SteadyMoment itemStart = SteadyMoment::Now();
 };
 
 // The compositor's switches taken from the run settings; geometry, font and status are the

@@ -13,7 +13,7 @@
 #include "services/imaging.h"
 #include "services/tool_jobs.h"
 
-#include <QDateTime>
+#include "platform/steady_moment.h"
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -56,7 +56,7 @@ struct FrameRunValues {
 // The values of the current item (one grid row); every item starts from a fresh record.
 struct FrameItem {
     int row = 0;
-    QDateTime startTime;     // taken again once the crop and trim stages are over
+    SteadyMoment startTime = SteadyMoment::Now();     // taken again once the crop and trim stages are over
     double duration = 0;     // seconds, grid column 5
     std::int64_t frameCount = 0; // duration x 25 rounded; the time trim replaces it
     QString sourcePath;      // folder/name.extension
@@ -113,7 +113,7 @@ inline constexpr int kFramesPerSecond = 25;
 // Whole seconds since the item's start time, for the elapsed-time texts.
 inline std::int64_t ItemElapsedSeconds(const FrameItem& item)
 {
-    return item.startTime.secsTo(QDateTime::currentDateTime());
+    return item.startTime.SecondsUntilNow();
 }
 
 // What every stage receives.

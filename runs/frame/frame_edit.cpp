@@ -172,7 +172,7 @@ bool StartFrameItem(FrameContext& context, int row)
     host.SetRowStatus(row, kScratchCleaningCellText);
     if (RecreateScratchFolder(root, QStringLiteral("Images")).isEmpty())
         MakeSureDirectoryPathExists(ScratchPath(root, QStringLiteral("Images/")));
-    item.startTime = QDateTime::currentDateTime();
+    item.startTime = SteadyMoment::Now();
     host.SelectRow(row);
     host.SetTopRow(row - kRowsAboveSelection);
 
@@ -198,7 +198,7 @@ bool StartFrameItem(FrameContext& context, int row)
 
 StageOutcome RestartItemClockStage(FrameContext& context)
 {
-    context.item.startTime = QDateTime::currentDateTime();
+    context.item.startTime = SteadyMoment::Now();
     return StageOutcome::Continue;
 }
 
@@ -212,6 +212,7 @@ void RunFrameEdit(RunHost& host, EditOptions& options)
     }
     FrameContext context{host, runOptions, {}, {}};
     context.run.jobs.SetStopTest([&host] { return host.StopRequested(); });
+    context.run.jobs.SetLogFolder(ScratchLogFolder(host.ScratchDriveRoot()));
     if (!StartFrameRun(context))
         return;
     for (int row = context.run.firstRow; row <= context.run.lastRow; ++row) {

@@ -157,7 +157,8 @@ StageOutcome ItemEndStage(FrameContext& context)
     // A refused output's cause is the file system's where it shows one, else the verdict's.
     QString cause = !item.causeCertain && host.Cell(item.row, kColumnStatus).startsWith(QStringLiteral("失败"))
                         ? FailureCause({item.sourcePath}, item.result.FinalPath(),
-                                       {host.ScratchDriveRoot(), host.AppDataDir()})
+                                       {host.ScratchDriveRoot(), host.AppDataDir()},
+                                       context.run.jobs.FailureCauseSince(item.jobsMark))
                         : QString();
     if (cause.isEmpty() && !host.StopRequested())
         cause = item.failureCause;

@@ -23,7 +23,7 @@ void WaitForMediaTool(RunHost& host, ToolJobGroup& jobs, ToolHangGuard& guard, c
         host.PumpMessages();
         if (!item.watchedFile.isEmpty())
             megabytes = MeasuredMegabytes(item.watchedFile, megabytes);
-        const std::int64_t elapsed = item.itemStart.secsTo(QDateTime::currentDateTime());
+        const std::int64_t elapsed = item.itemStart.SecondsUntilNow();
         host.SetRowStatus(item.row, cellText(megabytes, elapsed));
         host.SetStatusText(panelText(megabytes, elapsed));
         guard.ClearHangingTool(jobs);

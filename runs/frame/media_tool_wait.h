@@ -4,7 +4,7 @@
 // own (besides the group's own hang guard), and honours the stop button by ending the run's
 // running jobs and leaving.
 
-#include <QDateTime>
+#include "platform/steady_moment.h"
 #include <QString>
 
 #include <cstdint>
@@ -34,7 +34,7 @@ using ToolWaitText = std::function<QString(double megabytes, std::int64_t elapse
 
 struct ToolWaitItem {
     int row = 0;
-    QDateTime itemStart;
+    SteadyMoment itemStart;
     QString watchedFile; // empty: no size is measured
 };
 

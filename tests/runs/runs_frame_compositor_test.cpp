@@ -77,7 +77,7 @@ protected:
         item.textColour = Qt::white;
         item.row = 1;
         item.item = {2, 3};
-        item.itemStart = QDateTime::currentDateTime();
+        item.itemStart = SteadyMoment::Now();
     }
 
     QString Path(const QString& relative) const { return dir_.path() + QLatin1Char('/') + relative; }

@@ -280,7 +280,7 @@ TEST_F(FrameFinishTest, GuardedWaitAsksTheGuardEveryPassAndKeepsTheLastSize)
     ASSERT_EQ(jobs.StartToolJob(kMediaTool, {Path("out/watched.mp4")}, Path("program")), 42);
     CountingGuard guard;
     QStringList cells;
-    WaitForMediaTool(host, jobs, guard, {1, QDateTime::currentDateTime(), Path("out/watched.mp4")},
+    WaitForMediaTool(host, jobs, guard, {1, SteadyMoment::Now(), Path("out/watched.mp4")},
                      [&cells](double megabytes, std::int64_t) {
                          cells << QString::number(megabytes);
                          return QStringLiteral("cell");

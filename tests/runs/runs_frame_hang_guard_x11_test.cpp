@@ -39,7 +39,7 @@ protected:
         QElapsedTimer clock;
         clock.start();
         const auto text = [](double, std::int64_t) { return QStringLiteral("视频编辑中..."); };
-        WaitForMediaTool(host, jobs_, *guard_, {1, QDateTime::currentDateTime(), QString()}, text, text);
+        WaitForMediaTool(host, jobs_, *guard_, {1, SteadyMoment::Now(), QString()}, text, text);
         return clock.elapsed();
     }
 
@@ -89,7 +89,7 @@ TEST_F(HangGuardTest, WindowOfAProgramOutsideTheRunIsLeftAlone)
     ASSERT_TRUE(QFile::link(QStringLiteral("/bin/sleep"), dir_.filePath("DuzEdeda")));
     jobs_.StartToolJob(kMediaTool, {"3"}, dir_.path());
     const auto text = [](double, std::int64_t) { return QString(); };
-    WaitForMediaTool(host, jobs_, *guard_, {1, QDateTime::currentDateTime(), QString()}, text, text);
+    WaitForMediaTool(host, jobs_, *guard_, {1, SteadyMoment::Now(), QString()}, text, text);
 
     EXPECT_TRUE(jobs_.AllSucceededSince(0)); // the sleeper ran to its end
     EXPECT_EQ(::waitpid(outsider.pid, nullptr, WNOHANG), 0); // the outsider still runs

@@ -10,6 +10,7 @@
 #include "runs/direct/random_series_run.h"
 #include "runs/frame/frame_edit.h"
 #include "services/tool_jobs.h"
+#include "services/tool_report.h"
 #include "support/fault_tool.h"
 #include "support/media_fixtures.h"
 #include "support/qt_printers.h"
@@ -21,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -150,6 +152,10 @@ TEST_P(EveryRunKind, HungToolIsEndedAndFailsTheRow)
     EXPECT_LT(clock.elapsed(), 60000); // ended, not waited for: each hung job costs a few seconds
     EXPECT_FALSE(SaysOk(end.status)) << end.status.toStdString();
     EXPECT_FALSE(end.resultMade);
+    // The status bar says why (the series' closing text is the window's).
+    if (std::string(GetParam().name) != "series") {
+        EXPECT_TRUE(host.statusText.endsWith(QString::fromUtf16(kToolHungCause))) << host.statusText.toStdString();
+    }
 }
 
 // A process of the tool's name outside the run neither holds the run's waits nor is ended.
@@ -179,6 +185,21 @@ TEST_F(ToolFaultsTest, MergeEndsWhenItsToolHangsAndIgnoresANamesake)
     Merge();
     qunsetenv(kToolHangSecondsVariable);
     EXPECT_TRUE(namesake.Running());
+}
+
+// A process the tool left behind in its process group (it empties the output 1.5 s after the
+// tool's end) is ended with the job: the accepted result stays whole.
+TEST_F(ToolFaultsTest, WhatAToolLeavesBehindEndsWithItsJob)
+{
+    ASSERT_TRUE(InstallFaultTool(Path("program"), "linger"));
+    const RunEnd end = Plain();
+    EXPECT_TRUE(SaysOk(end.status)) << end.status.toStdString();
+    QThread::msleep(2500);
+    const QStringList results = QDir(Path("out")).entryList({"*.mp4"}, QDir::Files);
+    ASSERT_EQ(results.size(), 1) << results.join(' ').toStdString();
+    const ProbedMedia media = ProbeMedia(Path("out/") + results.first());
+    EXPECT_TRUE(media.hasVideo() && media.hasAudio());
+    EXPECT_NEAR(media.duration, 5.5, 0.5);
 }
 
 // A stop in the frame run ends the run's own job only, and the item is not reported done.

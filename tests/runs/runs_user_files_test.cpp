@@ -15,6 +15,8 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <climits>
 #include <functional>
 #include <iostream>
 #include <vector>
@@ -178,6 +180,15 @@ TEST(UserFilesTest, AFailedRowSaysWhyInTheStatusBar)
              return b.AddClip("in", name, "ts", 2, false);
          },
          "文件名过长（256字节，文件系统上限255字节）："},
+        {"output path longer than the system allows",
+         [](RunBench& b) {
+             QString folder = b.Path("out/");
+             while (QFile::encodeName(folder).size() < PATH_MAX)
+                 folder += QString(200, QLatin1Char('d')) + QLatin1Char('/');
+             b.options.LOutDir = folder;
+             return true;
+         },
+         "文件名过长（"},
         {"source gone, with a time cut",
          [](RunBench& b) {
              b.options.ChCutTime = kTicked;

@@ -123,12 +123,17 @@ TEST_F(ToolJobs, EveryJobKeepsHowItEnded)
         EXPECT_EQ(jobs.AllSucceededSince(mark), c.succeeded) << c.argument.toStdString();
     }
     EXPECT_FALSE(jobs.AllSucceededSince(0));
+    EXPECT_EQ(jobs.FailureCauseSince(0), "媒体工具报告：args: fail in put.mp4"); // the first failure
     jobs.Excuse(1);
     jobs.Excuse(2);
     EXPECT_TRUE(jobs.AllSucceededSince(0));
-    // The tool's output goes to its log beside it.
-    EXPECT_EQ(jobs.Jobs().at(0).LogFile(), dir.filePath("Job.log"));
-    EXPECT_TRUE(Read("Job.log").startsWith("args: ok in put.mp4\nargs: fail in put.mp4"));
+    // Each job writes its own log, and a failed job's last words are its cause; no log stays
+    // once the jobs are over.
+    EXPECT_EQ(jobs.Jobs().at(0).FailureCause(), "");
+    EXPECT_EQ(jobs.Jobs().at(1).FailureCause(), "媒体工具报告：args: fail in put.mp4");
+    EXPECT_EQ(jobs.FailureCauseSince(0), ""); // both failures are excused
+    EXPECT_EQ(jobs.Jobs().at(2).FailureCause(), "媒体工具报告：args: killed in put.mp4");
+    EXPECT_TRUE(QDir(dir.path()).entryList({"*.log"}).isEmpty());
 
     // A tool that cannot start ends the wait at once and is no success.
     QFile::remove(dir.filePath(file));

@@ -3,9 +3,7 @@
 #include "support/short_pauses.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QProcessEnvironment>
-#include <QTemporaryDir>
 
 namespace vantrel::test {
 
@@ -14,14 +12,12 @@ QString Cmd(std::initializer_list<QString> fields)
     return QStringList(fields).join(u'\t');
 }
 
-ScenarioResult RunScenario(const QStringList& commands, const ScenarioFolders& folders,
-                           int timeoutMs)
+StartedScenario::StartedScenario(const QStringList& commands, const ScenarioFolders& folders,
+                                 const QStringList& extraArguments)
 {
-    ScenarioResult result;
-    QTemporaryDir dir;
-    QFile script(dir.filePath(QStringLiteral("scenario.txt")));
-    if (!dir.isValid() || !script.open(QIODevice::WriteOnly))
-        return result;
+    QFile script(dir_.filePath(QStringLiteral("scenario.txt")));
+    if (!dir_.isValid() || !script.open(QIODevice::WriteOnly))
+        return;
     script.write(commands.join(u'\n').toUtf8() + '\n');
     script.close();
 
@@ -33,29 +29,49 @@ ScenarioResult RunScenario(const QStringList& commands, const ScenarioFolders& f
     // The window's start-up picks the scratch drive and makes the data folder: without folders
     // of the test's own, both stay inside this run's temporary folder.
     arguments << QStringLiteral("--scratch-root")
-              << (folders.scratchRoot.isEmpty() ? dir.path() + u'/' : folders.scratchRoot);
-    arguments << script.fileName();
+              << (folders.scratchRoot.isEmpty() ? dir_.path() + u'/' : folders.scratchRoot);
+    arguments << extraArguments << script.fileName();
 
-    QProcess driver;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("programdata"), dir.path());
+    environment.insert(QStringLiteral("programdata"), dir_.path());
     // Scenarios run whole batches: they sit through the runs' pauses in short form, unless the
     // test chose a pause scale itself.
     if (!environment.contains(QString::fromLatin1(kPauseScaleVariable)))
         environment.insert(QString::fromLatin1(kPauseScaleVariable), QString::fromLatin1(kShortPauseScale));
-    driver.setProcessEnvironment(environment);
-    driver.start(QStringLiteral(VANTREL_SCENARIO_PROGRAM), arguments);
-    if (!driver.waitForFinished(timeoutMs)) {
-        driver.kill();
-        driver.waitForFinished();
+    driver_.setProcessEnvironment(environment);
+    driver_.start(QStringLiteral(VANTREL_SCENARIO_PROGRAM), arguments);
+    started_ = driver_.waitForStarted();
+}
+
+StartedScenario::~StartedScenario()
+{
+    if (driver_.state() != QProcess::NotRunning) {
+        driver_.kill();
+        driver_.waitForFinished();
+    }
+}
+
+ScenarioResult StartedScenario::Finish(int timeoutMs)
+{
+    ScenarioResult result;
+    if (!started_)
+        return result;
+    if (!driver_.waitForFinished(timeoutMs)) {
+        driver_.kill();
+        driver_.waitForFinished();
         return result;
     }
-    if (driver.exitStatus() == QProcess::NormalExit)
-        result.exitCode = driver.exitCode();
-    result.lines = QString::fromUtf8(driver.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    result.errors = QString::fromUtf8(driver.readAllStandardError());
+    if (driver_.exitStatus() == QProcess::NormalExit)
+        result.exitCode = driver_.exitCode();
+    result.lines = QString::fromUtf8(driver_.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    result.errors = QString::fromUtf8(driver_.readAllStandardError());
     return result;
+}
+
+ScenarioResult RunScenario(const QStringList& commands, const ScenarioFolders& folders, int timeoutMs)
+{
+    return StartedScenario(commands, folders).Finish(timeoutMs);
 }
 
 QStringList LinesOf(const ScenarioResult& result, const QString& kind)

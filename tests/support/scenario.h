@@ -3,8 +3,10 @@
 // so that window tests are tables of scenarios. Output lines are TAB-separated fields; a field's
 // own backslash, TAB, CR and LF are printed as \\, \t, \r and \n.
 
+#include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <initializer_list>
 
 namespace vantrel::test {
@@ -23,6 +25,28 @@ struct ScenarioResult {
 
 // One command line from its fields: Cmd({"set", "ChCutTime", "1"}) -> "set\tChCutTime\t1".
 QString Cmd(std::initializer_list<QString> fields);
+
+// The driver started offscreen on the commands and left running, for tests that end it from
+// outside. `extraArguments` go before the scenario file ("--as-editor").
+class StartedScenario {
+public:
+    StartedScenario(const QStringList& commands, const ScenarioFolders& folders = {},
+                    const QStringList& extraArguments = {});
+    ~StartedScenario();
+    StartedScenario(const StartedScenario&) = delete;
+    StartedScenario& operator=(const StartedScenario&) = delete;
+
+    bool Started() const { return started_; }
+    QProcess& Driver() { return driver_; }
+    // Waits for the driver's end; the result of a driver that does not end in time is killed
+    // and keeps exit code -1.
+    ScenarioResult Finish(int timeoutMs = 60000);
+
+private:
+    QTemporaryDir dir_;
+    QProcess driver_;
+    bool started_ = false;
+};
 
 // Writes the commands into a temporary scenario file and runs the driver on it offscreen.
 ScenarioResult RunScenario(const QStringList& commands, const ScenarioFolders& folders = {},

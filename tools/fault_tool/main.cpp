@@ -11,6 +11,8 @@
 //                       shrink   runs FFmpeg, then scales its output's picture to 160x96 and exits 0
 //                       shorten  runs FFmpeg, then cuts its output to its first three quarters
 //                                and exits 0
+//                       linger   runs FFmpeg and exits with its status, but leaves a process
+//                                behind that empties the output 1.5 s later
 //   VANTREL_FAULT_WHEN  only a call with an argument containing this text is faulty (unset or
 //                       empty: every call)
 //   VANTREL_FAULT_FFMPEG the real tool (default: "ffmpeg" on the PATH)
@@ -22,6 +24,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -50,6 +53,15 @@ std::string RealTool()
 {
     const std::string tool = Setting("VANTREL_FAULT_FFMPEG");
     return tool.empty() ? "ffmpeg" : tool;
+}
+
+// A call that is not faulty is the real tool itself, as one process.
+[[noreturn]] void BecomeRealTool(char** argv)
+{
+    std::string tool = RealTool();
+    argv[0] = tool.data();
+    ::execvp(tool.c_str(), argv);
+    _exit(127);
 }
 
 int RunProgram(const std::string& program, char** argv)
@@ -136,6 +148,18 @@ void CutToHalf(const char* path)
         (void)!::truncate(path, info.st_size / 2);
 }
 
+// A process of the tool's that outlives it, in its process group, and harms its output later
+// (through the open file, wherever it has been moved to by then).
+void LeaveBehind(const char* path)
+{
+    const int output = ::open(path, O_WRONLY);
+    if (output < 0 || ::fork() != 0)
+        return;
+    ::usleep(1500 * 1000);
+    (void)!::ftruncate(output, 0);
+    _exit(0);
+}
+
 [[noreturn]] void Hang()
 {
     int ends[2];
@@ -155,11 +179,17 @@ int main(int argc, char** argv)
     const std::string fault = Setting("VANTREL_FAULT");
     const char* output = argc > 1 ? argv[argc - 1] : nullptr;
     if (fault.empty() || !IsFaultyCall(argc, argv))
-        return RunRealTool(argv);
+        BecomeRealTool(argv);
     if ((fault == "garbage" || fault == "stall") && output)
         WriteGarbage(output);
     if (fault == "hang" || fault == "stall")
         Hang();
+    if (fault == "linger") {
+        const int status = RunRealTool(argv);
+        if (output)
+            LeaveBehind(output);
+        return status;
+    }
     if (fault == "half") {
         const int status = RunRealTool(argv);
         if (output)

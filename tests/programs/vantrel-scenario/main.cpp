@@ -2,7 +2,10 @@
 // arguments separated by one TAB, "#" lines are comments. It prints, one line each and as they
 // happen, the message boxes, dialogs and beeps of the window and what get and dump report.
 //
-//   vantrel-scenario [--program-dir DIR] [--data-dir DIR] [--scratch-root DIR] SCENARIO
+//   vantrel-scenario [--program-dir DIR] [--data-dir DIR] [--scratch-root DIR] [--as-editor] SCENARIO
+//
+// --as-editor: the driver ends as the editor does: a termination signal runs the closing
+// sequence, and the closing sequence ends the process (nothing is ended by name all the same).
 //
 // Commands: set NAME VALUE · click NAME · select NAME I... · mouseup NAME left|right|middle ·
 // dblclick NAME [PANEL] · keyup NAME KEYCODE · type NAME TEXT · leave NAME ·
@@ -20,6 +23,9 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFile>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -40,6 +46,15 @@ public:
     void EndEditor() override {}
 };
 
+class EndingLifecycle : public QuietLifecycle {
+public:
+    void EndEditor() override
+    {
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -52,7 +67,9 @@ int main(int argc, char** argv)
                                      QStringLiteral("dir"));
     const QCommandLineOption scratchRoot(QStringLiteral("scratch-root"),
                                          QStringLiteral("ScratchDriveRoot."), QStringLiteral("dir"));
-    parser.addOptions({programDir, dataDir, scratchRoot});
+    const QCommandLineOption asEditor(QStringLiteral("as-editor"),
+                                      QStringLiteral("End as the editor does (signals, closing)."));
+    parser.addOptions({programDir, dataDir, scratchRoot, asEditor});
     parser.addPositionalArgument(QStringLiteral("scenario"), QStringLiteral("The scenario file."));
     parser.process(app);
     if (parser.positionalArguments().size() != 1)
@@ -65,10 +82,13 @@ int main(int argc, char** argv)
 
     vantrel::DriverDialogs dialogs;
     vantrel::SetAppDialogs(&dialogs);
-    QuietLifecycle lifecycle;
-    vantrel::SetAppLifecycle(&lifecycle);
+    QuietLifecycle quiet;
+    EndingLifecycle ending;
+    vantrel::SetAppLifecycle(parser.isSet(asEditor) ? &ending : &quiet);
     vantrel::Form1 form({Folder(parser.value(programDir)), Folder(parser.value(dataDir)),
                          Folder(parser.value(scratchRoot))});
+    if (parser.isSet(asEditor))
+        vantrel::AttachTermination(form);
     form.Start();
     form.show();
     QApplication::processEvents();

@@ -1,0 +1,19 @@
+#pragma once
+// What a failed tool job's own log says, in the words the status bar shows: a Chinese text for
+// the failures a user can act on (a full disk, too little memory, a file that is not there, a
+// name too long for the file system), else the tool's last error line as it wrote it.
+
+#include <QByteArray>
+#include <QString>
+
+namespace vantrel {
+
+// The cause found in the end of a tool's log; "" when the log holds no line that could be one.
+QString CauseFromToolLog(const QByteArray& logTail);
+
+// The causes of jobs that ended without a word of their own.
+inline constexpr const char16_t* kToolHungCause = u"媒体工具停止响应，已被终止";
+inline constexpr const char16_t* kToolNotStartedCause = u"媒体工具无法启动：";
+inline constexpr const char16_t* kToolKilledCause = u"媒体工具被系统终止";
+
+} // namespace vantrel
