@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -64,7 +65,21 @@ bool RenameWithoutReplacing(int folder, const QByteArray& from, const QByteArray
     return ::renameat(folder, from.constData(), folder, to.constData()) == 0;
 }
 
+// Every living result, so that closing mid-run can remove their work files (the editor has one
+// thread: no lock).
+std::set<ResultFile*>& LivingResults()
+{
+    static std::set<ResultFile*> living;
+    return living;
+}
+
 } // namespace
+
+void DiscardEveryUnsettledResult()
+{
+    for (ResultFile* result : LivingResults())
+        result->Discard();
+}
 
 QString FirstWorkPath(const QString& finalPath)
 {
@@ -72,8 +87,11 @@ QString FirstWorkPath(const QString& finalPath)
     return info.path() + QLatin1Char('/') + WorkName(info.fileName(), 0);
 }
 
+ResultFile::ResultFile() { LivingResults().insert(this); }
+
 ResultFile::ResultFile(const QString& finalPath) : finalPath_(finalPath)
 {
+    LivingResults().insert(this);
     const QFileInfo info(finalPath);
     folderPath_ = info.path();
     workName_ = WorkName(info.fileName(), 0);
@@ -100,6 +118,7 @@ ResultFile::~ResultFile()
 {
     Discard();
     Close();
+    LivingResults().erase(this);
 }
 
 ResultFile::ResultFile(ResultFile&& other) noexcept
@@ -107,6 +126,7 @@ ResultFile::ResultFile(ResultFile&& other) noexcept
       workName_(std::move(other.workName_)), workPath_(std::move(other.workPath_)),
       finalPath_(std::move(other.finalPath_)), settled_(other.settled_)
 {
+    LivingResults().insert(this);
 }
 
 ResultFile& ResultFile::operator=(ResultFile&& other) noexcept

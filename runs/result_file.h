@@ -19,7 +19,7 @@ QString FirstWorkPath(const QString& finalPath);
 
 class ResultFile {
 public:
-    ResultFile() = default;
+    ResultFile();
     // Makes a fresh work name for `finalPath` in its folder. When the folder cannot be opened or
     // written, WorkPath() still names where the work file would be, so that the jobs fail there
     // and the failure's cause shows; Made() is false then.
@@ -58,5 +58,9 @@ private:
     QString finalPath_;
     bool settled_ = false; // the work name is no longer the run's: published, taken over or removed
 };
+
+// Removes the work file of every result not yet settled: the editor closes in the middle of a
+// run, whose rows never reach their verdict (its tools must have ended first).
+void DiscardEveryUnsettledResult();
 
 } // namespace vantrel

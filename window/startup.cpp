@@ -8,6 +8,7 @@
 #include "platform/process_list.h"
 #include "platform/termination_signals.h"
 #include "runs/direct/media_tool.h"
+#include "runs/result_file.h"
 #include "runs/scratch_folder.h"
 #include "services/font_family.h"
 #include "services/imaging.h"
@@ -182,6 +183,7 @@ void ClosingSequence()
     // that go next.
     ToolJobGroup::EndEveryRunningJob();
     DeleteScratchInUse();
+    DiscardEveryUnsettledResult();
     for (const QString& helper : {kMediaTool, kFrameTool, kRestarter})
         lifecycle.KillProcessByName(helper);
     lifecycle.EndEditor();

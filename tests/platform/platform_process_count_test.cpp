@@ -38,6 +38,11 @@ protected:
         const OwnedStart start = StartOwnedProgram(dir.filePath(file), {"30"}, dir.path());
         ASSERT_EQ(start.result, StartResult::Started);
         started.push_back(start.pid);
+        // The start returns once the child exists, maybe before it runs as the sleep: wait
+        // (boundedly) until it does, so that the cases see it under its name.
+        const int expected = static_cast<int>(started.size());
+        for (int tries = 0; tries < 500 && CountProcessesNamed(logicalName, expected) < expected; ++tries)
+            ::usleep(10000);
     }
 
     QTemporaryDir dir;

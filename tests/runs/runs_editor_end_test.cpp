@@ -92,11 +92,14 @@ protected:
         });
     }
 
-    void ExpectNothingOfTheRunGoesOn() const
+    // `closed`: the editor ran its closing sequence, which also removes the results' work files;
+    // after a kill only those hidden work files may stay, never a file under a final name.
+    void ExpectNothingOfTheRunGoesOn(bool closed) const
     {
         EXPECT_TRUE(Within(5000, [this] { return ProcessesNaming(work.path()).isEmpty(); }))
             << "left running: " << ProcessesNaming(work.path()).size();
-        EXPECT_EQ(QDir(Path("out")).entryList(QDir::Files), QStringList());
+        const QDir::Filters files = closed ? QDir::Files | QDir::Hidden : QDir::Files;
+        EXPECT_EQ(QDir(Path("out")).entryList(files), QStringList());
     }
 
     QTemporaryDir work;
@@ -109,7 +112,7 @@ TEST_F(EditorEndTest, ClosingMidRunEndsTheToolAndRemovesTheWorkFiles)
     const test::ScenarioResult result = run->Finish(90000);
     EXPECT_EQ(result.exitCode, 0) << result.errors.toStdString();
     EXPECT_TRUE(result.lines.join('\n').contains(QStringLiteral("关闭程序？")));
-    ExpectNothingOfTheRunGoesOn();
+    ExpectNothingOfTheRunGoesOn(true);
     EXPECT_FALSE(QFileInfo::exists(Path("scratch/Merg")));
 }
 
@@ -124,7 +127,7 @@ TEST_F(EditorEndTest, SignalledEditorTakesItsToolAlong)
         ASSERT_TRUE(Stalled());
         ASSERT_EQ(::kill(static_cast<pid_t>(run->Driver().processId()), signal), 0);
         const test::ScenarioResult result = run->Finish(30000);
-        ExpectNothingOfTheRunGoesOn();
+        ExpectNothingOfTheRunGoesOn(signal == SIGTERM);
         if (signal == SIGTERM) {
             EXPECT_EQ(result.exitCode, 0) << result.errors.toStdString();
             EXPECT_FALSE(QFileInfo::exists(Path("scratch/Merg")));

@@ -57,6 +57,17 @@ double RateValue(const QString& rate)
 
 } // namespace
 
+ClipSpec SizedClip(int width, int height, double seconds, const QString& frameRate, const QString& videoBitRate)
+{
+    ClipSpec spec;
+    spec.width = width;
+    spec.height = height;
+    spec.seconds = seconds;
+    spec.frameRate = frameRate;
+    spec.videoBitRate = videoBitRate;
+    return spec;
+}
+
 bool MakeClip(const QString& path, const ClipSpec& spec)
 {
     QStringList arguments = CommonStart();

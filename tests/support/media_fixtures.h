@@ -29,6 +29,10 @@ struct ClipSpec {
     double timeOffset = 0;           // the file's first time stamp (a camcorder TS starts late)
 };
 
+// A clip of the size and length at an ordinary bit rate, the rest as ClipSpec has it.
+ClipSpec SizedClip(int width, int height, double seconds, const QString& frameRate = QStringLiteral("25"),
+                   const QString& videoBitRate = QStringLiteral("800k"));
+
 // Makes a test-pattern clip (with a sine tone when spec.audio); the container follows the
 // path's extension. Returns whether FFmpeg succeeded and the file exists.
 bool MakeClip(const QString& path, const ClipSpec& spec = {});

@@ -28,12 +28,7 @@ constexpr double kNtsc = 30000.0 / 1001;
 
 ClipSpec Spec(int width, int height, double seconds, const char* rate = "25")
 {
-    ClipSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.seconds = seconds;
-    spec.frameRate = QString::fromUtf8(rate);
-    spec.videoBitRate = QStringLiteral("800k");
+    ClipSpec spec = SizedClip(width, height, seconds, QString::fromUtf8(rate));
     spec.pattern = QStringLiteral("testsrc"); // prints the frame number: a frame off shows
     // The noise keeps the results above the plain run's 0.1 MB.
     spec.videoFilter = QStringLiteral("noise=alls=12:allf=t");

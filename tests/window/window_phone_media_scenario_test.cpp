@@ -23,13 +23,7 @@ using test::RowStatusOf;
 
 ClipSpec Spec(int width, int height, double seconds, const char* rate = "25")
 {
-    ClipSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.seconds = seconds;
-    spec.frameRate = QString::fromUtf8(rate);
-    spec.videoBitRate = QStringLiteral("800k");
-    return spec;
+    return SizedClip(width, height, seconds, QString::fromUtf8(rate));
 }
 
 // The clips, made once for this program.

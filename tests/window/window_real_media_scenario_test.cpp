@@ -23,12 +23,7 @@ using test::RunScenario;
 
 ClipSpec Spec(int width, int height, double seconds, const char* bitRate)
 {
-    ClipSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.seconds = seconds;
-    spec.videoBitRate = QString::fromUtf8(bitRate);
-    return spec;
+    return SizedClip(width, height, seconds, QStringLiteral("25"), QString::fromUtf8(bitRate));
 }
 
 // The clips, made once for this program.
