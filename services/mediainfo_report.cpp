@@ -1,6 +1,6 @@
 #include "services/mediainfo_report.h"
 
-#include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -8,7 +8,9 @@
 #include <cstddef>
 #include <cstring>
 #include <langinfo.h>
+#include <optional>
 #include <string>
+#include <sys/stat.h>
 
 // The library's C interface; with UNICODE (set by its pkg-config entry) texts are wchar_t.
 #include <MediaInfoDLL/MediaInfoDLL_Static.h>
@@ -36,11 +38,33 @@ QString Inform(void* handle, ReportDetail detail)
 // Both reports of a file probed lately. Adding a file to the grid asks three probes of the same
 // file in a row, and a run asks again about the files just added: parsing is nearly all of a
 // probe's cost (and of the editor's own processor time during a run). A file that has changed
-// since (size or modification time) is parsed again.
+// since, or another file under the same name (a result a later pass was renamed over), is
+// parsed again.
+struct FileVersion {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = -1;
+    timespec modified{};
+
+    bool operator==(const FileVersion& other) const
+    {
+        return device == other.device && inode == other.inode && size == other.size
+               && modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+    }
+};
+
+// Empty for a file that is not there.
+std::optional<FileVersion> VersionOf(const QString& path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    return FileVersion{info.st_dev, info.st_ino, info.st_size, info.st_mtim};
+}
+
 struct LastReports {
     QString path;
-    qint64 size = -1;
-    QDateTime modified;
+    std::optional<FileVersion> version;
     QString normal;
     QString complete;
 };
@@ -66,10 +90,10 @@ void CloseHandle(void* handle)
     MediaInfo_Delete(handle);
 }
 
-LastReports ReadReports(const QString& path, const QFileInfo& info)
+LastReports ReadReports(const QString& path, const std::optional<FileVersion>& version)
 {
     void* handle = OpenHandle(path, Parse::StartAndEnd);
-    LastReports reports{path, info.size(), info.lastModified(), Inform(handle, ReportDetail::Normal),
+    LastReports reports{path, version, Inform(handle, ReportDetail::Normal),
                         Inform(handle, ReportDetail::Complete)};
     CloseHandle(handle);
     return reports;
@@ -82,18 +106,16 @@ constexpr qsizetype kFilesRemembered = 256;
 const LastReports& ReportsOf(const QString& path)
 {
     static QList<LastReports> remembered;
-    const QFileInfo info(path);
-    const auto same = [&](const LastReports& reports) {
-        return reports.path == path && reports.size == info.size() && reports.modified == info.lastModified();
-    };
+    const std::optional<FileVersion> version = VersionOf(path);
+    const auto same = [&](const LastReports& reports) { return reports.path == path && reports.version == version; };
     const auto found = std::find_if(remembered.begin(), remembered.end(), same);
-    if (found != remembered.end() && info.exists()) {
+    if (found != remembered.end() && version) {
         remembered.move(found - remembered.begin(), 0);
         return remembered.front();
     }
     if (found != remembered.end())
         remembered.erase(found);
-    remembered.prepend(ReadReports(path, info));
+    remembered.prepend(ReadReports(path, version));
     if (remembered.size() > kFilesRemembered)
         remembered.removeLast();
     return remembered.front();
