@@ -94,7 +94,7 @@ private:
         KeepNumber(host_.Cell(row, kColumnWidth), width_);
         KeepNumber(host_.Cell(row, kColumnHeight), height_);
         rowStart_ = SteadyMoment::Now();
-        rowJobs_ = jobs_.Mark();
+        rowJobs_ = jobs_.JobsFromNow();
         RecreateScratchFolder(host_.ScratchDriveRoot(), QStringLiteral("Images"));
         sourcePath_ = host_.Cell(row, kColumnFolder) + QLatin1Char('/') + host_.Cell(row, kColumnName)
                       + QLatin1Char('.') + host_.Cell(row, kColumnExtension);
@@ -234,12 +234,7 @@ private:
     PlainRunHooks PassHooks()
     {
         return {[this](const QString& file) { WaitWithFileProgress(file, EditingTexts()); },
-                [this] {
-                    jobs_.WaitForToolJobs(kMediaTool, [this] {
-                        host_.PumpMessages();
-                        return true;
-                    });
-                },
+                [this] { jobs_.WaitForToolJobs(kMediaTool, StopPolicy::WaitThrough, [this] { host_.PumpMessages(); }); },
                 [this] { ++rowsBegun_; },
                 [this](const QString& file) { RemoveOldResult(file); },
                 [this] { result_.Discard(); }};
@@ -247,10 +242,7 @@ private:
 
     void WaitWithFileProgress(const QString& file, const ProgressTexts& texts)
     {
-        jobs_.WaitForToolJobs(kMediaTool, [&] {
-            ShowFileProgress(file, texts);
-            return true;
-        });
+        jobs_.WaitForToolJobs(kMediaTool, StopPolicy::WaitThrough, [&] { ShowFileProgress(file, texts); });
     }
 
     void ShowFileProgress(const QString& file, const ProgressTexts& texts)
@@ -264,7 +256,7 @@ private:
     void JudgeAndChangeSpeed()
     {
         // A job that failed or was ended leaves no result, whatever it wrote.
-        const ResultVerdict verdict = JudgeResult(outputPath_, RowExpectation(), jobs_.AllSucceededSince(rowJobs_));
+        const ResultVerdict verdict = JudgeResult(outputPath_, RowExpectation(), rowJobs_.AllSucceeded());
         if (!verdict.Accepted()) {
             FailRow(QFileInfo(outputPath_).size(), ResultFaultText(verdict));
             return;
@@ -291,7 +283,7 @@ private:
         host_.SetRowStatus(row_, FailedText(bytes, ElapsedSeconds()));
         const QString cause = fileSystemFirst ? FailureCause({sourcePath_}, result_.FinalPath(),
                                                              {host_.ScratchDriveRoot(), host_.AppDataDir()},
-                                                             jobs_.FailureCauseSince(rowJobs_))
+                                                             rowJobs_.FailureCause())
                                               : QString();
         failures_.Note(host_, RowLabel(row_), cause.isEmpty() ? verdictCause : cause);
         result_.Discard();
@@ -342,7 +334,7 @@ private:
     // when the current row's cannot be read.
     int row_ = 0;
     SteadyMoment rowStart_ = SteadyMoment::Now();
-    ToolJobMark rowJobs_ = 0; // the jobs of the current row come after this mark
+    ToolJobRange rowJobs_; // the jobs of the current row
     QString sourcePath_;
     ResultFile result_;  // the row's result until it has its final name
     QString outputPath_; // where the row's jobs write it: the result's work name
