@@ -1,8 +1,8 @@
 #include "runs/speed_pass.h"
 
-#include "runs/direct/media_tool.h"
 #include "runs/direct/plain_commands.h"
 #include "runs/even_size.h"
+#include "runs/media_tool.h"
 #include "runs/result_file.h"
 #include "runs/result_verdict.h"
 #include "runs/speed_filter_args.h"

@@ -1,7 +1,7 @@
 #include "runs/speed_preview.h"
 
 #include "platform/executable_names.h"
-#include "runs/direct/media_tool.h"
+#include "runs/media_tool.h"
 #include "runs/speed_filter_args.h"
 #include "services/media_probes.h"
 #include "services/tool_jobs.h"

@@ -1,10 +1,10 @@
 #include "runs/direct/merge_run.h"
 
 #include "platform/numbers.h"
-#include "runs/direct/concat_list.h"
-#include "runs/direct/media_tool.h"
+#include "runs/concat_list.h"
 #include "runs/direct/merge_commands.h"
 #include "runs/failure_cause.h"
+#include "runs/media_tool.h"
 #include "runs/output_names.h"
 #include "runs/result_file.h"
 #include "runs/result_verdict.h"

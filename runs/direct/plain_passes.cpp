@@ -1,9 +1,9 @@
 #include "runs/direct/plain_passes.h"
 
 #include "platform/numbers.h"
-#include "runs/direct/concat_list.h"
-#include "runs/direct/media_tool.h"
-#include "runs/direct/plain_tool.h"
+#include "runs/concat_list.h"
+#include "runs/media_tool.h"
+#include "runs/plain_tool.h"
 #include "runs/output_names.h"
 #include "runs/scratch_folder.h"
 #include "runs/drawn_text.h"

@@ -2,8 +2,8 @@
 
 #include "platform/dialogs.h"
 #include "platform/numbers.h"
-#include "runs/direct/concat_list.h"
-#include "runs/direct/media_tool.h"
+#include "runs/concat_list.h"
+#include "runs/media_tool.h"
 #include "runs/direct/random_series_commands.h"
 #include "platform/random_draws.h"
 #include "runs/output_names.h"

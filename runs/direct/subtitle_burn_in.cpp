@@ -1,8 +1,8 @@
 #include "runs/direct/subtitle_burn_in.h"
 
 #include "platform/numbers.h"
-#include "runs/direct/concat_list.h"
-#include "runs/direct/media_tool.h"
+#include "runs/concat_list.h"
+#include "runs/media_tool.h"
 #include "runs/direct/subtitle_commands.h"
 #include "runs/direct/subtitle_reader.h"
 #include "runs/scratch_folder.h"
