@@ -174,11 +174,6 @@ ToolJobGroup& ToolJobGroup::operator=(ToolJobGroup&& other) noexcept
     return *this;
 }
 
-const std::vector<ToolJob>& ToolJobGroup::Jobs() const
-{
-    return records_->jobs;
-}
-
 ToolJobHandle ToolJobGroup::StartToolJob(const QString& executableName, const QStringList& arguments,
                                          const QString& workingFolder)
 {

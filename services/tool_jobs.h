@@ -145,7 +145,7 @@ public:
     ToolWaitEnd WaitForToolJobsAtMost(const QString& executableName, std::chrono::milliseconds limit,
                                       const ToolWaitStep& step = {});
     // The wait whose step decides when to leave (false: leave at once).
-    void WaitForToolJobs(const QString& executableName, const ToolJobPollStep& step = {});
+    void WaitForToolJobs(const QString& executableName, const ToolJobPollStep& step);
 
     // Whether a job of this group with that logical name still runs (one poll of a wait).
     bool IsRunning(const QString& executableName);
@@ -169,9 +169,6 @@ public:
     // Ends the running jobs of every group that exists: the editor is closing in the middle of
     // a run, and no tool may outlive it or write on into what the closing removes.
     static void EndEveryRunningJob();
-
-    // The jobs in the order they were started.
-    const std::vector<ToolJob>& Jobs() const;
 
     // A job that has used no processor time and written nothing for this long is ended.
     void SetHangTime(std::chrono::milliseconds time) { hangTime_ = time; }
