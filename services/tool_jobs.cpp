@@ -224,9 +224,8 @@ ToolWaitEnd ToolJobGroup::Wait(const QString& executableName, StopPolicy onStop,
     while (IsRunning(executableName)) {
         if (step)
             step();
-        if (onStop != StopPolicy::WaitThrough && StopRequested()) {
-            if (onStop == StopPolicy::EndJobsAndLeave)
-                EndRunningJobs(ToolJobEnd::Stop);
+        if (onStop == StopPolicy::EndJobsAndLeave && StopRequested()) {
+            EndRunningJobs(ToolJobEnd::Stop);
             return ToolWaitEnd::Stopped;
         }
         if (limit && std::chrono::steady_clock::now() - start >= *limit)

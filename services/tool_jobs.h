@@ -41,8 +41,6 @@ enum class StopPolicy {
     WaitThrough,
     // The group's running jobs are ended as stopped, and the wait is left.
     EndJobsAndLeave,
-    // The wait is left at once; the jobs run on until the run ends them.
-    LeaveJobsRunning,
 };
 
 // How a wait ended.
