@@ -30,7 +30,7 @@ const QString kGapMark = QStringLiteral(". ");
 
 class SubtitleBurnIn {
 public:
-    SubtitleBurnIn(RunHost& host, ToolJobGroup& jobs, const EditOptions& options, const SubtitleRow& row,
+    SubtitleBurnIn(RunHost& host, ToolJobGroup& jobs, const RunSettings& options, const SubtitleRow& row,
                    int& rowsBegun)
         : host_(host), jobs_(jobs), options_(options), row_(row), rowsBegun_(rowsBegun)
     {
@@ -81,7 +81,7 @@ private:
         QString tag = host_.SubtitleEncodingTag();
         const QStringList entries =
             ParseSubtitleFile(subtitleFile, static_cast<std::int32_t>(RoundToWhole(row_.duration)),
-                              IsTicked(options_.ChFtoJ), tag, [this] { host_.PumpMessages(); });
+                              options_.subtitles.toSimplified, tag, [this] { host_.PumpMessages(); });
         host_.SetSubtitleEncodingTag(tag);
         return entries;
     }
@@ -105,7 +105,7 @@ private:
             const double x = (row_.width - fitted.size.width) / 2;
             const double y = row_.height - fitted.size.height;
             StartPart(*parts.text, SubtitleDrawtextFilter(fontFile, text, x, y, fitted.fontSize,
-                                                          options_.CmbColorName));
+                                                          options_.textWatermark.colourName));
         }
         return parts.end;
     }
@@ -114,10 +114,10 @@ private:
     QString GapMarkFilter() const
     {
         // The mark takes the size fitted for the previous entry.
-        return SubtitleDrawtextFilter(FontFile(kGapMark), kGapMark, 0, 0, fontSize_, options_.CmbColorName);
+        return SubtitleDrawtextFilter(FontFile(kGapMark), kGapMark, 0, 0, fontSize_, options_.textWatermark.colourName);
     }
 
-    QString FontFile(const QString& text) const { return ResolveFontFile(options_.CmbFontFile, options_.CmbFont, text); }
+    QString FontFile(const QString& text) const { return ResolveFontFile(options_.textWatermark.fontFile, options_.textWatermark.fontFamily, text); }
 
     // The next entry's parts start when this entry's have ended, and at the latest after the
     // spacing: a file of hundreds of entries spent two seconds on each, most of them idle.
@@ -168,7 +168,7 @@ private:
 
     RunHost& host_;
     ToolJobGroup& jobs_;
-    const EditOptions& options_;
+    const RunSettings& options_;
     const SubtitleRow& row_;
     int& rowsBegun_;
     int fontSize_ = kFittingStartSize + 1; // the last entry's fitted size, for the next gap's mark
@@ -179,7 +179,7 @@ private:
 
 } // namespace
 
-SubtitleBurnInResult BurnInSubtitles(RunHost& host, ToolJobGroup& jobs, const EditOptions& options,
+SubtitleBurnInResult BurnInSubtitles(RunHost& host, ToolJobGroup& jobs, const RunSettings& options,
                                      const SubtitleRow& row, int& rowsBegun)
 {
     return SubtitleBurnIn(host, jobs, options, row, rowsBegun).Run();
