@@ -18,6 +18,8 @@ constexpr std::chrono::seconds kDefaultHangTime{60};
 // Once a second is plenty for a guard that counts in seconds.
 constexpr std::chrono::seconds kHangCheckInterval{1};
 constexpr int kRefused = 0;
+// How long a wait sleeps in the event loop between polls when nothing happens.
+constexpr int kPumpIntervalMs = 50;
 
 // The groups that exist, for the editor's closing (one thread: no lock).
 std::set<ToolJobGroup*>& LiveGroups()
@@ -113,7 +115,13 @@ void ToolJobGroup::WaitForToolJobs(const QString& executableName, const ToolJobP
     while (IsRunning(executableName)) {
         if (step && !step())
             return;
-        PumpEventsOnce();
+        // The end of a job wakes the pump at once: the next row need not wait out its interval.
+        std::vector<int> endNotices;
+        for (const ToolJob& job : jobs_) {
+            if (job.EndNotice() >= 0 && job.ExecutableName().compare(executableName, Qt::CaseInsensitive) == 0)
+                endNotices.push_back(job.EndNotice());
+        }
+        PumpEventsOnce(kPumpIntervalMs, endNotices);
     }
 }
 
