@@ -6,7 +6,6 @@
 #include "runs/mp4_streams.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -15,14 +14,14 @@ namespace vantrel {
 
 namespace {
 
-QString SubtitleFileNamedAfter(const QString& folder, const QString& name)
+QString SubtitleFileNamedAfter(const QString& folder, const QString& name, const IsFileTest& isFile)
 {
     // A folder that is not absolute (LZimu's placeholder while no folder is chosen) holds none.
     if (!QDir::isAbsolutePath(folder))
         return QString();
     for (const char* extension : {".srt", ".ass", ".ssa"}) {
         const QString path = QDir::cleanPath(folder + QLatin1Char('/') + name + QLatin1String(extension));
-        if (QFileInfo(path).isFile())
+        if (isFile(path))
             return path;
     }
     return QString();
@@ -31,13 +30,12 @@ QString SubtitleFileNamedAfter(const QString& folder, const QString& name)
 } // namespace
 
 QString SubtitleFileForRow(const EditOptions& options, int row, const QString& videoFolder,
-                           const QString& videoName)
+                           const QString& videoName, const IsFileTest& isFile)
 {
-    if (!IsTicked(options.ChPaire) && row >= 1 && row <= options.List3.size()
-        && QFileInfo(options.List3[row - 1]).isFile())
+    if (!IsTicked(options.ChPaire) && row >= 1 && row <= options.List3.size() && isFile(options.List3[row - 1]))
         return options.List3[row - 1];
     const QString folder = IsTicked(options.ChFromSub) ? options.LZimu : videoFolder;
-    return SubtitleFileNamedAfter(folder, videoName);
+    return SubtitleFileNamedAfter(folder, videoName, isFile);
 }
 
 int MergeFirstTwoEntries(QStringList& entries)
