@@ -173,6 +173,9 @@ public:
 
 private:
     bool StopRequested() const { return stopRequested_ && stopRequested_(); }
+    // One pump of a wait on the jobs of that name: it sleeps at most the pump interval, and the
+    // end of any of those jobs wakes it at once, so the next row need not wait the interval out.
+    void PumpUntilAJobEnds(const QString& executableName);
     ToolWaitEnd Wait(const QString& executableName, StopPolicy onStop, std::optional<std::chrono::milliseconds> limit,
                      const ToolWaitStep& step);
     void GuardAgainstHangs();
