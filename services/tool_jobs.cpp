@@ -176,11 +176,6 @@ ToolJobGroup& ToolJobGroup::operator=(ToolJobGroup&& other) noexcept
     return *this;
 }
 
-const std::vector<ToolJob>& ToolJobGroup::Jobs() const
-{
-    return records_->jobs;
-}
-
 ToolJobHandle ToolJobGroup::StartToolJob(const QString& executableName, const QStringList& arguments,
                                          const QString& workingFolder)
 {
@@ -231,9 +226,8 @@ ToolWaitEnd ToolJobGroup::Wait(const QString& executableName, StopPolicy onStop,
     while (IsRunning(executableName)) {
         if (step)
             step();
-        if (onStop != StopPolicy::WaitThrough && StopRequested()) {
-            if (onStop == StopPolicy::EndJobsAndLeave)
-                EndRunningJobs(ToolJobEnd::Stop);
+        if (onStop == StopPolicy::EndJobsAndLeave && StopRequested()) {
+            EndRunningJobs(ToolJobEnd::Stop);
             return ToolWaitEnd::Stopped;
         }
         if (limit && std::chrono::steady_clock::now() - start >= *limit)
