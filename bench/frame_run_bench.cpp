@@ -11,9 +11,9 @@
 // Usage: frame_run_bench PROGRAM_DIR CLIP BACKGROUND WATERMARK FONT_FILE [rounds, default 2]
 
 #include "bench_host.h"
-#include "runs/direct/media_tool.h"
 #include "runs/frame/frame_edit.h"
 #include "runs/frame/frame_stages.h"
+#include "runs/media_tool.h"
 #include "services/tool_jobs.h"
 
 #include <QApplication>

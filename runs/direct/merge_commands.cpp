@@ -1,7 +1,7 @@
 #include "runs/direct/merge_commands.h"
 
 #include "platform/numbers.h"
-#include "runs/direct/concat_list.h"
+#include "runs/concat_list.h"
 #include "runs/direct/plain_commands.h"
 #include "runs/mp4_streams.h"
 

@@ -1,10 +1,10 @@
 #include "runs/direct/merge_run.h"
 
 #include "platform/numbers.h"
-#include "runs/direct/concat_list.h"
-#include "runs/direct/media_tool.h"
+#include "runs/concat_list.h"
 #include "runs/direct/merge_commands.h"
 #include "runs/failure_cause.h"
+#include "runs/media_tool.h"
 #include "runs/output_names.h"
 #include "runs/result_file.h"
 #include "runs/result_verdict.h"
@@ -66,7 +66,7 @@ private:
         // the group is re-encoded as the re-encoding merge does.
         const bool copyJoin = fast_ && JoinsByCopy(sources);
         const QList<ResultExpectation> partsExpected = PartExpectations(sources, copyJoin);
-        const ToolJobMark groupJobs = jobs_.Mark();
+        const ToolJobRange groupJobs = jobs_.JobsFromNow();
         PrepareParts(sources, copyJoin);
         // The joined file is written under a work name and named after its verdict.
         ResultFile output(outputNames_.Claim(MergeOutputPath(options_.scope.outputFolder, groupCounter_)));
@@ -75,12 +75,12 @@ private:
         QString cause = PartsFault(partsExpected);
         if (cause.isEmpty()) {
             Join(output.WorkPath(), copyJoin);
-            cause = JoinFault(partsExpected, output.WorkPath(), jobs_.AllSucceededSince(groupJobs));
+            cause = JoinFault(partsExpected, output.WorkPath(), groupJobs.AllSucceeded());
         }
         if (!cause.isEmpty()) {
             // The file system's cause, where it shows one, tells the user more.
             if (const QString shown = FailureCause(sources, output.FinalPath(), {host_.ScratchDriveRoot()},
-                                                     jobs_.FailureCauseSince(groupJobs));
+                                                     groupJobs.FailureCause());
                 !shown.isEmpty())
                 cause = shown;
         } else {
@@ -169,13 +169,12 @@ private:
             host_.PumpMessages();
         }
         WriteConcatList(ListPath(), parts_, ConcatListEnd::ExtraEmptyLine);
-        jobs_.WaitForToolJobs(kMediaTool, [this] {
+        jobs_.WaitForToolJobs(kMediaTool, StopPolicy::WaitThrough, [this] {
             host_.PumpMessages();
             double total = 0;
             for (const QString& part : parts_)
                 total += RoundToDecimals(SizeInMegabytes(QFileInfo(part).size()), 3);
             host_.SetStatusText(MergePartSizeStatus(total, groupCounter_ + 1, last_ + 1));
-            return true;
         });
     }
 
@@ -183,10 +182,9 @@ private:
     {
         jobs_.StartToolJob(kMediaTool, MergeJoinArguments(options_, copyJoin, ListPath(), output),
                            host_.ProgramDir());
-        jobs_.WaitForToolJobs(kMediaTool, [&] {
+        jobs_.WaitForToolJobs(kMediaTool, StopPolicy::WaitThrough, [&] {
             host_.PumpMessages();
             host_.SetStatusText(MergeJoinStatus(QFileInfo(output).size(), groupCounter_, last_ + 1));
-            return true;
         });
     }
 

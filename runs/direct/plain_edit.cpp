@@ -2,16 +2,16 @@
 
 #include "platform/numbers.h"
 #include "platform/steady_moment.h"
-#include "runs/direct/media_tool.h"
 #include "runs/direct/plain_commands.h"
 #include "runs/direct/plain_output_paths.h"
 #include "runs/direct/plain_passes.h"
 #include "runs/direct/plain_row_texts.h"
-#include "runs/direct/plain_tool.h"
 #include "runs/direct/subtitle_burn_in.h"
 #include "runs/direct/subtitle_commands.h"
 #include "runs/even_size.h"
 #include "runs/failure_cause.h"
+#include "runs/media_tool.h"
+#include "runs/plain_tool.h"
 #include "runs/grid_cells.h"
 #include "runs/result_file.h"
 #include "runs/result_verdict.h"
@@ -86,7 +86,7 @@ private:
         KeepNumber(CellNumberIfPlain(host_, row, kColumnWidth), width_);
         KeepNumber(CellNumberIfPlain(host_, row, kColumnHeight), height_);
         rowStart_ = SteadyMoment::Now();
-        rowJobs_ = jobs_.Mark();
+        rowJobs_ = jobs_.JobsFromNow();
         RecreateScratchFolder(host_.ScratchDriveRoot(), QStringLiteral("Images"));
         sourcePath_ = RowSourcePath(host_, row);
         if (!subtitleMode_)
@@ -225,12 +225,7 @@ private:
     PlainRunHooks PassHooks()
     {
         return {[this](const QString& file) { WaitWithFileProgress(file, EditingTexts()); },
-                [this] {
-                    jobs_.WaitForToolJobs(kMediaTool, [this] {
-                        host_.PumpMessages();
-                        return true;
-                    });
-                },
+                [this] { jobs_.WaitForToolJobs(kMediaTool, StopPolicy::WaitThrough, [this] { host_.PumpMessages(); }); },
                 [this] { ++rowsBegun_; },
                 [this](const QString& file) { RemoveOldResult(file); },
                 [this] { result_.Discard(); }};
@@ -238,10 +233,7 @@ private:
 
     void WaitWithFileProgress(const QString& file, const ProgressTexts& texts)
     {
-        jobs_.WaitForToolJobs(kMediaTool, [&] {
-            ShowFileProgress(file, texts);
-            return true;
-        });
+        jobs_.WaitForToolJobs(kMediaTool, StopPolicy::WaitThrough, [&] { ShowFileProgress(file, texts); });
     }
 
     void ShowFileProgress(const QString& file, const ProgressTexts& texts)
@@ -255,7 +247,7 @@ private:
     void JudgeAndChangeSpeed()
     {
         // A job that failed or was ended leaves no result, whatever it wrote.
-        const ResultVerdict verdict = JudgeResult(outputPath_, RowExpectation(), jobs_.AllSucceededSince(rowJobs_));
+        const ResultVerdict verdict = JudgeResult(outputPath_, RowExpectation(), rowJobs_.AllSucceeded());
         if (!verdict.Accepted()) {
             FailRow(QFileInfo(outputPath_).size(), ResultFaultText(verdict));
             return;
@@ -282,7 +274,7 @@ private:
         host_.SetRowStatus(row_, FailedText(bytes, ElapsedSeconds()));
         const QString cause = fileSystemFirst ? FailureCause({sourcePath_}, result_.FinalPath(),
                                                              {host_.ScratchDriveRoot(), host_.AppDataDir()},
-                                                             jobs_.FailureCauseSince(rowJobs_))
+                                                             rowJobs_.FailureCause())
                                               : QString();
         failures_.Note(host_, RowLabel(row_), cause.isEmpty() ? verdictCause : cause);
         result_.Discard();
@@ -333,7 +325,7 @@ private:
     // when the current row's cannot be read.
     int row_ = 0;
     SteadyMoment rowStart_ = SteadyMoment::Now();
-    ToolJobMark rowJobs_ = 0; // the jobs of the current row come after this mark
+    ToolJobRange rowJobs_; // the jobs of the current row
     QString sourcePath_;
     ResultFile result_;  // the row's result until it has its final name
     QString outputPath_; // where the row's jobs write it: the result's work name

@@ -1,9 +1,9 @@
 #include "runs/direct/plain_passes.h"
 
 #include "platform/numbers.h"
-#include "runs/direct/concat_list.h"
-#include "runs/direct/media_tool.h"
-#include "runs/direct/plain_tool.h"
+#include "runs/concat_list.h"
+#include "runs/media_tool.h"
+#include "runs/plain_tool.h"
 #include "runs/output_names.h"
 #include "runs/scratch_folder.h"
 #include "runs/drawn_text.h"
@@ -74,12 +74,12 @@ void PlainPasses::StartBesideMainJob(const PlainRow& row)
     QFile::remove(mp3);
     QFile::remove(stillVideo);
     workFiles_ << mp3 << stillVideo;
-    const ToolJobMark audio = jobs_.Mark();
-    jobs_.StartToolJob(kMediaTool, BackgroundAudioCommand(row_.cut, row_.sourcePath, mp3), host_.AppDataDir());
+    const ToolJobHandle audio =
+        jobs_.StartToolJob(kMediaTool, BackgroundAudioCommand(row_.cut, row_.sourcePath, mp3), host_.AppDataDir());
     // A source without sound gives no MP3 (the tool says so with its exit code); the overlay
     // does without it.
     if (!HasAudioStream(row_.sourcePath))
-        jobs_.Excuse(audio);
+        audio.Excuse();
     const QString stills = ScratchPath(host_.ScratchDriveRoot(), QStringLiteral("Images/"));
     CopyStills(host_.AppDataDir() + QStringLiteral("Back.jpg"), stills);
     jobs_.StartToolJob(kMediaTool, StillVideoCommand(stills, row_.bitRate, stillVideo), host_.AppDataDir());
@@ -229,13 +229,12 @@ bool PlainPasses::RunJob(const QStringList& arguments, const QString& output, bo
     hooks_.removeOldResult(output);
     if (output != row_.outputPath)
         workFiles_ << output;
-    const ToolJobMark mark = jobs_.Mark();
-    jobs_.StartToolJob(kMediaTool, arguments, host_.AppDataDir());
+    const ToolJobHandle job = jobs_.StartToolJob(kMediaTool, arguments, host_.AppDataDir());
     if (withProgress)
         hooks_.waitWithProgress(output);
     else
         hooks_.waitQuietly();
-    return jobs_.AllSucceededSince(mark) && HoldsResult(output);
+    return job.Succeeded() && HoldsResult(output);
 }
 
 void PlainPasses::Fail()

@@ -8,9 +8,9 @@
 
 #include "runs/direct/background_pass.h"
 #include "runs/direct/plain_commands.h"
-#include "runs/direct/watermark_passes.h"
 #include "runs/run_settings.h"
 #include "runs/run_host.h"
+#include "runs/watermark_passes.h"
 
 #include <QString>
 #include <QStringList>

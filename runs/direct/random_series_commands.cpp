@@ -1,7 +1,7 @@
 #include "runs/direct/random_series_commands.h"
 
 #include "platform/numbers.h"
-#include "runs/direct/concat_list.h"
+#include "runs/concat_list.h"
 #include "runs/mp4_streams.h"
 
 #include <cmath>

@@ -2,8 +2,8 @@
 
 #include "platform/dialogs.h"
 #include "platform/numbers.h"
-#include "runs/direct/concat_list.h"
-#include "runs/direct/media_tool.h"
+#include "runs/concat_list.h"
+#include "runs/media_tool.h"
 #include "runs/direct/plain_row_texts.h"
 #include "runs/direct/random_series_commands.h"
 #include "runs/failure_cause.h"
@@ -59,8 +59,8 @@ private:
         RecreateScratchFolder(host_.ScratchDriveRoot());
         sourceSound_ = GetStreamFacts(source_).soundSeconds;
         host_.SetStatusText(SeriesPreparationStatus());
-        jobs_.StartToolJob(kMediaTool, SeriesPreparationArguments(source_, Work("Src.mp4")),
-                     host_.ProgramDir());
+        const ToolJobHandle preparation =
+            jobs_.StartToolJob(kMediaTool, SeriesPreparationArguments(source_, Work("Src.mp4")), host_.ProgramDir());
         WaitSeconds(2);
         const bool finished = WaitOrStop([this] {
             const QFileInfo copy(Work("Src.mp4"));
@@ -72,7 +72,7 @@ private:
         if (!finished)
             return false;
         // A preparation that failed leaves no copy to cut from, whatever it wrote.
-        if (duration_ == 0 || QFileInfo(Work("Src.mp4")).size() == 0 || !jobs_.AllSucceededSince(0)) {
+        if (duration_ == 0 || QFileInfo(Work("Src.mp4")).size() == 0 || !preparation.Succeeded()) {
             Refuse(kSeriesBadSourceText);
             return false;
         }
@@ -110,7 +110,7 @@ private:
         const double start = SeriesTimePoint(duration_, RandomDraw());
         if (!SeriesPointFits(duration_, length, start))
             return Attempt::DrawAgain;
-        copyJobs_ = jobs_.Mark();
+        copyJobs_ = jobs_.JobsFromNow();
         crop_.reset();
         if (options_.series.crop)
             crop_ = SeriesCropFor(host_.Cell(row_, kColumnWidth), host_.Cell(row_, kColumnHeight),
@@ -165,7 +165,7 @@ private:
         expected.width = static_cast<int>(CellNumber(host_, row_, kColumnWidth));
         expected.height = static_cast<int>(CellNumber(host_, row_, kColumnHeight));
         expected.soundSeconds = ExpectedSoundSeconds(sourceSound_, seconds);
-        const ResultVerdict verdict = JudgeResult(output_.WorkPath(), expected, jobs_.AllSucceededSince(copyJobs_));
+        const ResultVerdict verdict = JudgeResult(output_.WorkPath(), expected, copyJobs_.AllSucceeded());
         QString cause = ResultFaultText(verdict);
         if (verdict.Accepted())
             cause = output_.Publish();
@@ -186,21 +186,17 @@ private:
                      host_.ProgramDir());
     }
 
-    // Waits for the tool; a stop request ends the wait, the running jobs and the run at once.
-    // Returns false then.
+    // Waits for the tool; a stop request ends the wait, the running jobs and the run at once
+    // (also one that came as the last job ended). Returns false then.
     bool WaitOrStop(const std::function<void()>& progress = {})
     {
-        jobs_.WaitForToolJobs(kMediaTool, [&] {
-            if (host_.StopRequested())
-                return false;
+        jobs_.WaitForToolJobs(kMediaTool, StopPolicy::EndJobsAndLeave, [&] {
             host_.PumpMessages();
             if (progress)
                 progress();
-            return true;
         });
         if (!host_.StopRequested())
             return true;
-        jobs_.EndRunningJobs(ToolJobEnd::Stop);
         stopped_ = true;
         return false;
     }
@@ -232,7 +228,7 @@ private:
     int copiesMade_ = 0;
     bool refused_ = false;
     bool stopped_ = false;
-    ToolJobMark copyJobs_ = 0; // the jobs of the copy being made come after this mark
+    ToolJobRange copyJobs_; // the jobs of the copy being made
 };
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "runs/direct/subtitle_burn_in.h"
 
 #include "platform/numbers.h"
-#include "runs/direct/concat_list.h"
-#include "runs/direct/media_tool.h"
+#include "runs/concat_list.h"
+#include "runs/media_tool.h"
 #include "runs/direct/subtitle_commands.h"
 #include "runs/direct/subtitle_reader.h"
 #include "runs/scratch_folder.h"
@@ -13,7 +13,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QElapsedTimer>
 #include <QFont>
 
 #include <chrono>
@@ -64,10 +63,9 @@ public:
         // The video after the last entry belongs to the result too.
         if (const auto tail = PlanTailPart(previousEnd, row_.duration))
             StartPart(*tail, GapMarkFilter());
-        jobs_.WaitForToolJobs(kMediaTool, [this] {
+        jobs_.WaitForToolJobs(kMediaTool, StopPolicy::WaitThrough, [this] {
             host_.PumpMessages();
             host_.SetStatusText(kSubtitlingText);
-            return true;
         });
         if (partPaths_.isEmpty()) {
             host_.SetRowStatus(row_.row, kNoSubtitleEntryText);
@@ -125,9 +123,7 @@ private:
     // spacing: a file of hundreds of entries spent two seconds on each, most of them idle.
     void WaitForPartsOrSpacing()
     {
-        QElapsedTimer spacing;
-        spacing.start();
-        jobs_.WaitForToolJobs(kMediaTool, [&spacing] { return spacing.elapsed() < kEntrySpacing.count(); });
+        jobs_.WaitForToolJobsAtMost(kMediaTool, kEntrySpacing);
     }
 
     void StartPart(const PartTiming& timing, const QString& filter)
@@ -163,11 +159,10 @@ private:
         jobs_.StartToolJob(kMediaTool,
                            SubtitleJoinCommand(listPath, row_.sourcePath, SoundCopiesIntoMp4(row_.sourcePath), outputPath_),
                            host_.AppDataDir());
-        jobs_.WaitForToolJobs(kMediaTool, [this] {
+        jobs_.WaitForToolJobs(kMediaTool, StopPolicy::WaitThrough, [this] {
             host_.PumpMessages();
             host_.SetStatusText(kSubtitlingText);
             host_.SetRowStatus(row_.row, SubtitleJoinCellText(QFileInfo(outputPath_).size()));
-            return true;
         });
     }
 

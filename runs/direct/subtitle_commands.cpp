@@ -1,7 +1,7 @@
 #include "runs/direct/subtitle_commands.h"
 
 #include "platform/numbers.h"
-#include "runs/direct/concat_list.h"
+#include "runs/concat_list.h"
 #include "runs/direct/filter_text.h"
 #include "runs/mp4_streams.h"
 

@@ -2,14 +2,14 @@
 // output, with the intro in front when one is chosen. The alternative processing goes through
 // JpgToAvi and a mux; the direct processing encodes the frames with the media tool.
 
-#include "runs/direct/concat_list.h"
-#include "runs/direct/media_tool.h"
+#include "runs/concat_list.h"
 #include "runs/frame/frame_assembly_commands.h"
 #include "runs/frame/frame_commands.h"
 #include "runs/frame/frame_files.h"
 #include "runs/frame/frame_progress_texts.h"
 #include "runs/frame/frame_stages.h"
 #include "runs/frame/frame_tool_waits.h"
+#include "runs/media_tool.h"
 #include "runs/scratch_folder.h"
 #include "services/tool_jobs.h"
 

@@ -2,9 +2,9 @@
 
 #include "platform/event_pump.h"
 #include "platform/numbers.h"
-#include "runs/direct/media_tool.h"
-#include "runs/direct/plain_tool.h"
 #include "runs/frame/frame_drawing.h"
+#include "runs/media_tool.h"
+#include "runs/plain_tool.h"
 #include "runs/run_host.h"
 #include "services/imaging_files.h"
 

@@ -2,11 +2,11 @@
 
 #include "platform/numbers.h"
 #include "platform/random_draws.h"
-#include "runs/direct/media_tool.h"
 #include "runs/direct/plain_commands.h"
 #include "runs/frame/frame_commands.h"
 #include "runs/frame/frame_stages.h"
 #include "runs/frame/frame_texts.h"
+#include "runs/media_tool.h"
 #include "runs/result_verdict.h"
 #include "services/media_probes.h"
 #include "services/tool_jobs.h"

@@ -1,9 +1,9 @@
 // The last stages before the frames are composed: the audio and frame jobs, the canvas, the
 // text watermark's size and place, and what the assembly will write.
 
-#include "runs/direct/media_tool.h"
 #include "runs/frame/frame_commands.h"
 #include "runs/frame/frame_stages.h"
+#include "runs/media_tool.h"
 #include "runs/scratch_folder.h"
 #include "runs/text_fitting.h"
 #include "services/media_probes.h"

@@ -1,12 +1,12 @@
 // The last stages of an item and the run end: the final wait on the assembly, the one retry of a
 // small result with its verdict, the speed pass with the closing text, the item end, the run end.
 
-#include "runs/direct/media_tool.h"
 #include "runs/direct/plain_row_texts.h"
 #include "runs/frame/frame_progress_texts.h"
 #include "runs/frame/frame_stages.h"
 #include "runs/frame/frame_texts.h"
 #include "runs/frame/frame_tool_waits.h"
+#include "runs/media_tool.h"
 #include "runs/result_verdict.h"
 #include "runs/scratch_folder.h"
 #include "runs/speed_pass.h"

@@ -2,11 +2,11 @@
 // frame extraction, and the picture watermark's size, working copy and place.
 
 #include "platform/numbers.h"
-#include "runs/direct/plain_tool.h"
 #include "runs/frame/frame_commands.h"
 #include "runs/frame/frame_compositor.h"
 #include "runs/frame/frame_files.h"
 #include "runs/frame/frame_stages.h"
+#include "runs/plain_tool.h"
 #include "services/imaging.h"
 #include "services/imaging_scale.h"
 #include "services/media_probes.h"

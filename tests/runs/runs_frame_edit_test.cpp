@@ -3,7 +3,7 @@
 // written back, items that cannot be made, and the stop.
 
 #include "platform/random_draws.h"
-#include "runs/direct/media_tool.h"
+#include "runs/media_tool.h"
 #include "runs/frame/frame_edit.h"
 #include "runs/result_file.h"
 #include "runs/frame/frame_stages.h"

@@ -7,7 +7,7 @@
 #include "runs/frame/media_tool_wait.h"
 #include "runs/result_file.h"
 #include "runs/speed_pass.h"
-#include "runs/direct/media_tool.h"
+#include "runs/media_tool.h"
 #include "services/tool_jobs.h"
 #include "support/elapsed_text.h"
 #include "support/joined_arguments.h"

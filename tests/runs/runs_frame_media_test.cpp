@@ -3,10 +3,10 @@
 // result, the intro's frames and its AVI. Results are judged by probing them; the user's files
 // are checked to stay as they were.
 
-#include "runs/direct/media_tool.h"
 #include "runs/frame/frame_commands.h"
 #include "runs/frame/frame_edit.h"
 #include "runs/frame/frame_stages.h"
+#include "runs/media_tool.h"
 #include "services/tool_jobs.h"
 #include "support/media_fixtures.h"
 #include "support/qt_printers.h"

@@ -2,8 +2,8 @@
 // precise moment (a stop while item 2 of 3 composes its frames) or the input is one users have
 // but the happy path never sees (a source without sound, a tool that writes nothing).
 
-#include "runs/direct/media_tool.h"
 #include "runs/frame/frame_edit.h"
+#include "runs/media_tool.h"
 #include "support/media_fixtures.h"
 #include "support/qt_printers.h"
 #include "support/recording_run_host.h"

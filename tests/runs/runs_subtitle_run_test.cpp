@@ -3,7 +3,7 @@
 // the rows that end early.
 
 #include "platform/numbers.h"
-#include "runs/direct/concat_list.h"
+#include "runs/concat_list.h"
 #include "runs/direct/plain_edit.h"
 #include "runs/result_file.h"
 #include "runs/direct/subtitle_commands.h"

@@ -3,7 +3,7 @@
 // PNG over the video with the movie source and the overlay filter, optionally scaled to a size
 // that depends on the video's area; the text watermark draws a text with drawtext at one of six
 // positions, at the font size fitted on the measuring label. Command builders are pure; the
-// picture steps work on files.
+// picture steps work on files. The frame run names its picture's working copy the same way.
 
 #include <QString>
 #include <QStringList>
