@@ -277,7 +277,7 @@ TEST_F(FrameFinishTest, GuardedWaitAsksTheGuardEveryPassAndKeepsTheLastSize)
 {
     Install({kHalf}, 600);
     ToolJobGroup jobs;
-    ASSERT_EQ(jobs.StartToolJob(kMediaTool, {Path("out/watched.mp4")}, Path("program")), 42);
+    ASSERT_EQ(jobs.StartToolJob(kMediaTool, {Path("out/watched.mp4")}, Path("program")).StartResult(), 42);
     CountingGuard guard;
     QStringList cells;
     WaitForMediaTool(host, jobs, guard, {1, SteadyMoment::Now(), Path("out/watched.mp4")},
