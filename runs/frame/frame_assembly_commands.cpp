@@ -2,6 +2,7 @@
 
 #include "platform/numbers.h"
 #include "runs/direct/concat_list.h"
+#include "runs/fitted_picture.h"
 #include "runs/frame/frame_commands.h"
 #include "runs/mp4_streams.h"
 #include "runs/scratch_folder.h"
@@ -91,7 +92,7 @@ QStringList MuxCommand(const QString& scratchRoot, bool withIntro, const Assembl
 QStringList IntroEncodeCommand(const QString& scratchRoot, const AssemblyCells& cells, const QString& videoCodecArgs)
 {
     return FramesEncode(Scratch(scratchRoot, "HeadA.mp3"), Scratch(scratchRoot, "Head/%06d.jpg"), cells)
-           + QStringList{QStringLiteral("-s"), cells.width + QLatin1Char(':') + cells.height}
+           + QStringList{QStringLiteral("-vf"), FittedPictureFilter(cells.width, cells.height)}
            + VideoCodecArguments(videoCodecArgs) + kPlayablePicture + QStringList{Scratch(scratchRoot, "Head.mp4")};
 }
 

@@ -60,6 +60,7 @@ struct FrameItem {
     double duration = 0;     // seconds, grid column 5
     std::int64_t frameCount = 0; // duration x 25 rounded; the time trim replaces it
     QString sourcePath;      // folder/name.extension
+    bool nonSquarePixels = false; // the grid's size is the displayed one, not the stored one
     ResultFile result;       // LOutDir + name + ".mp4" (moved aside from sources and earlier outputs), named so after the verdict
     QString outputPath;      // where the jobs write it: the result's work name
 

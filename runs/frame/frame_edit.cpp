@@ -180,6 +180,7 @@ bool StartFrameItem(FrameContext& context, int row)
     item.frameCount = RoundToWhole(item.duration * kFramesPerSecond);
     item.sourcePath = host.Cell(row, kColumnFolder) + QLatin1Char('/') + host.Cell(row, kColumnName)
                       + QLatin1Char('.') + host.Cell(row, kColumnExtension);
+    item.nonSquarePixels = HasNonSquarePixels(item.sourcePath);
     item.result = ResultFile(PlainOutputPath(context.run.outputNames, context.options.LOutDir, host.Cell(row, kColumnName)));
     item.outputPath = item.result.WorkPath();
     // The H.264 encoder takes only even sides: an odd source (853x481) is worked on at 852x480,
