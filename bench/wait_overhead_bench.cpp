@@ -64,16 +64,13 @@ int main(int argc, char** argv)
     QElapsedTimer clock;
     clock.start();
     vantrel::ToolJobGroup jobs;
-    if (jobs.StartToolJob("BurnTool.exe", {"--burn", QString::fromLatin1(burnSeconds)},
-                              folder.path()) != vantrel::StartResult::Started) {
+    if (jobs.StartToolJob("BurnTool.exe", {"--burn", QString::fromLatin1(burnSeconds)}, folder.path()).StartResult()
+        != vantrel::StartResult::Started) {
         std::fprintf(stderr, "the tool did not start\n");
         return 2;
     }
     long polls = 0;
-    jobs.WaitForToolJobs("BurnTool.exe", [&] {
-        ++polls;
-        return true;
-    });
+    jobs.WaitForToolJobs("BurnTool.exe", vantrel::StopPolicy::WaitThrough, [&] { ++polls; });
     const double wallSeconds = clock.elapsed() / 1000.0;
     const double waiterSeconds = ProcessorSeconds(RUSAGE_SELF) - waiterBefore;
     // The tool's time counts once it is collected, a moment after it has ended.

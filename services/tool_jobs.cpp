@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QtGlobal>
 
-#include <algorithm>
 #include <set>
 
 namespace vantrel {
@@ -37,10 +36,105 @@ std::chrono::milliseconds HangTimeFromEnvironment()
 
 } // namespace
 
+// What a job had done at its last change, and when that was.
+struct ToolJobActivity {
+    ProcessUsage usage;
+    std::chrono::steady_clock::time_point changed;
+};
+
+struct ToolJobRecords {
+    std::vector<ToolJob> jobs;
+    // One each per job:
+    std::vector<int> startResults;
+    std::vector<ToolJobActivity> activity;
+    std::vector<bool> excused;
+
+    // Whether the job succeeded, or its failure does not count against its row. A job that has
+    // just ended is collected first.
+    bool CountsAsSuccess(std::size_t index)
+    {
+        jobs[index].Running();
+        return excused[index] || jobs[index].Succeeded();
+    }
+};
+
+int ToolJobHandle::StartResult() const
+{
+    return records_ ? records_->startResults[index_] : kRefused;
+}
+
+bool ToolJobHandle::Succeeded() const
+{
+    if (!records_)
+        return false;
+    ToolJob& job = records_->jobs[index_];
+    job.Running();
+    return job.Succeeded();
+}
+
+QString ToolJobHandle::FailureCause() const
+{
+    if (!records_)
+        return QString();
+    records_->jobs[index_].Running();
+    return records_->jobs[index_].FailureCause();
+}
+
+bool ToolJobHandle::CutShortByStop() const
+{
+    if (!records_)
+        return false;
+    const ToolJob& job = records_->jobs[index_];
+    return job.State() == ToolJobState::Refused
+           || (job.State() == ToolJobState::Ended && job.EndReason() == ToolJobEnd::Stop);
+}
+
+bool ToolJobHandle::HangEnded() const
+{
+    if (!records_)
+        return false;
+    const ToolJob& job = records_->jobs[index_];
+    return job.State() == ToolJobState::Ended && job.EndReason() == ToolJobEnd::Hang;
+}
+
+void ToolJobHandle::Excuse() const
+{
+    if (records_)
+        records_->excused[index_] = true;
+}
+
+const ToolJob& ToolJobHandle::Job() const
+{
+    return records_->jobs[index_];
+}
+
+bool ToolJobRange::AllSucceeded() const
+{
+    if (!records_)
+        return true;
+    for (std::size_t i = first_; i < records_->jobs.size(); ++i) {
+        if (!records_->CountsAsSuccess(i))
+            return false;
+    }
+    return true;
+}
+
+QString ToolJobRange::FailureCause() const
+{
+    if (!records_)
+        return QString();
+    for (std::size_t i = first_; i < records_->jobs.size(); ++i) {
+        if (!records_->CountsAsSuccess(i))
+            return records_->jobs[i].FailureCause();
+    }
+    return QString();
+}
+
 ToolJobGroup::ToolJobGroup() : ToolJobGroup(std::function<bool()>()) {}
 
 ToolJobGroup::ToolJobGroup(std::function<bool()> stopRequested)
-    : stopRequested_(std::move(stopRequested)), hangTime_(HangTimeFromEnvironment())
+    : stopRequested_(std::move(stopRequested)), records_(std::make_unique<ToolJobRecords>()),
+      hangTime_(HangTimeFromEnvironment())
 {
     LiveGroups().insert(this);
 }
@@ -49,15 +143,14 @@ ToolJobGroup::~ToolJobGroup()
 {
     LiveGroups().erase(this);
     EndRunningJobs(ToolJobEnd::RunEnd);
-    jobs_.clear(); // each job removes its log
+    records_.reset(); // each job removes its log
     if (!logFolder_.isEmpty())
         QDir().rmdir(logFolder_); // only when empty: another run's logs may share it
 }
 
 ToolJobGroup::ToolJobGroup(ToolJobGroup&& other) noexcept
     : stopRequested_(std::move(other.stopRequested_)), logFolder_(std::move(other.logFolder_)),
-      jobs_(std::move(other.jobs_)), activity_(std::move(other.activity_)), excused_(std::move(other.excused_)),
-      hangTime_(other.hangTime_), lastHangCheck_(other.lastHangCheck_)
+      records_(std::move(other.records_)), hangTime_(other.hangTime_), lastHangCheck_(other.lastHangCheck_)
 {
     LiveGroups().insert(this);
 }
@@ -74,38 +167,78 @@ ToolJobGroup& ToolJobGroup::operator=(ToolJobGroup&& other) noexcept
         EndRunningJobs(ToolJobEnd::RunEnd);
         stopRequested_ = std::move(other.stopRequested_);
         logFolder_ = std::move(other.logFolder_);
-        jobs_ = std::move(other.jobs_);
-        activity_ = std::move(other.activity_);
-        excused_ = std::move(other.excused_);
+        records_ = std::move(other.records_);
         hangTime_ = other.hangTime_;
         lastHangCheck_ = other.lastHangCheck_;
     }
     return *this;
 }
 
-int ToolJobGroup::StartToolJob(const QString& executableName, const QStringList& arguments,
-                               const QString& workingFolder)
+const std::vector<ToolJob>& ToolJobGroup::Jobs() const
 {
-    ToolJob& job = jobs_.emplace_back(executableName, arguments, workingFolder, logFolder_);
-    activity_.push_back({{}, std::chrono::steady_clock::now()});
-    excused_.push_back(false);
-    if (stopRequested_ && stopRequested_()) {
+    return records_->jobs;
+}
+
+ToolJobHandle ToolJobGroup::StartToolJob(const QString& executableName, const QStringList& arguments,
+                                         const QString& workingFolder)
+{
+    ToolJob& job = records_->jobs.emplace_back(executableName, arguments, workingFolder, logFolder_);
+    records_->activity.push_back({{}, std::chrono::steady_clock::now()});
+    records_->excused.push_back(false);
+    if (StopRequested()) {
         job.Refuse();
-        return kRefused;
+        records_->startResults.push_back(kRefused);
+    } else {
+        records_->startResults.push_back(job.Start());
     }
-    return job.Start();
+    return {records_.get(), records_->jobs.size() - 1};
+}
+
+ToolJobRange ToolJobGroup::JobsFromNow() const
+{
+    return {records_.get(), records_->jobs.size()};
 }
 
 bool ToolJobGroup::IsRunning(const QString& executableName)
 {
     GuardAgainstHangs();
     bool running = false;
-    for (ToolJob& job : jobs_) {
+    for (ToolJob& job : records_->jobs) {
         // Every job is polled, so that each is collected the moment it ends.
         if (job.Running() && job.ExecutableName().compare(executableName, Qt::CaseInsensitive) == 0)
             running = true;
     }
     return running;
+}
+
+ToolWaitEnd ToolJobGroup::WaitForToolJobs(const QString& executableName, StopPolicy onStop, const ToolWaitStep& step)
+{
+    return Wait(executableName, onStop, std::nullopt, step);
+}
+
+ToolWaitEnd ToolJobGroup::WaitForToolJobsAtMost(const QString& executableName, std::chrono::milliseconds limit,
+                                                const ToolWaitStep& step)
+{
+    return Wait(executableName, StopPolicy::WaitThrough, limit, step);
+}
+
+ToolWaitEnd ToolJobGroup::Wait(const QString& executableName, StopPolicy onStop,
+                               std::optional<std::chrono::milliseconds> limit, const ToolWaitStep& step)
+{
+    const auto start = std::chrono::steady_clock::now();
+    while (IsRunning(executableName)) {
+        if (step)
+            step();
+        if (onStop != StopPolicy::WaitThrough && StopRequested()) {
+            if (onStop == StopPolicy::EndJobsAndLeave)
+                EndRunningJobs(ToolJobEnd::Stop);
+            return ToolWaitEnd::Stopped;
+        }
+        if (limit && std::chrono::steady_clock::now() - start >= *limit)
+            return ToolWaitEnd::TimeUp;
+        PumpEventsOnce();
+    }
+    return ToolWaitEnd::JobsOver;
 }
 
 void ToolJobGroup::WaitForToolJobs(const QString& executableName, const ToolJobPollStep& step)
@@ -119,7 +252,9 @@ void ToolJobGroup::WaitForToolJobs(const QString& executableName, const ToolJobP
 
 void ToolJobGroup::EndRunningJobs(ToolJobEnd reason)
 {
-    for (ToolJob& job : jobs_)
+    if (!records_)
+        return; // moved away
+    for (ToolJob& job : records_->jobs)
         job.End(reason);
 }
 
@@ -128,7 +263,7 @@ bool ToolJobGroup::EndJobHolding(pid_t process, ToolJobEnd reason)
     const KernelStat stat = ReadKernelStat(ProcDir(process));
     if (!stat.valid)
         return false;
-    for (ToolJob& job : jobs_) {
+    for (ToolJob& job : records_->jobs) {
         if (job.Running() && job.Pid() == stat.processGroup) {
             job.End(reason);
             return true;
@@ -137,47 +272,25 @@ bool ToolJobGroup::EndJobHolding(pid_t process, ToolJobEnd reason)
     return false;
 }
 
+ToolJobMark ToolJobGroup::Mark() const
+{
+    return records_->jobs.size();
+}
+
 bool ToolJobGroup::AllSucceededSince(ToolJobMark mark)
 {
-    for (std::size_t i = mark; i < jobs_.size(); ++i) {
-        jobs_[i].Running();
-        if (!excused_[i] && !jobs_[i].Succeeded())
-            return false;
-    }
-    return true;
+    return ToolJobRange(records_.get(), mark).AllSucceeded();
 }
 
 void ToolJobGroup::Excuse(ToolJobMark job)
 {
-    if (job < excused_.size())
-        excused_[job] = true;
-}
-
-bool ToolJobGroup::CutShortByStopSince(ToolJobMark mark) const
-{
-    return std::any_of(jobs_.begin() + static_cast<std::ptrdiff_t>(std::min(mark, jobs_.size())), jobs_.end(),
-                       [](const ToolJob& job) {
-                           return job.State() == ToolJobState::Refused
-                                  || (job.State() == ToolJobState::Ended && job.EndReason() == ToolJobEnd::Stop);
-                       });
-}
-
-bool ToolJobGroup::HangEndedSince(ToolJobMark mark) const
-{
-    return std::any_of(jobs_.begin() + static_cast<std::ptrdiff_t>(std::min(mark, jobs_.size())), jobs_.end(),
-                       [](const ToolJob& job) {
-                           return job.State() == ToolJobState::Ended && job.EndReason() == ToolJobEnd::Hang;
-                       });
+    if (job < records_->jobs.size())
+        ToolJobHandle(records_.get(), job).Excuse();
 }
 
 QString ToolJobGroup::FailureCauseSince(ToolJobMark mark)
 {
-    for (std::size_t i = mark; i < jobs_.size(); ++i) {
-        jobs_[i].Running();
-        if (!excused_[i] && !jobs_[i].Succeeded())
-            return jobs_[i].FailureCause();
-    }
-    return QString();
+    return ToolJobRange(records_.get(), mark).FailureCause();
 }
 
 // A job that neither uses the processor nor writes anything (a tool blocked on input that never
@@ -188,19 +301,20 @@ void ToolJobGroup::GuardAgainstHangs()
     if (now - lastHangCheck_ < kHangCheckInterval)
         return;
     lastHangCheck_ = now;
+    std::vector<ToolJob>& jobs = records_->jobs;
     QList<pid_t> groups;
-    for (ToolJob& job : jobs_) {
+    for (ToolJob& job : jobs) {
         if (job.Running())
             groups << job.Pid();
     }
     if (groups.isEmpty())
         return;
     const QHash<pid_t, ProcessUsage> usage = UsageOfProcessTrees(groups);
-    for (std::size_t i = 0; i < jobs_.size(); ++i) {
-        ToolJob& job = jobs_[i];
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        ToolJob& job = jobs[i];
         if (job.State() != ToolJobState::Running)
             continue;
-        Activity& activity = activity_[i];
+        ToolJobActivity& activity = records_->activity[i];
         const ProcessUsage current = usage.value(job.Pid());
         if (current != activity.usage) {
             activity = {current, now};

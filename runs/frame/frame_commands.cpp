@@ -34,12 +34,12 @@ QString ShownPictureFilter(const FrameItem& item)
     return QStringLiteral("scale=") + DimensionsText(item.videoWidth, item.videoHeight) + QStringLiteral(",setsar=1,");
 }
 
-QString FramePattern(const EditOptions& options)
+QString FramePattern(const RunSettings& options)
 {
-    return IsTicked(options.ChBackup) ? QStringLiteral("%09d.jpg") : QStringLiteral("%06d.jpg");
+    return options.alternativeAssembly ? QStringLiteral("%09d.jpg") : QStringLiteral("%06d.jpg");
 }
 
-QStringList IntroFramesCommand(const QString& introPath, const QString& scratchRoot, const EditOptions& options)
+QStringList IntroFramesCommand(const QString& introPath, const QString& scratchRoot, const RunSettings& options)
 {
     return {QStringLiteral("-i"), introPath, QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("image2"),
             QStringLiteral("-q:v"), QStringLiteral("0"), QStringLiteral("-sn"), QStringLiteral("-an"),
@@ -78,28 +78,28 @@ QStringList CropOnlyCommand(const FrameItem& item, const QStringList& compressio
            + kPlayablePicture + QStringList{item.outputPath};
 }
 
-QStringList ForegroundScaleFragment(QSize foreground, const EditOptions& options)
+QStringList ForegroundScaleFragment(QSize foreground, const RunSettings& options)
 {
-    if (!IsTicked(options.ChAddBack))
+    if (!options.background.on)
         return {};
     return {QStringLiteral("-s"), DimensionsText(foreground.width(), foreground.height())};
 }
 
-QStringList CropFilterFragment(const FrameItem& item, QSize foreground, const EditOptions& options)
+QStringList CropFilterFragment(const FrameItem& item, QSize foreground, const RunSettings& options)
 {
-    if (!IsTicked(options.ChSizeCut))
+    if (!options.crop.on)
         return {};
     // Without a background the foreground is the video: the crop is scaled back to its size.
     return CropFilter(item) + QStringList{QStringLiteral("-s"), DimensionsText(foreground.width(), foreground.height())};
 }
 
-QStringList OverlayFragment(const EditOptions& options, const QString& workingCopyName, const FrameItem& item)
+QStringList OverlayFragment(const RunSettings& options, const QString& workingCopyName, const FrameItem& item)
 {
     const QString shown = ShownPictureFilter(item);
     const QString picture = shown.isEmpty() ? QStringLiteral("[in]")
                                             : QStringLiteral("[in]") + shown.chopped(1) + QStringLiteral("[shown];[shown]");
     return {QStringLiteral("-vf"), QStringLiteral("movie=") + workingCopyName + QStringLiteral("[watermark];") + picture
-                                       + QStringLiteral("[watermark] overlay=") + options.OverlayPosition};
+                                       + QStringLiteral("[watermark] overlay=") + options.derived.overlayPosition};
 }
 
 QStringList AudioExtractionCommand(const FrameItem& item, const QString& scratchRoot)
@@ -114,7 +114,7 @@ QStringList AudioExtractionCommand(const FrameItem& item, const QString& scratch
                          ScratchPath(scratchRoot, QStringLiteral("Tmp.mp3"))};
 }
 
-QStringList FrameExtractionCommand(const FrameItem& item, const QString& scratchRoot, const EditOptions& options)
+QStringList FrameExtractionCommand(const FrameItem& item, const QString& scratchRoot, const RunSettings& options)
 {
     return CutInput(item.trimFragment, item.sourcePath) + item.overlay + item.cropFilter
            + item.foregroundScale
@@ -123,11 +123,11 @@ QStringList FrameExtractionCommand(const FrameItem& item, const QString& scratch
                          ScratchPath(scratchRoot, QStringLiteral("Images/") + FramePattern(options))};
 }
 
-QString AssemblyTarget(const EditOptions& options, const QString& scratchRoot, const QString& outputPath)
+QString AssemblyTarget(const RunSettings& options, const QString& scratchRoot, const QString& outputPath)
 {
-    if (IsTicked(options.ChBackup))
+    if (options.alternativeAssembly)
         return ScratchPath(scratchRoot, QStringLiteral("Main.avi"));
-    if (IsTicked(options.ChHead))
+    if (options.intro.on)
         return ScratchPath(scratchRoot, QStringLiteral("Main.mp4"));
     return outputPath;
 }

@@ -236,12 +236,12 @@ protected:
     }
 
     QTemporaryDir dir;
-    EditOptions options;
+    RunSettings options;
 };
 
 TEST_F(SubtitleFileForRowTest, ByNameBesideTheVideoOrInTheChosenFolder)
 {
-    options.ChPaire = kTicked;
+    options.subtitles.pairByName = true;
     const QString ass = Touch(QStringLiteral("videos/clip.ass"));
     Touch(QStringLiteral("videos/clip.ssa"));
     EXPECT_EQ(Find(1, QStringLiteral("clip")), ass); // ".ass" before ".ssa"
@@ -249,14 +249,14 @@ TEST_F(SubtitleFileForRowTest, ByNameBesideTheVideoOrInTheChosenFolder)
     EXPECT_EQ(Find(1, QStringLiteral("clip")), srt);
     EXPECT_EQ(Find(1, QStringLiteral("other")), QString());
 
-    options.ChFromSub = kTicked;
-    EXPECT_EQ(Find(1, QStringLiteral("clip")), QString()); // LZimu's placeholder names no folder
-    options.LZimu = dir.filePath(QStringLiteral("subs")) + QLatin1Char('/');
+    options.subtitles.fromFolder = true;
+    EXPECT_EQ(Find(1, QStringLiteral("clip")), QString()); // no folder chosen: none is searched
+    options.subtitles.folder = dir.filePath(QStringLiteral("subs")) + QLatin1Char('/');
     const QString fromFolder = Touch(QStringLiteral("subs/clip.ssa"));
     EXPECT_EQ(Find(1, QStringLiteral("clip")), fromFolder);
 
     // With ChPaire the list is not read.
-    options.List3 = QStringList{Touch(QStringLiteral("list/any.srt"))};
+    options.subtitles.files = QStringList{Touch(QStringLiteral("list/any.srt"))};
     EXPECT_EQ(Find(1, QStringLiteral("clip")), fromFolder);
 }
 
@@ -265,7 +265,7 @@ TEST_F(SubtitleFileForRowTest, WithoutPairingTheListItemOfTheRow)
     const QString first = Touch(QStringLiteral("list/first.srt"));
     const QString second = Touch(QStringLiteral("list/second.ass"));
     const QString beside = Touch(QStringLiteral("videos/third.srt"));
-    options.List3 = QStringList{first, second, dir.filePath(QStringLiteral("list/gone.srt"))};
+    options.subtitles.files = QStringList{first, second, dir.filePath(QStringLiteral("list/gone.srt"))};
     EXPECT_EQ(Find(1, QStringLiteral("one")), first);
     EXPECT_EQ(Find(2, QStringLiteral("two")), second);
     EXPECT_EQ(Find(3, QStringLiteral("third")), beside); // the item is gone: the name decides

@@ -1,5 +1,6 @@
-// A run's tool jobs: the group waits for its own children only, keeps every exit status, refuses
-// new jobs after a stop, ends its jobs (with whatever they started) and ends a job that hangs.
+// A run's tool jobs: the group waits for its own children only, keeps every exit status, answers
+// a stop during a wait as the wait's policy says, refuses new jobs after a stop, ends its jobs
+// (with whatever they started) and ends a job that hangs.
 
 #include "services/tool_jobs.h"
 
@@ -34,7 +35,7 @@ protected:
         tool.close();
         tool.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
-    int Start(const QStringList& arguments) { return jobs.StartToolJob(name, arguments, dir.path()); }
+    ToolJobHandle Start(const QStringList& arguments) { return jobs.StartToolJob(name, arguments, dir.path()); }
     // Runs and is not a zombie waiting for its parent (init may be slow to collect it).
     static bool Alive(pid_t pid)
     {
@@ -64,42 +65,74 @@ TEST_F(ToolJobs, WaitCoversTheGroupsParallelJobsAndNothingElse)
     QTemporaryDir elsewhere;
     WriteTool(elsewhere.path(), "sleep \"$1\"\n");
     ToolJobGroup outside;
-    ASSERT_EQ(outside.StartToolJob(name, {"30"}, elsewhere.path()), 42);
-    ASSERT_EQ(Start({"0.3"}), 42);
-    ASSERT_EQ(Start({"1"}), 42);
+    ASSERT_EQ(outside.StartToolJob(name, {"30"}, elsewhere.path()).StartResult(), 42);
+    const ToolJobRange all = jobs.JobsFromNow();
+    const ToolJobHandle started[] = {Start({"0.3"}), Start({"1"})};
+    ASSERT_EQ(started[0].StartResult(), 42);
+    ASSERT_EQ(started[1].StartResult(), 42);
 
     QList<int> runningAtSteps;
     QElapsedTimer clock;
     clock.start();
-    jobs.WaitForToolJobs(name, [&] {
-        runningAtSteps << static_cast<int>(std::count_if(jobs.Jobs().begin(), jobs.Jobs().end(),
-                                                         [](const ToolJob& job) { return job.State() == ToolJobState::Running; }));
-        return true;
+    jobs.WaitForToolJobs(name, StopPolicy::WaitThrough, [&] {
+        runningAtSteps << static_cast<int>(std::count_if(std::begin(started), std::end(started), [](const ToolJobHandle& job) {
+            return job.Job().State() == ToolJobState::Running;
+        }));
     });
 
     EXPECT_LT(clock.elapsed(), 20000); // well before the outsider's end
     EXPECT_TRUE(runningAtSteps.contains(2));
     EXPECT_TRUE(runningAtSteps.contains(1)); // went on waiting after the first had ended
     EXPECT_LT(runningAtSteps.size(), 100);   // paced by the event loop's sleep, not spinning
-    EXPECT_TRUE(jobs.AllSucceededSince(0));
+    EXPECT_TRUE(all.AllSucceeded());
     EXPECT_TRUE(outside.IsRunning(name));
 }
 
-TEST_F(ToolJobs, WindowStaysLiveAndAStepCanLeaveTheWait)
+// A stop during a wait, under each policy; the window stays live meanwhile.
+TEST_F(ToolJobs, EachStopPolicyAnswersAStopItsOwnWay)
+{
+    WriteTool(dir.path(), "sleep \"$1\"\n");
+    const struct {
+        StopPolicy policy;
+        QString seconds;
+        ToolWaitEnd end;
+        bool runsOn;
+        bool cutShortByStop;
+        bool succeeded;
+    } cases[] = {
+        {StopPolicy::WaitThrough, "1", ToolWaitEnd::JobsOver, false, false, true},
+        {StopPolicy::EndJobsAndLeave, "30", ToolWaitEnd::Stopped, false, true, false},
+        {StopPolicy::LeaveJobsRunning, "30", ToolWaitEnd::Stopped, true, false, false},
+    };
+    for (const auto& c : cases) {
+        bool stopRequested = false;
+        ToolJobGroup run([&] { return stopRequested; });
+        const ToolJobHandle job = run.StartToolJob(name, {c.seconds}, dir.path());
+        ASSERT_EQ(job.StartResult(), 42);
+        int ticks = 0;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+        timer.start(10);
+        QTimer::singleShot(300, [&] { stopRequested = true; }); // the stop button, during the wait
+
+        EXPECT_EQ(run.WaitForToolJobs(name, c.policy), c.end) << static_cast<int>(c.policy);
+
+        EXPECT_GT(ticks, 3);
+        EXPECT_EQ(run.IsRunning(name), c.runsOn) << static_cast<int>(c.policy); // until the run ends it
+        EXPECT_EQ(job.CutShortByStop(), c.cutShortByStop) << static_cast<int>(c.policy);
+        EXPECT_EQ(job.Succeeded(), c.succeeded) << static_cast<int>(c.policy);
+    }
+}
+
+// A wait with a time limit leaves the job running once the time is up, whatever the stop flag.
+TEST_F(ToolJobs, TimeLimitedWaitLeavesTheJobRunning)
 {
     WriteTool(dir.path(), "sleep 30\n");
-    ASSERT_EQ(Start({}), 42);
-    int ticks = 0;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
-    timer.start(10);
-    bool stopRequested = false;
-    QTimer::singleShot(300, [&] { stopRequested = true; }); // the stop button, during the wait
-
-    jobs.WaitForToolJobs(name, [&] { return !stopRequested; });
-
-    EXPECT_GT(ticks, 3);
-    EXPECT_TRUE(jobs.IsRunning(name)); // left the wait; the job runs on until the run ends it
+    ASSERT_EQ(Start({}).StartResult(), 42);
+    int steps = 0;
+    EXPECT_EQ(jobs.WaitForToolJobsAtMost(name, 300ms, [&] { ++steps; }), ToolWaitEnd::TimeUp);
+    EXPECT_GT(steps, 0);
+    EXPECT_TRUE(jobs.IsRunning(name));
 }
 
 // Every way a job can end, and whether it counts as a success of its row.
@@ -113,36 +146,38 @@ TEST_F(ToolJobs, EveryJobKeepsHowItEnded)
         {"fail", ToolJobState::Exited, 3, false},
         {"killed", ToolJobState::Signalled, -1, false},
     };
+    const ToolJobRange all = jobs.JobsFromNow();
+    QList<ToolJobHandle> started;
     for (const auto& c : cases) {
-        const ToolJobMark mark = jobs.Mark();
-        ASSERT_EQ(Start({c.argument, "in put.mp4"}), 42);
-        jobs.WaitForToolJobs(name);
-        const ToolJob& job = jobs.Jobs().at(mark);
-        EXPECT_EQ(job.State(), c.state) << c.argument.toStdString();
-        EXPECT_EQ(job.ExitCode(), c.exitCode) << c.argument.toStdString();
-        EXPECT_EQ(jobs.AllSucceededSince(mark), c.succeeded) << c.argument.toStdString();
+        const ToolJobHandle job = Start({c.argument, "in put.mp4"});
+        ASSERT_EQ(job.StartResult(), 42);
+        jobs.WaitForToolJobs(name, StopPolicy::WaitThrough);
+        EXPECT_EQ(job.Job().State(), c.state) << c.argument.toStdString();
+        EXPECT_EQ(job.Job().ExitCode(), c.exitCode) << c.argument.toStdString();
+        EXPECT_EQ(job.Succeeded(), c.succeeded) << c.argument.toStdString();
+        started << job;
     }
-    EXPECT_FALSE(jobs.AllSucceededSince(0));
-    EXPECT_EQ(jobs.FailureCauseSince(0), "媒体工具报告：args: fail in put.mp4"); // the first failure
-    jobs.Excuse(1);
-    jobs.Excuse(2);
-    EXPECT_TRUE(jobs.AllSucceededSince(0));
+    EXPECT_FALSE(all.AllSucceeded());
+    EXPECT_EQ(all.FailureCause(), "媒体工具报告：args: fail in put.mp4"); // the first failure
+    started[1].Excuse();
+    started[2].Excuse();
+    EXPECT_TRUE(all.AllSucceeded());
     // Each job writes its own log, and a failed job's last words are its cause; no log stays
     // once the jobs are over.
-    EXPECT_EQ(jobs.Jobs().at(0).FailureCause(), "");
-    EXPECT_EQ(jobs.Jobs().at(1).FailureCause(), "媒体工具报告：args: fail in put.mp4");
-    EXPECT_EQ(jobs.FailureCauseSince(0), ""); // both failures are excused
-    EXPECT_EQ(jobs.Jobs().at(2).FailureCause(), "媒体工具报告：args: killed in put.mp4");
+    EXPECT_EQ(started[0].FailureCause(), "");
+    EXPECT_EQ(started[1].FailureCause(), "媒体工具报告：args: fail in put.mp4");
+    EXPECT_EQ(all.FailureCause(), ""); // both failures are excused
+    EXPECT_EQ(started[2].FailureCause(), "媒体工具报告：args: killed in put.mp4");
     EXPECT_TRUE(QDir(dir.path()).entryList({"*.log"}).isEmpty());
 
     // A tool that cannot start ends the wait at once and is no success.
     QFile::remove(dir.filePath(file));
-    const ToolJobMark missing = jobs.Mark();
-    EXPECT_EQ(Start({}), 2);
+    const ToolJobHandle missing = Start({});
+    EXPECT_EQ(missing.StartResult(), 2);
     int steps = 0;
-    jobs.WaitForToolJobs(name, [&] { return ++steps > 0; });
+    jobs.WaitForToolJobs(name, StopPolicy::WaitThrough, [&] { ++steps; });
     EXPECT_EQ(steps, 0);
-    EXPECT_FALSE(jobs.AllSucceededSince(missing));
+    EXPECT_FALSE(missing.Succeeded());
 }
 
 // The media tool may be a wrapper that runs the real tool under another name: the wait holds on
@@ -150,11 +185,12 @@ TEST_F(ToolJobs, EveryJobKeepsHowItEnded)
 TEST_F(ToolJobs, WrapperIsWaitedForAndEndedWithWhatItStarted)
 {
     WriteTool(dir.path(), "sleep \"$1\" &\necho $! > \"$PWD/inner\"\nwait\necho done > \"$PWD/finished\"\n");
-    ASSERT_EQ(Start({"0.5"}), 42);
-    jobs.WaitForToolJobs(name);
+    ASSERT_EQ(Start({"0.5"}).StartResult(), 42);
+    jobs.WaitForToolJobs(name, StopPolicy::WaitThrough);
     EXPECT_EQ(Read("finished"), "done");
 
-    ASSERT_EQ(Start({"30"}), 42);
+    const ToolJobHandle wrapper = Start({"30"});
+    ASSERT_EQ(wrapper.StartResult(), 42);
     QElapsedTimer clock;
     clock.start();
     while (Read("inner").toInt() == 0 && clock.elapsed() < 5000)
@@ -163,8 +199,8 @@ TEST_F(ToolJobs, WrapperIsWaitedForAndEndedWithWhatItStarted)
     ASSERT_GT(inner, 0);
     jobs.EndRunningJobs(ToolJobEnd::Stop);
     EXPECT_FALSE(jobs.IsRunning(name));
-    EXPECT_EQ(jobs.Jobs().back().State(), ToolJobState::Ended);
-    EXPECT_TRUE(jobs.CutShortByStopSince(1));
+    EXPECT_EQ(wrapper.Job().State(), ToolJobState::Ended);
+    EXPECT_TRUE(wrapper.CutShortByStop());
     clock.restart();
     while (Alive(inner) && clock.elapsed() < 2000)
         QThread::msleep(10);
@@ -176,16 +212,18 @@ TEST_F(ToolJobs, AfterAStopNoJobStarts)
     WriteTool(dir.path(), "echo ran >> \"$PWD/ran\"\n");
     bool stopped = false;
     ToolJobGroup run([&] { return stopped; });
-    ASSERT_EQ(run.StartToolJob(name, {}, dir.path()), 42);
-    run.WaitForToolJobs(name);
+    const ToolJobRange all = run.JobsFromNow();
+    ASSERT_EQ(run.StartToolJob(name, {}, dir.path()).StartResult(), 42);
+    run.WaitForToolJobs(name, StopPolicy::WaitThrough);
     stopped = true;
-    EXPECT_EQ(run.StartToolJob(name, {}, dir.path()), 0);
-    run.WaitForToolJobs(name);
+    const ToolJobHandle refused = run.StartToolJob(name, {}, dir.path());
+    EXPECT_EQ(refused.StartResult(), 0);
+    run.WaitForToolJobs(name, StopPolicy::WaitThrough);
 
     EXPECT_EQ(Read("ran"), "ran"); // once
-    EXPECT_EQ(run.Jobs().back().State(), ToolJobState::Refused);
-    EXPECT_FALSE(run.AllSucceededSince(0));
-    EXPECT_TRUE(run.CutShortByStopSince(1));
+    EXPECT_EQ(refused.Job().State(), ToolJobState::Refused);
+    EXPECT_FALSE(all.AllSucceeded());
+    EXPECT_TRUE(refused.CutShortByStop());
 }
 
 // A job that neither uses the processor nor writes (it reads a pipe nobody writes) is ended;
@@ -195,17 +233,20 @@ TEST_F(ToolJobs, HangingJobIsEndedAndABusyOneIsNot)
     WriteTool(dir.path(), "if [ \"$1\" = hang ]; then mkfifo \"$PWD/pipe\"; cat \"$PWD/pipe\"; fi\n"
                           "i=0; while [ $i -lt 25 ]; do echo $i; sleep 0.1; i=$((i+1)); done\n");
     jobs.SetHangTime(1500ms);
-    ASSERT_EQ(Start({"busy"}), 42);
-    ASSERT_EQ(Start({"hang"}), 42);
+    const ToolJobRange all = jobs.JobsFromNow();
+    const ToolJobHandle busy = Start({"busy"});
+    const ToolJobHandle hanging = Start({"hang"});
+    ASSERT_EQ(busy.StartResult(), 42);
+    ASSERT_EQ(hanging.StartResult(), 42);
     QElapsedTimer clock;
     clock.start();
-    jobs.WaitForToolJobs(name);
+    jobs.WaitForToolJobs(name, StopPolicy::WaitThrough);
 
     EXPECT_LT(clock.elapsed(), 15000);
-    EXPECT_TRUE(jobs.AllSucceededSince(0) == false);
-    EXPECT_TRUE(jobs.HangEndedSince(1));
-    EXPECT_EQ(jobs.Jobs().at(0).State(), ToolJobState::Exited);
-    EXPECT_EQ(jobs.Jobs().at(1).State(), ToolJobState::Ended);
+    EXPECT_TRUE(all.AllSucceeded() == false);
+    EXPECT_TRUE(hanging.HangEnded());
+    EXPECT_EQ(busy.Job().State(), ToolJobState::Exited);
+    EXPECT_EQ(hanging.Job().State(), ToolJobState::Ended);
 }
 
 TEST_F(ToolJobs, TheRunsEndEndsItsJobs)
@@ -214,8 +255,9 @@ TEST_F(ToolJobs, TheRunsEndEndsItsJobs)
     pid_t pid = 0;
     {
         ToolJobGroup run;
-        ASSERT_EQ(run.StartToolJob(name, {}, dir.path()), 42);
-        pid = run.Jobs().front().Pid();
+        const ToolJobHandle job = run.StartToolJob(name, {}, dir.path());
+        ASSERT_EQ(job.StartResult(), 42);
+        pid = job.Job().Pid();
         EXPECT_TRUE(Alive(pid));
     }
     EXPECT_FALSE(Alive(pid)); // ended and collected
