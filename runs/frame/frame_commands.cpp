@@ -3,6 +3,7 @@
 #include "platform/numbers.h"
 #include "runs/direct/plain_commands.h"
 #include "runs/fitted_picture.h"
+#include "runs/frame_file_names.h"
 #include "runs/mp4_streams.h"
 #include "runs/scratch_folder.h"
 
@@ -34,9 +35,14 @@ QString ShownPictureFilter(const FrameItem& item)
     return QStringLiteral("scale=") + DimensionsText(item.videoWidth, item.videoHeight) + QStringLiteral(",setsar=1,");
 }
 
+int FrameNameDigits(const RunSettings& options)
+{
+    return options.alternativeAssembly ? kLongFrameNameDigits : kFrameNameDigits;
+}
+
 QString FramePattern(const RunSettings& options)
 {
-    return options.alternativeAssembly ? QStringLiteral("%09d.jpg") : QStringLiteral("%06d.jpg");
+    return FrameFilePattern(FrameNameDigits(options));
 }
 
 QStringList IntroFramesCommand(const QString& introPath, const QString& scratchRoot, const RunSettings& options)
@@ -149,7 +155,7 @@ QStringList DirectAssemblyCommand(const FrameItem& item, const QString& scratchR
 {
     return QStringList{QStringLiteral("-i"), ScratchPath(scratchRoot, QStringLiteral("Tmp.mp3")),
                        QStringLiteral("-f"), QStringLiteral("image2"), QStringLiteral("-i"),
-                       ScratchPath(scratchRoot, QStringLiteral("Images/%06d.jpg"))}
+                       ScratchPath(scratchRoot, QStringLiteral("Images/") + FrameFilePattern())}
            + compression
            + QStringList{QStringLiteral("-q:v"), QStringLiteral("0"), QStringLiteral("-q:a"), QStringLiteral("0"),
                          QStringLiteral("-acodec"), QStringLiteral("copy"), QStringLiteral("-y"),

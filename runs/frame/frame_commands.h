@@ -13,7 +13,10 @@ namespace vantrel {
 // The JPEG-to-AVI tool of the program folder.
 inline const QString kJpgToAviTool = QStringLiteral("JpgToAvi.exe");
 
-// Frame files: six-digit numbers, nine for the alternative assembly ("%06d.jpg" / "%09d.jpg").
+// The digits of the frame files' names: nine for the alternative assembly, else six
+// (runs/frame_file_names.h).
+int FrameNameDigits(const RunSettings& options);
+// The media tool's pattern of the item's and the intro's frame files ("%06d.jpg" / "%09d.jpg").
 QString FramePattern(const RunSettings& options);
 
 // The intro's frames into Merg/Head and its audio into Merg/HeadA.mp3, once per run. The frames

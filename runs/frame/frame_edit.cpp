@@ -12,6 +12,7 @@
 #include "runs/media_tool.h"
 #include "runs/plain_tool.h"
 #include "runs/grid_cells.h"
+#include "runs/even_size.h"
 #include "runs/scratch_folder.h"
 #include "runs/watermark_passes.h"
 #include "services/imaging_files.h"
@@ -106,10 +107,10 @@ void PrepareIntro(FrameContext& context)
     context.run.introFramesExtracted = CountFiles(ScratchPath(root, QStringLiteral("Head")));
 }
 
-// A positive whole number of pixels made even (one less when odd), or 0.
+// A positive side of the source as the jobs crop it even (runs/even_size.h), or 0.
 int EvenPixelCount(std::optional<int> pixels)
 {
-    return pixels && *pixels > 0 ? *pixels / 2 * 2 : 0;
+    return pixels && *pixels > 0 ? static_cast<int>(EvenSideCroppedFromSource(*pixels)) : 0;
 }
 
 // Every item ends early or goes through all stages; the item end raises the item number itself.
