@@ -97,11 +97,10 @@ void PrepareIntro(FrameContext& context)
     jobs.StartToolJob(kMediaTool, IntroAudioCommand(options.intro.file, root), host.AppDataDir());
     if (const auto duration = GetMediaDuration(options.intro.file))
         context.run.introFramesExpected = RoundToWhole(*duration * kFramesPerSecond);
-    jobs.WaitForToolJobs(kMediaTool, [&] {
+    jobs.WaitForToolJobs(kMediaTool, StopPolicy::WaitThrough, [&] {
         host.PumpMessages();
         SetIntroTexts(context, IntroProgressText(CountFiles(ScratchPath(root, QStringLiteral("Head"))),
                                                  context.run.introFramesExpected));
-        return true;
     });
     SetIntroTexts(context, kIntroPreparedText);
     context.run.introFramesExtracted = CountFiles(ScratchPath(root, QStringLiteral("Head")));
@@ -126,6 +125,10 @@ void RunItem(FrameContext& context, int row)
             return;
         }
     }
+    const AssemblyJob assembly = AssemblyStage(context);
+    ItemVerdict verdict = WaitAndVerdictStage(context, assembly);
+    SpeedPassStage(context, verdict);
+    ItemEndStage(context, verdict);
 }
 
 } // namespace
@@ -164,7 +167,7 @@ bool StartFrameItem(FrameContext& context, int row)
     const QString root = host.ScratchDriveRoot();
     context.item = FrameItem{};
     FrameItem& item = context.item;
-    item.jobsMark = context.run.jobs.Mark();
+    item.jobs = context.run.jobs.JobsFromNow();
     item.row = row;
 
     host.SetStatusText(kScratchCleaningPanelText);
