@@ -4,7 +4,10 @@
 // window, on its child windows or on the process that owns it.
 //
 // Without a display, or when the display went away, every member gives its empty value (0, -1,
-// false or empty text) and nothing blocks. Errors reach the caller as AutomationError.
+// false or empty text). The title searches keep their pacing even then: they wait 500 ms
+// between tries (pumping events) as when no window matches, so a search with a wait, and every
+// walk of the Ex and RegExp searches, takes its time without a display too. Errors reach the
+// caller as AutomationError.
 
 #include <QString>
 

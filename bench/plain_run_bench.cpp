@@ -1,8 +1,10 @@
 // The plain edit run over a batch of clips against the same media-tool commands run one after
-// another by a shell script. Prints both wall times, their ratio, and the editor's own processor
-// time against the tools'. Targets: ratio at most 1.05, editor's share under 2 %.
+// another by a shell script, in rounds (script, run, script, run ...) so that a change of the
+// machine's load falls on both. Prints each round, the best wall times, their ratio, and the
+// editor's own processor time against the tools'. Targets: ratio at most 1.05, editor's share
+// under 2 %.
 //
-// Usage: plain_run_bench PROGRAM_DIR [clips, default 20]
+// Usage: plain_run_bench PROGRAM_DIR [clips, default 20] [rounds, default 3]
 
 #include "runs/direct/plain_commands.h"
 #include "runs/direct/plain_edit.h"
@@ -16,8 +18,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <algorithm>
 #include <cstdio>
 #include <sys/resource.h>
+#include <vector>
 
 namespace {
 
@@ -61,10 +65,11 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: plain_run_bench PROGRAM_DIR [clips]\n");
+        std::fprintf(stderr, "usage: plain_run_bench PROGRAM_DIR [clips] [rounds]\n");
         return 2;
     }
     const int clips = argc > 2 ? std::atoi(argv[2]) : 20;
+    const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
     QTemporaryDir work;
     const QString in = work.path() + "/in/", out = work.path() + "/out/", shellOut = work.path() + "/shell/";
     for (const QString& folder : {in, out, shellOut, work.path() + "/data/"})
@@ -110,26 +115,35 @@ int main(int argc, char** argv)
 
     QElapsedTimer clock;
     double shellBest = 1e9, runBest = 1e9, selfShare = 0;
-    for (int round = 0; round < 3; ++round) {
+    std::vector<double> roundRatios;
+    for (int round = 0; round < rounds; ++round) {
         clock.start();
         QProcess::execute("bash", {script.fileName()});
-        shellBest = std::min(shellBest, clock.elapsed() / 1000.0);
+        const double shellTime = clock.elapsed() / 1000.0;
+        shellBest = std::min(shellBest, shellTime);
 
         const CpuTimes before = CpuNow();
         clock.start();
         RunPlainEdit(host, options);
         const double runTime = clock.elapsed() / 1000.0;
         const CpuTimes after = CpuNow();
+        const double share = (after.self - before.self) / (after.children - before.children);
         if (runTime < runBest) {
             runBest = runTime;
-            selfShare = (after.self - before.self) / (after.children - before.children);
+            selfShare = share;
         }
+        roundRatios.push_back(runTime / shellTime);
+        std::printf("round %d: shell script %.2f s, plain run %.2f s, ratio %.3f, editor %.2f %%\n", round + 1,
+                    shellTime, runTime, runTime / shellTime, share * 100);
+        std::fflush(stdout);
         for (int row = 1; row <= clips; ++row)
             if (!host.grid[row][kColumnStatus].startsWith("Ok!"))
                 std::fprintf(stderr, "row %d: %s\n", row, qPrintable(host.grid[row][kColumnStatus]));
     }
-    std::printf("clips %d\nshell script %.2f s\nplain run    %.2f s\nratio        %.3f\n"
-                "editor CPU / tools' CPU %.2f %%\n",
-                clips, shellBest, runBest, runBest / shellBest, selfShare * 100);
+    std::sort(roundRatios.begin(), roundRatios.end());
+    std::printf("clips %d, best of %d rounds\nshell script %.2f s\nplain run    %.2f s\nratio        %.3f\n"
+                "editor CPU / tools' CPU %.2f %%\nmedian of the rounds' ratios %.3f\n",
+                clips, rounds, shellBest, runBest, runBest / shellBest, selfShare * 100,
+                roundRatios[roundRatios.size() / 2]);
     return runBest / shellBest <= 1.05 && selfShare < 0.02 ? 0 : 1;
 }

@@ -11,7 +11,9 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <thread>
 
 namespace vantrel {
@@ -55,6 +57,13 @@ bool HasEnded(pid_t pid, bool& lost)
     return lost || info.si_pid == pid;
 }
 
+// A descriptor that becomes readable when the child ends (Linux 5.3 and later; -1 before). Through
+// syscall: Debian 12's C library declares pidfd_open without C linkage.
+int OpenPidFd(pid_t pid)
+{
+    return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+}
+
 } // namespace
 
 ToolJob::ToolJob(QString executableName, QStringList arguments, QString workingFolder, QString logFolder)
@@ -67,10 +76,11 @@ ToolJob::ToolJob(ToolJob&& other) noexcept
     : executableName_(std::move(other.executableName_)), arguments_(std::move(other.arguments_)),
       workingFolder_(std::move(other.workingFolder_)), logFolder_(std::move(other.logFolder_)),
       logFile_(std::move(other.logFile_)), state_(other.state_), endReason_(other.endReason_), pid_(other.pid_),
-      exitCode_(other.exitCode_), failureCause_(std::move(other.failureCause_))
+      endNotice_(other.endNotice_), exitCode_(other.exitCode_), failureCause_(std::move(other.failureCause_))
 {
     other.state_ = ToolJobState::NotStarted;
     other.pid_ = 0;
+    other.endNotice_ = -1;
     other.logFile_.clear();
 }
 
@@ -80,6 +90,7 @@ ToolJob::~ToolJob()
         End(ToolJobEnd::RunEnd);
     if (!logFile_.isEmpty())
         QFile::remove(logFile_);
+    CloseEndNotice();
 }
 
 int ToolJob::Start()
@@ -94,6 +105,8 @@ int ToolJob::Start()
     if (started.result == StartResult::Started) {
         pid_ = started.pid;
         state_ = ToolJobState::Running;
+        // The child is not collected yet, so its pid cannot name another process.
+        endNotice_ = OpenPidFd(pid_);
     } else {
         failureCause_ = QString::fromUtf16(kToolNotStartedCause) + program;
         QFile::remove(logFile_);
@@ -144,6 +157,14 @@ void ToolJob::Finish()
     }
     QFile::remove(logFile_);
     logFile_.clear();
+    CloseEndNotice();
+}
+
+void ToolJob::CloseEndNotice()
+{
+    if (endNotice_ >= 0)
+        ::close(endNotice_);
+    endNotice_ = -1;
 }
 
 void ToolJob::End(ToolJobEnd reason)

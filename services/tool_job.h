@@ -55,6 +55,9 @@ public:
     int ExitCode() const { return exitCode_; }
     ToolJobEnd EndReason() const { return endReason_; }
     pid_t Pid() const { return pid_; }
+    // A descriptor that becomes readable the moment the running tool ends (its pidfd), for a
+    // wait to wake on; -1 once the job is over, or when the system gives none.
+    int EndNotice() const { return endNotice_; }
     const QString& ExecutableName() const { return executableName_; }
     const QStringList& Arguments() const { return arguments_; }
     // "" before the start and once the job is over.
@@ -68,6 +71,7 @@ private:
     void Collect(int status);
     // The job is over: its cause is read from its log, then the log goes.
     void Finish();
+    void CloseEndNotice();
 
     QString executableName_;
     QStringList arguments_;
@@ -77,6 +81,7 @@ private:
     ToolJobState state_ = ToolJobState::NotStarted;
     ToolJobEnd endReason_ = ToolJobEnd::RunEnd;
     pid_t pid_ = 0;
+    int endNotice_ = -1;
     int exitCode_ = -1;
     QString failureCause_;
 };

@@ -17,6 +17,8 @@ constexpr std::chrono::seconds kDefaultHangTime{60};
 // Once a second is plenty for a guard that counts in seconds.
 constexpr std::chrono::seconds kHangCheckInterval{1};
 constexpr int kRefused = 0;
+// How long a wait sleeps in the event loop between polls when nothing happens.
+constexpr int kPumpIntervalMs = 50;
 
 // The groups that exist, for the editor's closing (one thread: no lock).
 std::set<ToolJobGroup*>& LiveGroups()
@@ -174,11 +176,6 @@ ToolJobGroup& ToolJobGroup::operator=(ToolJobGroup&& other) noexcept
     return *this;
 }
 
-const std::vector<ToolJob>& ToolJobGroup::Jobs() const
-{
-    return records_->jobs;
-}
-
 ToolJobHandle ToolJobGroup::StartToolJob(const QString& executableName, const QStringList& arguments,
                                          const QString& workingFolder)
 {
@@ -229,14 +226,13 @@ ToolWaitEnd ToolJobGroup::Wait(const QString& executableName, StopPolicy onStop,
     while (IsRunning(executableName)) {
         if (step)
             step();
-        if (onStop != StopPolicy::WaitThrough && StopRequested()) {
-            if (onStop == StopPolicy::EndJobsAndLeave)
-                EndRunningJobs(ToolJobEnd::Stop);
+        if (onStop == StopPolicy::EndJobsAndLeave && StopRequested()) {
+            EndRunningJobs(ToolJobEnd::Stop);
             return ToolWaitEnd::Stopped;
         }
         if (limit && std::chrono::steady_clock::now() - start >= *limit)
             return ToolWaitEnd::TimeUp;
-        PumpEventsOnce();
+        PumpUntilAJobEnds(executableName);
     }
     return ToolWaitEnd::JobsOver;
 }
@@ -246,8 +242,18 @@ void ToolJobGroup::WaitForToolJobs(const QString& executableName, const ToolJobP
     while (IsRunning(executableName)) {
         if (step && !step())
             return;
-        PumpEventsOnce();
+        PumpUntilAJobEnds(executableName);
     }
+}
+
+void ToolJobGroup::PumpUntilAJobEnds(const QString& executableName)
+{
+    std::vector<int> endNotices;
+    for (const ToolJob& job : records_->jobs) {
+        if (job.EndNotice() >= 0 && job.ExecutableName().compare(executableName, Qt::CaseInsensitive) == 0)
+            endNotices.push_back(job.EndNotice());
+    }
+    PumpEventsOnce(kPumpIntervalMs, endNotices);
 }
 
 void ToolJobGroup::EndRunningJobs(ToolJobEnd reason)

@@ -39,7 +39,8 @@ public:
     SubtitleBurnInResult Run()
     {
         const QString subtitleFile =
-            SubtitleFileForRow(options_, row_.row, row_.videoFolder, row_.videoName);
+            SubtitleFileForRow(options_, row_.row, row_.videoFolder, row_.videoName,
+                               [](const QString& path) { return QFileInfo(path).isFile(); });
         if (subtitleFile.isEmpty()) {
             host_.SetRowStatus(row_.row, kNoSubtitleFileText);
             return {SubtitleBurnInEnd::NoSubtitleFile};

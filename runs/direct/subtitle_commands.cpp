@@ -6,7 +6,6 @@
 #include "runs/mp4_streams.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -15,14 +14,14 @@ namespace vantrel {
 
 namespace {
 
-QString SubtitleFileNamedAfter(const QString& folder, const QString& name)
+QString SubtitleFileNamedAfter(const QString& folder, const QString& name, const IsFileTest& isFile)
 {
     // A folder that is not absolute (none is chosen) holds none.
     if (!QDir::isAbsolutePath(folder))
         return QString();
     for (const char* extension : {".srt", ".ass", ".ssa"}) {
         const QString path = QDir::cleanPath(folder + QLatin1Char('/') + name + QLatin1String(extension));
-        if (QFileInfo(path).isFile())
+        if (isFile(path))
             return path;
     }
     return QString();
@@ -31,13 +30,13 @@ QString SubtitleFileNamedAfter(const QString& folder, const QString& name)
 } // namespace
 
 QString SubtitleFileForRow(const RunSettings& options, int row, const QString& videoFolder,
-                           const QString& videoName)
+                           const QString& videoName, const IsFileTest& isFile)
 {
     if (!options.subtitles.pairByName && row >= 1 && row <= options.subtitles.files.size()
-        && QFileInfo(options.subtitles.files[row - 1]).isFile())
+        && isFile(options.subtitles.files[row - 1]))
         return options.subtitles.files[row - 1];
     const QString folder = options.subtitles.fromFolder ? options.subtitles.folder : videoFolder;
-    return SubtitleFileNamedAfter(folder, videoName);
+    return SubtitleFileNamedAfter(folder, videoName, isFile);
 }
 
 int MergeFirstTwoEntries(QStringList& entries)

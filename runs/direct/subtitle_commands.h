@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace vantrel {
@@ -18,9 +19,11 @@ namespace vantrel {
 // ("同名自动匹配") it is the file named after the video: folder + name + ".srt", ".ass" or ".ssa",
 // the first that exists, in the chosen subtitle folder when asked for, else in the video's folder.
 // Otherwise it is the row's list item when that file exists; a row that the list does not
-// pair falls back to the file named after the video. "" when there is none.
+// pair falls back to the file named after the video. "" when there is none. Whether a path
+// names a file is the caller's to say (`isFile`), so that the choice itself reads nothing.
+using IsFileTest = std::function<bool(const QString& path)>;
 QString SubtitleFileForRow(const RunSettings& options, int row, const QString& videoFolder,
-                           const QString& videoName);
+                           const QString& videoName, const IsFileTest& isFile);
 
 // When the second entry starts while the first is shown, the first two become one entry (at
 // index 1): the first's start, the later end, and both texts on two lines. Returns the index of

@@ -8,8 +8,8 @@
 #include "support/media_fixtures.h"
 #include "support/qt_printers.h"
 
-#include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -216,26 +216,22 @@ TEST(SubtitleCommandsTest, StatusTexts)
     EXPECT_EQ(SubtitleJoinCellText(0), QStringLiteral("视频字幕中...0"));
 }
 
+// The choice reads no file system: the paths that name files are the fixture's.
 class SubtitleFileForRowTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        for (const char* folder : {"videos", "subs", "list"})
-            ASSERT_TRUE(QDir(dir.path()).mkpath(QString::fromLatin1(folder)));
-    }
     QString Touch(const QString& relative)
     {
-        const QString path = dir.filePath(relative);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        const QString path = QStringLiteral("/media/") + relative;
+        files.insert(path);
         return path;
     }
     QString Find(int row, const QString& name) const
     {
-        return SubtitleFileForRow(options, row, dir.filePath(QStringLiteral("videos")), name);
+        return SubtitleFileForRow(options, row, QStringLiteral("/media/videos"), name,
+                                  [this](const QString& path) { return files.contains(path); });
     }
 
-    QTemporaryDir dir;
+    QSet<QString> files;
     RunSettings options;
 };
 
@@ -251,7 +247,7 @@ TEST_F(SubtitleFileForRowTest, ByNameBesideTheVideoOrInTheChosenFolder)
 
     options.subtitles.fromFolder = true;
     EXPECT_EQ(Find(1, QStringLiteral("clip")), QString()); // no folder chosen: none is searched
-    options.subtitles.folder = dir.filePath(QStringLiteral("subs")) + QLatin1Char('/');
+    options.subtitles.folder = QStringLiteral("/media/subs/");
     const QString fromFolder = Touch(QStringLiteral("subs/clip.ssa"));
     EXPECT_EQ(Find(1, QStringLiteral("clip")), fromFolder);
 
@@ -265,7 +261,7 @@ TEST_F(SubtitleFileForRowTest, WithoutPairingTheListItemOfTheRow)
     const QString first = Touch(QStringLiteral("list/first.srt"));
     const QString second = Touch(QStringLiteral("list/second.ass"));
     const QString beside = Touch(QStringLiteral("videos/third.srt"));
-    options.subtitles.files = QStringList{first, second, dir.filePath(QStringLiteral("list/gone.srt"))};
+    options.subtitles.files = QStringList{first, second, QStringLiteral("/media/list/gone.srt")};
     EXPECT_EQ(Find(1, QStringLiteral("one")), first);
     EXPECT_EQ(Find(2, QStringLiteral("two")), second);
     EXPECT_EQ(Find(3, QStringLiteral("third")), beside); // the item is gone: the name decides
