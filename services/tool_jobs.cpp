@@ -237,15 +237,6 @@ ToolWaitEnd ToolJobGroup::Wait(const QString& executableName, StopPolicy onStop,
     return ToolWaitEnd::JobsOver;
 }
 
-void ToolJobGroup::WaitForToolJobs(const QString& executableName, const ToolJobPollStep& step)
-{
-    while (IsRunning(executableName)) {
-        if (step && !step())
-            return;
-        PumpUntilJobEnd(executableName);
-    }
-}
-
 // The end of a job wakes the pump at once: a batch of short jobs need not wait out the interval
 // after each one.
 void ToolJobGroup::PumpUntilJobEnd(const QString& executableName) const
@@ -278,27 +269,6 @@ bool ToolJobGroup::EndJobHolding(pid_t process, ToolJobEnd reason)
         }
     }
     return false;
-}
-
-ToolJobMark ToolJobGroup::Mark() const
-{
-    return records_->jobs.size();
-}
-
-bool ToolJobGroup::AllSucceededSince(ToolJobMark mark)
-{
-    return ToolJobRange(records_.get(), mark).AllSucceeded();
-}
-
-void ToolJobGroup::Excuse(ToolJobMark job)
-{
-    if (job < records_->jobs.size())
-        ToolJobHandle(records_.get(), job).Excuse();
-}
-
-QString ToolJobGroup::FailureCauseSince(ToolJobMark mark)
-{
-    return ToolJobRange(records_.get(), mark).FailureCause();
 }
 
 // A job that neither uses the processor nor writes anything (a tool blocked on input that never

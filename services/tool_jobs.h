@@ -18,17 +18,9 @@
 
 namespace vantrel {
 
-// The caller's work between two polls of a wait (a stop test, a progress text). It returns
-// true to go on waiting, false to leave the wait at once. It need not pump events: the wait
-// pumps once after every step.
-using ToolJobPollStep = std::function<bool()>;
-
 // The caller's work at every pass of a wait (a progress text, a pump of its window). It need not
 // pump events: the wait pumps once after every step.
 using ToolWaitStep = std::function<void()>;
-
-// A point in the group's list of jobs, to ask later about the jobs started after it.
-using ToolJobMark = std::size_t;
 
 // The environment variable that sets the hang guard's time in seconds (default 60).
 inline constexpr char kToolHangSecondsVariable[] = "VANTREL_TOOL_HANG_SECONDS";
@@ -143,8 +135,6 @@ public:
     // The same wait, left after `limit` at the latest while jobs still run; it reads no stop flag.
     ToolWaitEnd WaitForToolJobsAtMost(const QString& executableName, std::chrono::milliseconds limit,
                                       const ToolWaitStep& step = {});
-    // The wait whose step decides when to leave (false: leave at once).
-    void WaitForToolJobs(const QString& executableName, const ToolJobPollStep& step);
 
     // Whether a job of this group with that logical name still runs (one poll of a wait).
     bool IsRunning(const QString& executableName);
@@ -154,16 +144,6 @@ public:
     // Ends the running job whose process group holds the process; false when the process is
     // none of the group's.
     bool EndJobHolding(pid_t process, ToolJobEnd reason);
-
-    // Every job started (or refused) from now on comes after this mark.
-    ToolJobMark Mark() const;
-    // JobsFromNow().AllSucceeded() with the range opened at the mark.
-    bool AllSucceededSince(ToolJobMark mark);
-    // The job at the mark (Mark() taken right before its start) no longer counts against its
-    // row (ToolJobHandle::Excuse).
-    void Excuse(ToolJobMark job);
-    // JobsFromNow().FailureCause() with the range opened at the mark.
-    QString FailureCauseSince(ToolJobMark mark);
 
     // Ends the running jobs of every group that exists: the editor is closing in the middle of
     // a run, and no tool may outlive it or write on into what the closing removes.
