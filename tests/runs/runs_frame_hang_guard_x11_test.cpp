@@ -51,7 +51,7 @@ protected:
 
     QTemporaryDir dir_;
     RecordingRunHost host{dir_.path(), dir_.path(), dir_.path()};
-    ToolJobGroup jobs_;
+    ToolJobGroup jobs_{[this] { return host.StopRequested(); }}; // the run's stop flag, as the frame run gives it
     ToolJobHandle job_;
     std::unique_ptr<ToolHangGuard> guard_ = MakeWindowHangGuard();
 };
