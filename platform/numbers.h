@@ -1,8 +1,9 @@
 #pragma once
-// The editor's one place for reading and writing numbers. Every tool argument, status text and
-// grid value that carries a number goes through these functions, so the rules stay the same
-// everywhere: halves round to even, decimals are written shortest with a leading "0", sizes
-// are shown in megabytes with three decimals.
+// The editor's rules for numbers as text. Every tool argument and status text that carries a
+// number is written by these functions, and user texts are read by LeadingNumber, so the rules
+// stay the same everywhere: halves round to even, decimals are written shortest with a leading
+// "0", sizes are shown in megabytes with three decimals. The few readers with a stricter rule of
+// their own are listed in docs/architecture.md ("Numbers").
 
 #include <QString>
 #include <QStringView>

@@ -4,6 +4,8 @@
 
 #include "services/tool_jobs.h"
 
+#include "platform/event_pump.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -15,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -135,6 +138,29 @@ TEST_F(ToolJobs, TimeLimitedWaitLeavesTheJobRunning)
     EXPECT_EQ(jobs.WaitForToolJobsAtMost(name, 400ms, [&] { ++steps; }), ToolWaitEnd::TimeUp);
     EXPECT_GT(steps, 0);
     EXPECT_TRUE(jobs.IsRunning(name));
+}
+
+// A wait must not sleep out its pump interval after each job of a batch: the job's end notice
+// wakes the pump. Here the pump may sleep a minute, and the job's end (0.2 s) must wake it.
+TEST_F(ToolJobs, AJobsEndWakesThePumpAtOnce)
+{
+    WriteTool(dir.path(), "sleep \"$1\"\n");
+    const ToolJobHandle job = Start({"0.2"});
+    ASSERT_EQ(job.StartResult(), 42);
+    const int notice = job.Job().EndNotice();
+    ASSERT_GE(notice, 0);
+    const auto ended = [notice] {
+        pollfd readable{notice, POLLIN, 0};
+        return ::poll(&readable, 1, 0) == 1;
+    };
+    QElapsedTimer clock;
+    clock.start();
+    while (!ended())
+        PumpEventsOnce(60000, {notice});
+    EXPECT_LT(clock.elapsed(), 30000);
+    EXPECT_FALSE(jobs.IsRunning(name));
+    EXPECT_TRUE(job.Succeeded());
+    EXPECT_EQ(job.Job().EndNotice(), -1); // closed once the job is collected
 }
 
 // Every way a job can end, and whether it counts as a success of its row.
