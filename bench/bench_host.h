@@ -3,6 +3,7 @@
 // column, so the figures show the runs themselves.
 
 #include "runs/run_host.h"
+#include "window/label_text_measure.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -31,7 +32,7 @@ public:
     bool StopRequested() const override { return false; }
     bool ClipboardSwitchTicked() const override { return true; }
     QImage& Canvas() override { return canvas; }
-    QLabel& MeasuringLabel() override { return label; }
+    QSize MeasureCanvasText(int points) override { return MeasureLabelText(label, points); }
     void SetCanvasSize(int width, int height) override
     {
         canvas = QImage(width, height, QImage::Format_RGB32);

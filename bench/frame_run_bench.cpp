@@ -11,9 +11,9 @@
 // Usage: frame_run_bench PROGRAM_DIR CLIP BACKGROUND WATERMARK FONT_FILE [rounds, default 2]
 
 #include "bench_host.h"
-#include "runs/direct/media_tool.h"
 #include "runs/frame/frame_edit.h"
 #include "runs/frame/frame_stages.h"
+#include "runs/media_tool.h"
 #include "services/tool_jobs.h"
 
 #include <QApplication>
@@ -97,7 +97,7 @@ struct StageFigures {
 // The extraction and the compositor of one item, each timed alone through the run's stages: the
 // extraction from the start of its jobs to their end, then the compositor over the frames it
 // left (no tool runs any more, so every frame is composed in the loop that does not wait).
-StageFigures MeasureStages(FrameBenchHost& host, EditOptions& options)
+StageFigures MeasureStages(FrameBenchHost& host, RunSettings& options)
 {
     StageFigures figures;
     FrameContext context{host, options, {}, {}};
@@ -130,7 +130,7 @@ StageFigures MeasureStages(FrameBenchHost& host, EditOptions& options)
 // text on top; encoded as the run's direct assembly encodes (1.5 times the row's bit rate, the
 // audio as MP3 at 192 kbit/s).
 QStringList OneCommand(const QString& clip, const QString& background, const QString& watermark,
-                       const QString& fontFile, const Layout& layout, const EditOptions& options,
+                       const QString& fontFile, const Layout& layout, const RunSettings& options,
                        const QString& bitRateText, const QString& output)
 {
     const QRect& fg = layout.foreground;
@@ -138,7 +138,7 @@ QStringList OneCommand(const QString& clip, const QString& background, const QSt
         QStringLiteral("[0:v][2:v]overlay=%1,scale=%2:%3[fg];[1:v]scale=1280:720[bg];"
                        "[bg][fg]overlay=%4:%5:shortest=1,"
                        "drawtext=fontfile=%6:text='%7':fontsize=%8:fontcolor=yellow:x=%9:y=%10[v]")
-            .arg(options.OverlayPosition)
+            .arg(options.derived.overlayPosition)
             .arg(fg.width())
             .arg(fg.height())
             .arg(fg.x())
@@ -199,17 +199,17 @@ int main(int argc, char** argv)
     host.label.setFont(host.font);
     host.label.setText(kWatermarkText);
 
-    EditOptions options;
-    options.OptEdit = true;
-    options.ChFrames = kTicked;
-    options.ChAddBack = kTicked;
-    options.LBack = background;
-    options.ChAddTokens = kTicked;
-    options.LSYPic = watermark;
-    options.ChAddTxt = kTicked;
-    options.TSY = kWatermarkText;
-    options.EditOptionCount = 3;
-    options.LOutDir = out;
+    RunSettings options;
+    options.scope.mode = RunMode::Edit;
+    options.scope.byFrames = true;
+    options.background.on = true;
+    options.background.picture = background;
+    options.pictureWatermark.on = true;
+    options.pictureWatermark.picture = watermark;
+    options.textWatermark.on = true;
+    options.textWatermark.text = kWatermarkText;
+    options.scope.editCount = 3;
+    options.scope.outputFolder = out;
 
     const StageFigures stages = MeasureStages(host, options);
     if (stages.frames == 0 || stages.extractionSeconds <= 0 || stages.composingSeconds <= 0) {

@@ -79,15 +79,14 @@ int main(int argc, char** argv)
     host.programDir = QString::fromLocal8Bit(argv[1]) + "/";
     host.dataDir = work.path() + "/data/";
     host.scratchRoot = work.path() + "/";
-    EditOptions options;
-    options.ChBat = kTicked;
-    options.ChCutTime = kTicked;
-    options.THead = "1";
-    options.TEnd = "1";
-    options.ChComp = kTicked;
-    options.TComp = "23";
-    options.EditOptionCount = 2;
-    options.LOutDir = out;
+    RunSettings options;
+    options.scope.allRows = true;
+    options.timeCut.on = true;
+    options.timeCut.head = ReadTypedNumber("1");
+    options.timeCut.tail = ReadNumber("1");
+    options.compression.crf = ReadCompressionCrf(true, "23");
+    options.scope.editCount = 2;
+    options.scope.outputFolder = out;
 
     // The same commands for the shell, built by the same builders, into another folder.
     QFile script(work.path() + "/batch.sh");

@@ -2,7 +2,7 @@
 
 #include "platform/numbers.h"
 #include "runs/direct/merge_commands.h"
-#include "runs/edit_options.h"
+#include "runs/run_settings.h"
 #include "runs/run_host.h"
 
 #include <QDir>
@@ -42,12 +42,12 @@ bool Occupied(const QString& path)
 
 } // namespace
 
-QStringList RunInputFiles(const RunHost& host, const EditOptions& options)
+QStringList RunInputFiles(const RunHost& host, const RunSettings& options)
 {
     QStringList files = host.SourcePaths();
-    files << options.LHeadV << options.LBack << options.LSYPic;
-    files += options.List3 + options.List4 + options.List5;
-    for (const QString& group : options.List1)
+    files << options.intro.file << options.background.picture << options.pictureWatermark.picture;
+    files += options.subtitles.files + options.pictureWatermark.pictures + options.background.pictures;
+    for (const QString& group : options.merge.groups)
         files += MergeGroupSources(group);
     // The labels' placeholder texts name no file.
     files.removeIf([](const QString& file) { return !QFileInfo(file).isFile(); });

@@ -12,13 +12,13 @@
 
 namespace vantrel {
 
-struct EditOptions;
+struct RunSettings;
 class RunHost;
 
 // Every file a run reads: the grid's sources and each file that the options name (the intro
 // clip, the background and watermark pictures and their lists, the subtitle list, the merge
 // groups), whether or not its box is ticked, since the user chose it.
-QStringList RunInputFiles(const RunHost& host, const EditOptions& options);
+QStringList RunInputFiles(const RunHost& host, const RunSettings& options);
 
 class RunOutputNames {
 public:

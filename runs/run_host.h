@@ -1,31 +1,30 @@
 #pragma once
-// The window as every run sees it. A run reads its settings from EditOptions (runs/edit_options.h)
+// The window as every run sees it. A run reads its settings from RunSettings (runs/run_settings.h)
 // and talks to the window only through this interface: the grid rows it works on, the status
 // surfaces it writes, the message pump of its waits, the stop flag, and the few live window
 // objects that later runs draw on. The window implements it (window/run_host_impl.h); tests use
-// a recording version (tests/support/recording_run_host.h).
+// a recording version (tests/support/recording_run_host.h). Grid cells are read through
+// runs/grid_cells.h.
 //
 // Every run has the same shape, the host first and the settings second:
-//   void RunPlainEdit(RunHost& host, const EditOptions& options);
-//   void RunFrameEdit(RunHost& host, EditOptions& options);   // writes back the crop values
-//   void RunMerge(RunHost& host, const EditOptions& options, bool fast);
-//   void RunRandomSeries(RunHost& host, const EditOptions& options, const QString& sourcePath,
-//                        const QString& outputFolder, const QString& baseName,
-//                        std::int32_t count, double durationSeconds);
+//   void RunPlainEdit(RunHost& host, const RunSettings& settings);
+//   void RunFrameEdit(RunHost& host, RunSettings& settings);   // hands back the last crop drawn
+//   void RunMerge(RunHost& host, const RunSettings& settings, bool fast);
+//   SeriesClosing RunRandomSeriesOfFirstRow(RunHost& host, const RunSettings& settings);
 
 #include <QColor>
 #include <QFont>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
 class QImage;
-class QLabel;
 
 namespace vantrel {
 
 class Dialogs;
 
-// Columns of a SourceFileRow in the grid MSF.
+// Columns of a SourceFileRow in the file grid.
 enum GridColumn : int {
     kColumnName = 0,      // file name without extension
     kColumnExtension = 1, // extension without the dot
@@ -47,7 +46,7 @@ public:
     virtual QString AppDataDir() const = 0;
     virtual QString ScratchDriveRoot() const = 0;
 
-    // The grid MSF: row 0 holds the titles, rows 1 to GridRows() - 1 the source files.
+    // The file grid: row 0 holds the titles, rows 1 to GridRows() - 1 the source files.
     virtual int GridRows() const = 0;
     virtual int CurrentRow() const = 0;
     virtual QString Cell(int row, int column) const = 0;
@@ -57,31 +56,32 @@ public:
     virtual void SelectRow(int row) = 0;
     // Scrolls so that the row is the top row; a row that cannot be the top row is ignored.
     virtual void SetTopRow(int row) = 0;
-    // List2: the full paths of the grid's files; item k belongs to grid row k + 1.
+    // The full paths of the grid's files; item k belongs to grid row k + 1.
     virtual QStringList SourcePaths() const = 0;
 
-    // The merge list List1: the selected item's index (-1 when none is selected), and selecting
+    // The merge list: the selected item's index (-1 when none is selected), and selecting
     // the item that the merge run processes. The defaults suit hosts without a merge list.
     virtual int MergeListIndex() const { return -1; }
     virtual void SelectMergeListItem(int index) { static_cast<void>(index); }
 
-    // StatusPanel (panel 4 of the status bar): the step text, beginning "状态：".
+    // The status bar's step panel: the step text, beginning "状态：".
     virtual void SetStatusText(const QString& text) = 0;
-    // Pb: finished rows in percent, 0 to 100.
+    // The progress bar: finished rows in percent, 0 to 100.
     virtual void SetProgress(float percent) = 0;
 
     // Lets the window handle its pending events once (the stop button, the timer).
     virtual void PumpMessages() = 0;
     // Set by the stop button; runs poll it where their steps say.
     virtual bool StopRequested() const = 0;
-    // ChClip, read live: the user may change it while a run goes on.
+    // Whether the frame run may pass frames through the clipboard, read live: the user may change it while a run goes on.
     virtual bool ClipboardSwitchTicked() const = 0;
 
-    // The hidden canvas Picture1 and its measuring label LScale, for the runs that draw frames
-    // and fit watermark texts.
+    // The hidden canvas, for the runs that draw frames.
     virtual QImage& Canvas() = 0;
-    virtual QLabel& MeasuringLabel() = 0;
-    // Makes Picture1 (and its canvas) width x height pixels.
+    // The size in pixels of the watermark text printed in the canvas font at this many points,
+    // for fitting the text to the video.
+    virtual QSize MeasureCanvasText(int points) = 0;
+    // Makes the canvas width x height pixels.
     virtual void SetCanvasSize(int width, int height) = 0;
     // The canvas's font and text colour, which the text-watermark panel sets; the frame run
     // fits the font's size and prints the watermark text with them.

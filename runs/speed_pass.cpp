@@ -1,8 +1,8 @@
 #include "runs/speed_pass.h"
 
-#include "runs/direct/media_tool.h"
 #include "runs/direct/plain_commands.h"
 #include "runs/even_size.h"
+#include "runs/media_tool.h"
 #include "runs/result_file.h"
 #include "runs/result_verdict.h"
 #include "runs/speed_filter_args.h"
@@ -18,12 +18,9 @@ bool RunSpeedPass(ToolJobGroup& jobs, ResultFile& result, const ResultVerdict& b
                   const std::function<void(const QString& workFile)>& progress)
 {
     ResultFile work(result.FinalPath()); // removed on return unless it became the result
-    const ToolJobMark mark = jobs.Mark();
-    jobs.StartToolJob(kMediaTool, SpeedCommand(result.WorkPath(), speedFilterArgs, work.WorkPath()), appDataDir);
-    jobs.WaitForToolJobs(kMediaTool, [&] {
-        progress(work.WorkPath());
-        return true;
-    });
+    const ToolJobHandle job =
+        jobs.StartToolJob(kMediaTool, SpeedCommand(result.WorkPath(), speedFilterArgs, work.WorkPath()), appDataDir);
+    jobs.WaitForToolJobs(kMediaTool, StopPolicy::WaitThrough, [&] { progress(work.WorkPath()); });
     WaitSeconds(0.5F);
     const double factor = SpeedLengthFactor(speedFilterArgs);
     ResultExpectation expected;
@@ -32,7 +29,7 @@ bool RunSpeedPass(ToolJobGroup& jobs, ResultFile& result, const ResultVerdict& b
     expected.width = before.width;
     expected.height = before.height;
     expected.soundSeconds = before.soundSeconds.value_or(0) * factor;
-    return JudgeResult(work.WorkPath(), expected, jobs.AllSucceededSince(mark)).Accepted() && result.TakeOver(work);
+    return JudgeResult(work.WorkPath(), expected, job.Succeeded()).Accepted() && result.TakeOver(work);
 }
 
 QStringList SpeedFiltersFor(const QStringList& speedFilterArgs, const QString& file)

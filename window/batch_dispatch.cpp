@@ -1,48 +1,33 @@
 #include "window/batch_dispatch.h"
 
 #include "window/form1.h"
-#include "window/option_boxes.h"
 
 namespace vantrel {
 
-DispatchSettings SettingsForDispatch(const Form1& form)
+bool FrameModeRuleUnticks(const RunSettings& settings)
 {
-    const Form1Controls& ui = form.ui;
-    DispatchSettings settings;
-    settings.optEdit = ui.OptEdit->Value();
-    settings.optZimu = ui.OptZimu->Value();
-    settings.optGen = ui.OptGen->Value();
-    settings.chSerial = IsTicked(ui.ChSerial);
-    settings.chFrames = IsTicked(ui.ChFrames);
-    settings.chHead = IsTicked(ui.ChHead);
-    settings.chSizeCut = IsTicked(ui.ChSizeCut);
-    settings.editOptionCount = form.state.EditOptionCount;
-    settings.chCutTime = IsTicked(ui.ChCutTime);
-    settings.chRotate = IsTicked(ui.ChRotate);
-    settings.chAddTokens = IsTicked(ui.ChAddTokens);
-    return settings;
-}
-
-bool FrameModeRuleUnticks(const DispatchSettings& settings)
-{
-    if (settings.editOptionCount == 1)
+    const int count = settings.scope.editCount;
+    if (count == 1)
         return true;
-    return settings.editOptionCount == 2 && settings.chCutTime && (settings.chRotate || settings.chAddTokens);
+    return count == 2 && settings.timeCut.on && (settings.rotation.on || settings.pictureWatermark.on);
 }
 
-void ApplyFrameModeRule(Form1& form)
+void ApplyFrameModeRule(Form1& form, RunSettings& settings)
 {
-    if (FrameModeRuleUnticks(SettingsForDispatch(form)))
-        form.ui.ChFrames->SetValue(0);
+    if (!FrameModeRuleUnticks(settings))
+        return;
+    form.ui.ChFrames->SetValue(0);
+    settings.scope.byFrames = false;
 }
 
-RunKind ChooseRun(const DispatchSettings& settings)
+RunKind ChooseRun(const RunSettings& settings)
 {
-    if (settings.optGen || settings.chSerial)
+    const RunMode mode = settings.scope.mode;
+    if (mode == RunMode::Series || settings.scope.seriesTicked)
         return RunKind::RandomSeries;
-    if (settings.optEdit || settings.optZimu) {
-        const bool frames = settings.chFrames && !FrameModeRuleUnticks(settings);
-        return frames || settings.chHead || settings.chSizeCut ? RunKind::FrameEdit : RunKind::PlainEdit;
+    if (mode == RunMode::Edit || mode == RunMode::Subtitles) {
+        const bool frames = settings.scope.byFrames && !FrameModeRuleUnticks(settings);
+        return frames || settings.intro.on || settings.crop.on ? RunKind::FrameEdit : RunKind::PlainEdit;
     }
     return RunKind::Merge;
 }

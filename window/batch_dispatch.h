@@ -1,6 +1,8 @@
 #pragma once
-// Which run a press of the start button starts, decided from the window's settings: the
-// frame-mode rule and the dispatch.
+// Which run a press of the start button starts, decided from the run settings: the frame-mode
+// rule and the dispatch.
+
+#include "runs/run_settings.h"
 
 namespace vantrel {
 
@@ -8,31 +10,14 @@ class Form1;
 
 enum class RunKind { RandomSeries, FrameEdit, PlainEdit, Merge };
 
-// What the dispatch reads, taken from the window before anything changes.
-struct DispatchSettings {
-    bool optEdit = true;
-    bool optZimu = false;
-    bool optGen = false;
-    bool chSerial = false;
-    bool chFrames = true;
-    bool chHead = false;
-    bool chSizeCut = false;
-    int editOptionCount = 0;
-    bool chCutTime = false;
-    bool chRotate = false;
-    bool chAddTokens = false;
-};
-
-DispatchSettings SettingsForDispatch(const Form1& form);
-
 // Frame mode is switched off for one edit option, and for the time cut paired with the rotation
 // or with the picture watermark: those run without taking the video apart.
-bool FrameModeRuleUnticks(const DispatchSettings& settings);
+bool FrameModeRuleUnticks(const RunSettings& settings);
 
-// Unticks ChFrames (raising its handler) when the rule says so.
-void ApplyFrameModeRule(Form1& form);
+// Unticks ChFrames (raising its handler) and the record's frame mode when the rule says so.
+void ApplyFrameModeRule(Form1& form, RunSettings& settings);
 
 // The run that the settings choose, with the frame-mode rule applied.
-RunKind ChooseRun(const DispatchSettings& settings);
+RunKind ChooseRun(const RunSettings& settings);
 
 } // namespace vantrel

@@ -5,14 +5,11 @@
 #include "platform/numbers.h"
 #include "runs/direct/merge_run.h"
 #include "runs/direct/plain_edit.h"
-#include "runs/direct/plain_row_texts.h"
-#include "runs/direct/random_series_commands.h"
 #include "runs/direct/random_series_run.h"
-#include "runs/failure_cause.h"
 #include "runs/frame/frame_edit.h"
 #include "runs/scratch_folder.h"
 #include "window/batch_dispatch.h"
-#include "window/capture_edit_options.h"
+#include "window/capture_run_settings.h"
 #include "window/form1.h"
 #include "window/run_host_impl.h"
 #include "window/version_test.h"
@@ -31,7 +28,7 @@ constexpr std::int64_t kTickMarginMs = 20;
 
 // Only the update gate, the merge list, the subtitle list and the series' source row keep a
 // start from going on; an edit start without any edit only warns.
-bool PassesStartTests(Form1& form, RunKind kind)
+bool PassesStartTests(Form1& form, const RunSettings& settings, RunKind kind)
 {
     Form1Controls& ui = form.ui;
     Dialogs& dialogs = AppDialogs();
@@ -40,17 +37,18 @@ bool PassesStartTests(Form1& form, RunKind kind)
         ui.CmdUpdate->setFocus();
         return false;
     }
-    if (ui.OptMerger->Value() && ui.List1->ListCount() == 0) {
+    const RunMode mode = settings.scope.mode;
+    if (mode == RunMode::Merge && settings.merge.groups.isEmpty()) {
         dialogs.Message(QStringLiteral("请先自定义合并列表！"), MessageIcon::Critical, MessageButtons::Ok);
         ui.CmdAddTo->setFocus();
         return false;
     }
     // The speed change and the intro are edits too, outside the count: a run of either alone
     // is what the user asked for, not a missing choice.
-    const bool anEdit = form.state.EditOptionCount >= 1 || IsTicked(ui.ChSpeed->Value()) || IsTicked(ui.ChHead->Value());
-    if (ui.OptEdit->Value() && !anEdit)
+    const bool anEdit = settings.scope.editCount >= 1 || settings.speed || settings.intro.on;
+    if (mode == RunMode::Edit && !anEdit)
         dialogs.Message(QStringLiteral("至少选择一种编辑模式！"), MessageIcon::Critical, MessageButtons::Ok);
-    if (ui.OptZimu->Value() && ui.List3->ListCount() == 0 && ui.ChPaire->Value() == 0) {
+    if (mode == RunMode::Subtitles && settings.subtitles.files.isEmpty() && !settings.subtitles.pairByName) {
         dialogs.Message(QStringLiteral("请先加载字幕文件列表！"), MessageIcon::Critical, MessageButtons::Ok);
         return false;
     }
@@ -72,72 +70,43 @@ void SetLocked(Form1& form, bool locked)
     ui.CmdStop->setVisible(locked);
 }
 
-void RunSeries(Form1& form, WindowRunHost& host, const EditOptions& options)
+void ShowSeriesClosing(WindowRunHost& host, const SeriesClosing& closing)
 {
-    host.SelectRow(1);
-    const QString sourcePath = host.Cell(1, kColumnFolder) + QLatin1Char('/') + host.Cell(1, kColumnName)
-                               + QLatin1Char('.') + host.Cell(1, kColumnExtension);
-    const auto count = static_cast<std::int32_t>(RoundToWhole(LeadingNumber(options.TNewMax)));
-    const SeriesOutcome outcome = RunRandomSeries(host, options, sourcePath, form.ui.LOutDir->Caption(),
-                                     host.Cell(1, kColumnName), count,
-                                     LeadingNumber(host.Cell(1, kColumnDuration)));
-    // A refused source made nothing: its row keeps the refusal the run wrote.
-    if (outcome.refused) {
-        host.SetStatusText(kRunFinishedText);
-        return;
-    }
-    // A stopped run did not make its series: nothing may read as finished.
-    if (outcome.stopped) {
-        host.SetStatusText(kRunFinishedText);
-        host.SetRowStatus(host.CurrentRow(), QStringLiteral("状态：已终止！") + WholeText(outcome.copiesMade)
-                                                 + QLatin1Char('/') + options.TNewMax);
-        return;
-    }
-    // Copies that were not made say why: where the source or the output folder shows it, else
-    // what the verdict found.
-    FailureNotes failures;
-    if (outcome.copiesMade < count) {
-        QString cause = FailureCause({sourcePath}, SeriesOutputPath(form.ui.LOutDir->Caption(), host.Cell(1, kColumnName), 1),
-                                     {host.ScratchDriveRoot()});
-        failures.Note(host, WholeText(count - outcome.copiesMade) + QStringLiteral("个副本"),
-                      cause.isEmpty() ? outcome.failureCause : cause);
-    }
-    host.SetStatusText(failures.ClosingText(QStringLiteral("状态：系列视频生成完毕！")));
-    // A series without a single copy did not succeed.
-    const QString verdict = outcome.copiesMade > 0 || count <= 0 ? QStringLiteral("状态：Ok！") : QStringLiteral("状态：失败！");
-    host.SetRowStatus(host.CurrentRow(), verdict + WholeText(outcome.copiesMade) + QLatin1Char('/') + options.TNewMax);
+    host.SetStatusText(closing.statusText);
+    if (closing.rowVerdict)
+        host.SetRowStatus(host.CurrentRow(), *closing.rowVerdict);
 }
 
 // The rows an edit run goes through (all with batch ticked, else the current one) start as not
 // processed; the run replaces the text of each row it reaches.
-void MarkRowsNotProcessed(WindowRunHost& host, const EditOptions& options)
+void MarkRowsNotProcessed(WindowRunHost& host, const RunSettings& settings)
 {
-    const bool batch = IsTicked(options.ChBat);
+    const bool batch = settings.scope.allRows;
     const int first = batch ? 1 : host.CurrentRow();
     const int last = batch ? host.GridRows() - 1 : host.CurrentRow();
     for (int row = std::max(first, 1); row <= last; ++row)
         host.SetRowStatus(row, kRowNotProcessedText);
 }
 
-void RunChosen(Form1& form, RunKind kind, EditOptions& options)
+void RunChosen(Form1& form, RunKind kind, RunSettings& settings)
 {
     WindowRunHost host(form);
     const ScratchInUse scratch(host.ScratchDriveRoot()); // removed if the editor closes mid-run
     switch (kind) {
     case RunKind::RandomSeries:
-        RunSeries(form, host, options);
+        ShowSeriesClosing(host, RunRandomSeriesOfFirstRow(host, settings));
         break;
     case RunKind::PlainEdit:
-        MarkRowsNotProcessed(host, options);
-        RunPlainEdit(host, options);
+        MarkRowsNotProcessed(host, settings);
+        RunPlainEdit(host, settings);
         break;
     case RunKind::Merge:
-        RunMerge(host, options, IsTicked(options.ChFast));
+        RunMerge(host, settings, settings.merge.fast);
         break;
     case RunKind::FrameEdit:
-        MarkRowsNotProcessed(host, options);
-        RunFrameEdit(host, options);
-        WriteBackCropValue(form, options);
+        MarkRowsNotProcessed(host, settings);
+        RunFrameEdit(host, settings);
+        ShowDrawnCrop(form, settings.crop);
         break;
     }
 }
@@ -162,16 +131,18 @@ void ResetGrid(Form1& form)
 
 void CmdDo_Click(Form1& form)
 {
-    const RunKind kind = ChooseRun(SettingsForDispatch(form));
-    if (!PassesStartTests(form, kind))
+    // One reading serves the dispatch and the run: the panels are locked before anything in
+    // them can change.
+    RunSettings settings = CaptureRunSettings(form);
+    const RunKind kind = ChooseRun(settings);
+    if (!PassesStartTests(form, settings, kind))
         return;
     form.state.StartTime.start();
     form.state.StopRequested = false;
     SetLocked(form, true);
     form.ui.Timer1->start(kMillisecondsPerSecond + kTickMarginMs);
-    ApplyFrameModeRule(form);
-    EditOptions options = CaptureEditOptions(form);
-    RunChosen(form, kind, options);
+    ApplyFrameModeRule(form, settings);
+    RunChosen(form, kind, settings);
     form.ui.Timer1->stop();
     AskToOpenOutputFolder(form);
     SetLocked(form, false);

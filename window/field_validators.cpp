@@ -3,7 +3,7 @@
 #include "platform/dialogs.h"
 #include "platform/numbers.h"
 #include "window/controls/own_state.h"
-#include "runs/edit_options.h"
+#include "window/controls/check_state.h"
 #include "window/form1.h"
 #include "window/position_lists.h"
 

@@ -3,7 +3,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/numbers.h"
-#include "runs/edit_options.h"
+#include "window/controls/check_state.h"
 #include "services/folder_picker.h"
 #include "services/folder_scan.h"
 #include "services/source_file_row.h"

@@ -349,7 +349,7 @@ QGroupBox* Form1Builder::BuildEditPanel()
     ui_.ChRotate = Check("ChRotate", u"视频旋转/翻转", 0);
     ui_.CmbRotate = Combo("CmbRotate", RotationItems());
     ui_.ChAddBack = Check("ChAddBack", u"给视频添加背景图", 0);
-    ui_.LBack = Caption("LBack", u"背景图(未指定，双击指定背景图)");
+    ui_.LBack = Caption("LBack", kBackPlaceholder);
     ui_.ChBlur = Check("ChBlur", u"背景虚化", 0);
     ui_.ChBlank = Check("ChBlank", u"背景图空白区20像素以内", 0);
     ui_.TBlank = Box("TBlank", u"20", 3, u"5-500像素");
@@ -357,7 +357,7 @@ QGroupBox* Form1Builder::BuildEditPanel()
     ui_.Line1 = Named(new Line(0, 20 * 15), "Line1");
     ui_.CmbPads = Combo("CmbPads", PaddingItems());
     ui_.ChAddTokens = Check("ChAddTokens", u"给视频添加表情图", 0);
-    ui_.LSYPic = Caption("LSYPic", u"图片表情水印文件未指定(双击指定)");
+    ui_.LSYPic = Caption("LSYPic", kWatermarkPicturePlaceholder);
     ui_.ChZoom = Check("ChZoom", u"表情图自动缩放为视频画面面积的10%-30%", 0);
     ui_.CmbSYPic = Combo("CmbSYPic", WatermarkPositionItems());
     ui_.ChAddTxt = Check("ChAddTxt", u"给视频添加的文字水印(字体微软雅黑，字号自动调整)", 0);
@@ -492,7 +492,7 @@ QGroupBox* Form1Builder::BuildExtraPanel()
     ui_.Frame8 = Panel("Frame8", u"视频编辑附加设置：", nullptr);
     ui_.ChSerial = Check("ChSerial", u"随机系列生成模式", 0);
     ui_.ChHead = Check("ChHead", u"添加片头视频", 0);
-    ui_.LHeadV = Caption("LHeadV", u"片头视频未指定(双击指定片头视频)");
+    ui_.LHeadV = Caption("LHeadV", kIntroPlaceholder);
     ui_.LHeadV->setFrameShape(QFrame::StyledPanel);
     ui_.LHeadV->setCursor(Qt::PointingHandCursor);
     ui_.ChSizeCut = Check("ChSizeCut", u"画面裁剪", 0);
@@ -588,7 +588,7 @@ QGroupBox* Form1Builder::BuildSubtitlePanel()
     ui_.ChPaire = Check("ChPaire", u"同名自动匹配", 0);
     ui_.ChFromSub = Check("ChFromSub", u"来自...", 0);
     ui_.CmdZimu = Button("CmdZimu", u"字幕来自...");
-    ui_.LZimu = Caption("LZimu", u"字幕来自哪个文件夹未指定");
+    ui_.LZimu = Caption("LZimu", kSubtitleFolderPlaceholder);
     ui_.ChFtoJ = Check("ChFtoJ", u"繁转简", 0);
 
     auto* layout = new QVBoxLayout(ui_.Frame7);

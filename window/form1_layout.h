@@ -8,4 +8,10 @@ class Form1;
 // panel, and lays the window out for screens from 1366x768 up.
 void BuildForm1Controls(Form1& form);
 
+// What the path labels show while no file or folder is chosen.
+inline constexpr const char16_t* kBackPlaceholder = u"背景图(未指定，双击指定背景图)";
+inline constexpr const char16_t* kWatermarkPicturePlaceholder = u"图片表情水印文件未指定(双击指定)";
+inline constexpr const char16_t* kIntroPlaceholder = u"片头视频未指定(双击指定片头视频)";
+inline constexpr const char16_t* kSubtitleFolderPlaceholder = u"字幕来自哪个文件夹未指定";
+
 } // namespace vantrel

@@ -2,7 +2,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/numbers.h"
-#include "runs/edit_options.h"
+#include "window/controls/check_state.h"
 #include "services/imaging.h"
 #include "services/media_probes.h"
 #include "window/controls/own_state.h"

@@ -4,7 +4,7 @@
 // exclude each other, counts the ticked edit options and switches frame mode on when enough of
 // them are ticked. Setting a box from code raises its handler, so the order of the steps matters.
 
-#include "runs/edit_options.h"
+#include "window/controls/check_state.h"
 #include "window/form1.h"
 
 namespace vantrel {

@@ -2,7 +2,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/numbers.h"
-#include "runs/edit_options.h"
+#include "window/controls/check_state.h"
 #include "window/form1.h"
 
 #include <QFont>

@@ -2,6 +2,7 @@
 
 #include "platform/dialogs.h"
 #include "window/form1.h"
+#include "window/label_text_measure.h"
 
 #include <QCoreApplication>
 
@@ -49,7 +50,7 @@ bool WindowRunHost::StopRequested() const { return form_.state.StopRequested; }
 bool WindowRunHost::ClipboardSwitchTicked() const { return form_.ui.ChClip->Value() == 1; }
 
 QImage& WindowRunHost::Canvas() { return form_.ui.Picture1->Canvas(); }
-QLabel& WindowRunHost::MeasuringLabel() { return *form_.ui.LScale; }
+QSize WindowRunHost::MeasureCanvasText(int points) { return MeasureLabelText(*form_.ui.LScale, points); }
 void WindowRunHost::SetCanvasSize(int width, int height) { form_.ui.Picture1->SetCanvasSize(QSize(width, height)); }
 QFont WindowRunHost::CanvasFont() const { return form_.ui.Picture1->font(); }
 void WindowRunHost::SetCanvasFont(const QFont& font) { form_.ui.Picture1->setFont(font); }

@@ -34,7 +34,7 @@ public:
     bool ClipboardSwitchTicked() const override;
 
     QImage& Canvas() override;
-    QLabel& MeasuringLabel() override;
+    QSize MeasureCanvasText(int points) override;
     void SetCanvasSize(int width, int height) override;
     QFont CanvasFont() const override;
     void SetCanvasFont(const QFont& font) override;

@@ -2,16 +2,9 @@
 
 #include "platform/desktop_open.h"
 #include "platform/dialogs.h"
-#include "platform/executable_names.h"
 #include "platform/numbers.h"
-#include "runs/direct/media_tool.h"
-#include "runs/speed_filter_args.h"
-#include "services/media_probes.h"
-#include "services/tool_jobs.h"
+#include "runs/speed_preview.h"
 #include "window/form1.h"
-
-#include <QFile>
-#include <QFileInfo>
 
 #include <cmath>
 
@@ -74,32 +67,6 @@ QStringList SpeedFilterArgsFor(const QString& speedText)
             QStringLiteral("-map"), QStringLiteral("[a]")};
 }
 
-QStringList SpeedPreviewArgs(const QString& sourcePath, const QStringList& speedFilterArgs,
-                             const QString& dataDir)
-{
-    QStringList args{QStringLiteral("-ss"), QStringLiteral("0"), QStringLiteral("-t"),
-                     QStringLiteral("10"), QStringLiteral("-i"), sourcePath};
-    args += speedFilterArgs;
-    args += {QStringLiteral("-y"), QStringLiteral("-q:v"), QStringLiteral("0"),
-             QStringLiteral("-q:a"), QStringLiteral("0"),
-             dataDir + QString::fromLatin1(kSpeedPreviewFile)};
-    return args;
-}
-
-namespace {
-
-// The preview uses the runs' copy of the media tool in the data folder when there is one, else the
-// tool in the program folder; the runs make the copy, the preview copies nothing.
-QString MediaToolFolder(const Form1& form)
-{
-    const QString dataDir = form.state.AppDataDir;
-    if (QFileInfo(dataDir + ExecutableFileName(kMediaTool)).isFile())
-        return dataDir;
-    return form.state.ProgramDir;
-}
-
-} // namespace
-
 void TRateV_Change(Form1& form)
 {
     form.state.SpeedFilterArgs = SpeedFilterArgsFor(form.ui.TRateV->Text());
@@ -115,18 +82,10 @@ void CmdPreRate_Click(Form1& form)
     form.setEnabled(false);
     ui.CmdPreRate->setEnabled(false);
 
-    const QString source = ui.List2->List(0);
     TRateV_Change(form);
-    const QString preview = form.state.AppDataDir + QString::fromLatin1(kSpeedPreviewFile);
-    // A failed preview must not show the previous one as if it were new.
-    QFile::remove(preview);
-    const QStringList filters = HasAudioStream(source) ? form.state.SpeedFilterArgs
-                                                       : SpeedFilterWithoutSound(form.state.SpeedFilterArgs);
-    ToolJobGroup jobs;
-    jobs.StartToolJob(kMediaTool, SpeedPreviewArgs(source, filters, form.state.AppDataDir), MediaToolFolder(form));
-    jobs.WaitForToolJobs(kMediaTool);
-    // A preview the tool failed to finish is no preview.
-    if (jobs.AllSucceededSince(0) && QFileInfo(preview).isFile())
+    const QString preview =
+        MakeSpeedPreview(ui.List2->List(0), form.state.SpeedFilterArgs, form.state.ProgramDir, form.state.AppDataDir);
+    if (!preview.isEmpty())
         OpenWithDesktop(preview);
     else
         AppDialogs().Message(QStringLiteral("预览文件生成失败！"), MessageIcon::Exclamation,

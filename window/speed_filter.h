@@ -31,11 +31,4 @@ SpeedFactors SpeedFactorsFor(double speedValue);
 // -filter_complex "[0:v]setpts=P*PTS[v];[0:a]A[a]" -map "[v]" -map "[a]"
 QStringList SpeedFilterArgsFor(const QString& speedText);
 
-// The ten-second preview of the first listed file with the speed filters, written over
-// dataDir + "ChangeAVRate.mp4".
-QStringList SpeedPreviewArgs(const QString& sourcePath, const QStringList& speedFilterArgs,
-                             const QString& dataDir);
-
-inline constexpr const char* kSpeedPreviewFile = "ChangeAVRate.mp4";
-
 } // namespace vantrel

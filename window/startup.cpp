@@ -7,7 +7,7 @@
 #include "platform/process_end.h"
 #include "platform/process_list.h"
 #include "platform/termination_signals.h"
-#include "runs/direct/media_tool.h"
+#include "runs/media_tool.h"
 #include "runs/result_file.h"
 #include "runs/scratch_folder.h"
 #include "services/font_family.h"

@@ -1,7 +1,7 @@
 #include "runs/direct/background_pass.h"
 
 #include "platform/numbers.h"
-#include "runs/direct/concat_list.h"
+#include "runs/concat_list.h"
 #include "runs/direct/plain_commands.h"
 #include "runs/even_size.h"
 #include "runs/mp4_streams.h"

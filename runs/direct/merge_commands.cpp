@@ -1,7 +1,7 @@
 #include "runs/direct/merge_commands.h"
 
 #include "platform/numbers.h"
-#include "runs/direct/concat_list.h"
+#include "runs/concat_list.h"
 #include "runs/direct/plain_commands.h"
 #include "runs/mp4_streams.h"
 
@@ -28,7 +28,7 @@ QStringList MergeGroupSources(const QString& item)
     return pieces;
 }
 
-bool MergeCompresses(const EditOptions& options, bool fast)
+bool MergeCompresses(const RunSettings& options, bool fast)
 {
     return !fast && !CompressionFragment(options).isEmpty();
 }
@@ -48,7 +48,7 @@ QString MergeFrameFilter(const QString& width, const QString& height)
            + QStringLiteral(":(ow-iw)/2:(oh-ih)/2,setsar=1");
 }
 
-QStringList MergePartArguments(const EditOptions& options, bool fast, const QString& source,
+QStringList MergePartArguments(const RunSettings& options, bool fast, const QString& source,
                                const QString& part, const MergeSourceFacts& facts)
 {
     const bool soundCopies = facts.soundCopies;
@@ -70,21 +70,21 @@ QStringList MergePartArguments(const EditOptions& options, bool fast, const QStr
         const QString sound = facts.hasSound ? QStringLiteral("[0:a]") + kSoundFromPictureStartFilter + QStringLiteral(",apad")
                                              : QStringLiteral("[1:a]anull");
         arguments << QStringLiteral("-filter_complex")
-                  << QStringLiteral("[0:v]") + MergeFrameFilter(options.TW, options.TH) + QStringLiteral("[v];") + sound
+                  << QStringLiteral("[0:v]") + MergeFrameFilter(options.size.width.typed, options.size.height.typed) + QStringLiteral("[v];") + sound
                          + QStringLiteral("[a]")
                   << QStringLiteral("-map") << QStringLiteral("[v]") << QStringLiteral("-map") << QStringLiteral("[a]");
         if (facts.pictureSeconds > 0)
             arguments << QStringLiteral("-t") << DoubleText(facts.pictureSeconds);
         arguments << QStringLiteral("-y")
                   << QStringLiteral("-q:v") << QStringLiteral("0") << QStringLiteral("-b:v")
-                  << options.TBit + QLatin1Char('k') << QStringLiteral("-b:a") << QStringLiteral("192k")
+                  << options.merge.bitRateTyped + QLatin1Char('k') << QStringLiteral("-b:a") << QStringLiteral("192k")
                   << QStringLiteral("-ar") << QStringLiteral("44100") << QStringLiteral("-ac") << QStringLiteral("2")
                   << QStringLiteral("-r") << QStringLiteral("25") << kPlayablePicture;
     }
     return arguments << part;
 }
 
-QStringList MergeJoinArguments(const EditOptions& options, bool fast, const QString& listPath,
+QStringList MergeJoinArguments(const RunSettings& options, bool fast, const QString& listPath,
                                const QString& output)
 {
     QStringList arguments = ConcatInputArguments(listPath) << QStringLiteral("-y");

@@ -2,7 +2,7 @@
 // The merge run's media-tool commands and texts, as pure functions of the run settings and the
 // merge group, so that every argument can be checked without running anything.
 
-#include "runs/edit_options.h"
+#include "runs/run_settings.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,9 +14,9 @@ namespace vantrel {
 // The source paths of a MergeGroup item: the paths each followed by a TAB.
 QStringList MergeGroupSources(const QString& item);
 
-// The joined file is compressed when ChComp is ticked, TComp reads above 0 and the parts are
+// The joined file is compressed when the settings compress and the parts are
 // re-encoded (never in a fast merge).
-bool MergeCompresses(const EditOptions& options, bool fast);
+bool MergeCompresses(const RunSettings& options, bool fast);
 
 // Whether parts with these stream layouts (StreamLayout of each source) can be joined by stream
 // copy: all equal, none unreadable. A fast merge re-encodes a group that cannot.
@@ -30,19 +30,19 @@ struct MergeSourceFacts {
 };
 
 // Turns one source into a part file: a stream copy when fast (the sound encoded to AAC when an
-// MP4 cannot hold it), else re-encoded at TW:TH and TBit (MergeFrameFilter), with sound as long
+// MP4 cannot hold it), else re-encoded at the settings' size and bit rate (MergeFrameFilter), with sound as long
 // as the picture: the source's, started with the picture and padded, or silence for a source
 // without sound, so that every part of a group has the sound track that the join copies.
-QStringList MergePartArguments(const EditOptions& options, bool fast, const QString& source,
+QStringList MergePartArguments(const RunSettings& options, bool fast, const QString& source,
                                const QString& part, const MergeSourceFacts& facts = {});
 
 // The picture of a re-encoded part: in its displayed shape (non-square pixels made square),
-// as large as fits TW x TH, centred on black, with square pixels. Stretched to TW x TH, a
+// as large as fits width x height, centred on black, with square pixels. Stretched to that size, a
 // clip of another shape was distorted, and the join showed every part in the first one's shape.
 QString MergeFrameFilter(const QString& width, const QString& height);
 
 // Joins the parts named in the list into the output file.
-QStringList MergeJoinArguments(const EditOptions& options, bool fast, const QString& listPath,
+QStringList MergeJoinArguments(const RunSettings& options, bool fast, const QString& listPath,
                                const QString& output);
 
 // The output of the group counter: the folder, the counter with four digits, ".mp4".
@@ -54,7 +54,7 @@ QString MergePartSizeStatus(double megabytes, int group, int lastGroup);
 QString MergeJoinStatus(std::int64_t outputBytes, int group, int lastGroup);
 // A group whose joined file passed its verdict: "状态：视频合并Ok！" + size + "之" + group/last.
 QString MergeJoinedStatus(std::int64_t outputBytes, int group, int lastGroup);
-// How a failure note names the group of List1 item `item` (0-based): "第1组".
+// How a failure note names the merge group `item` (0-based): "第1组".
 QString MergeGroupLabel(int item);
 inline const QString kMergeFinishedText = QStringLiteral("状态：视频合并完毕！");
 

@@ -1,10 +1,10 @@
 #include "runs/direct/merge_run.h"
 
 #include "platform/numbers.h"
-#include "runs/direct/concat_list.h"
-#include "runs/direct/media_tool.h"
+#include "runs/concat_list.h"
 #include "runs/direct/merge_commands.h"
 #include "runs/failure_cause.h"
+#include "runs/media_tool.h"
 #include "runs/output_names.h"
 #include "runs/result_file.h"
 #include "runs/result_verdict.h"
@@ -23,7 +23,7 @@ namespace {
 
 class MergeRun {
 public:
-    MergeRun(RunHost& host, const EditOptions& options, bool fast)
+    MergeRun(RunHost& host, const RunSettings& options, bool fast)
         : host_(host), options_(options), fast_(fast), outputNames_(RunInputFiles(host, options))
     {
         jobs_.SetLogFolder(ScratchLogFolder(host.ScratchDriveRoot()));
@@ -50,9 +50,9 @@ public:
 private:
     void ChooseGroups()
     {
-        if (IsTicked(options_.ChBat)) {
+        if (options_.scope.allRows) {
             first_ = 0;
-            last_ = static_cast<int>(options_.List1.size()) - 1;
+            last_ = static_cast<int>(options_.merge.groups.size()) - 1;
         } else {
             first_ = last_ = std::max(host_.MergeListIndex(), 0);
         }
@@ -61,26 +61,26 @@ private:
     void MergeGroup(int item)
     {
         host_.SelectMergeListItem(item);
-        const QStringList sources = MergeGroupSources(options_.List1.value(item));
+        const QStringList sources = MergeGroupSources(options_.merge.groups.value(item));
         // Clips that differ in codec, size, frame rate or sound cannot be joined by stream copy:
         // the group is re-encoded as the re-encoding merge does.
         const bool copyJoin = fast_ && JoinsByCopy(sources);
         const QList<ResultExpectation> partsExpected = PartExpectations(sources, copyJoin);
-        const ToolJobMark groupJobs = jobs_.Mark();
+        const ToolJobRange groupJobs = jobs_.JobsFromNow();
         PrepareParts(sources, copyJoin);
         // The joined file is written under a work name and named after its verdict.
-        ResultFile output(outputNames_.Claim(MergeOutputPath(options_.LOutDir, groupCounter_)));
+        ResultFile output(outputNames_.Claim(MergeOutputPath(options_.scope.outputFolder, groupCounter_)));
         ++groupCounter_;
         // A part that is not its clip (another size, too short, its sound lost) is never joined.
         QString cause = PartsFault(partsExpected);
         if (cause.isEmpty()) {
             Join(output.WorkPath(), copyJoin);
-            cause = JoinFault(partsExpected, output.WorkPath(), jobs_.AllSucceededSince(groupJobs));
+            cause = JoinFault(partsExpected, output.WorkPath(), groupJobs.AllSucceeded());
         }
         if (!cause.isEmpty()) {
             // The file system's cause, where it shows one, tells the user more.
             if (const QString shown = FailureCause(sources, output.FinalPath(), {host_.ScratchDriveRoot()},
-                                                     jobs_.FailureCauseSince(groupJobs));
+                                                     groupJobs.FailureCause());
                 !shown.isEmpty())
                 cause = shown;
         } else {
@@ -95,7 +95,7 @@ private:
         failures_.Note(host_, MergeGroupLabel(item), cause);
     }
 
-    // What each part must be: as long as its clip, with its sound, at TW x TH when re-encoded or
+    // What each part must be: as long as its clip, with its sound, at the settings' size when re-encoded or
     // at the clip's own size when copied. A clip whose facts cannot be read is judged on what is
     // known.
     QList<ResultExpectation> PartExpectations(const QStringList& sources, bool copyJoin) const
@@ -106,8 +106,8 @@ private:
             ResultExpectation part;
             part.seconds = facts.videoSeconds.value_or(0);
             part.smallestMegabytes = 0; // short clips make small files: the run has no size rule
-            part.width = copyJoin ? facts.width : static_cast<int>(LeadingNumber(options_.TW));
-            part.height = copyJoin ? facts.height : static_cast<int>(LeadingNumber(options_.TH));
+            part.width = copyJoin ? facts.width : static_cast<int>(options_.size.width.value);
+            part.height = copyJoin ? facts.height : static_cast<int>(options_.size.height.value);
             part.soundSeconds = ExpectedSoundSeconds(facts.soundSeconds, part.seconds);
             expected << part;
         }
@@ -169,13 +169,12 @@ private:
             host_.PumpMessages();
         }
         WriteConcatList(ListPath(), parts_, ConcatListEnd::ExtraEmptyLine);
-        jobs_.WaitForToolJobs(kMediaTool, [this] {
+        jobs_.WaitForToolJobs(kMediaTool, StopPolicy::WaitThrough, [this] {
             host_.PumpMessages();
             double total = 0;
             for (const QString& part : parts_)
                 total += RoundToDecimals(SizeInMegabytes(QFileInfo(part).size()), 3);
             host_.SetStatusText(MergePartSizeStatus(total, groupCounter_ + 1, last_ + 1));
-            return true;
         });
     }
 
@@ -183,17 +182,16 @@ private:
     {
         jobs_.StartToolJob(kMediaTool, MergeJoinArguments(options_, copyJoin, ListPath(), output),
                            host_.ProgramDir());
-        jobs_.WaitForToolJobs(kMediaTool, [&] {
+        jobs_.WaitForToolJobs(kMediaTool, StopPolicy::WaitThrough, [&] {
             host_.PumpMessages();
             host_.SetStatusText(MergeJoinStatus(QFileInfo(output).size(), groupCounter_, last_ + 1));
-            return true;
         });
     }
 
     QString ListPath() const { return ScratchPath(host_.ScratchDriveRoot(), QStringLiteral("List.txt")); }
 
     RunHost& host_;
-    const EditOptions& options_;
+    const RunSettings& options_;
     const bool fast_;
     ToolJobGroup jobs_; // a stop takes effect between groups only: a group's join still runs
     int first_ = 0;
@@ -206,7 +204,7 @@ private:
 
 } // namespace
 
-void RunMerge(RunHost& host, const EditOptions& options, bool fast)
+void RunMerge(RunHost& host, const RunSettings& options, bool fast)
 {
     MergeRun(host, options, fast).Run();
 }

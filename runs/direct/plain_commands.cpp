@@ -46,42 +46,39 @@ QStringList VideoFilter(const MainCommandInput& input, bool withRotation)
     return {QStringLiteral("-vf"), filters.join(QLatin1Char(','))};
 }
 
-bool StreamCopyPossible(const EditOptions& options, const MainCommandInput& input)
+bool StreamCopyPossible(const RunSettings& options, const MainCommandInput& input)
 {
     return input.sourceExtension.toLower() == QStringLiteral("mp4") && input.compression.isEmpty()
-           && !IsTicked(options.ChResize);
+           && !options.size.resize;
 }
 
 // The compression is applied once, by the last job that re-encodes the picture: a later pass
 // (picture watermark, background overlay, text watermark) takes it when one follows.
-bool CompressionLeftToLaterPass(const EditOptions& options, const MainCommandInput& input)
+bool CompressionLeftToLaterPass(const RunSettings& options, const MainCommandInput& input)
 {
-    return !input.watermark.isEmpty() || IsTicked(options.ChAddTxt) || IsTicked(options.ChAddBack);
+    return !input.watermark.isEmpty() || options.textWatermark.on || options.background.on;
 }
 
 } // namespace
 
-QStringList CompressionFragment(const EditOptions& options)
+QStringList CompressionFragment(const RunSettings& options)
 {
-    if (!IsTicked(options.ChComp))
+    if (!options.compression.crf)
         return {};
-    const double value = LeadingNumber(options.TComp);
-    if (!(value > 0))
-        return {};
-    return {QStringLiteral("-preset"), QStringLiteral("fast"), QStringLiteral("-crf:v"), DoubleText(value)};
+    return {QStringLiteral("-preset"), QStringLiteral("fast"), QStringLiteral("-crf:v"), DoubleText(*options.compression.crf)};
 }
 
-QStringList RotationFragment(const EditOptions& options)
+QStringList RotationFragment(const RunSettings& options)
 {
-    if (!options.OptEdit || !IsTicked(options.ChRotate))
+    if (options.scope.mode != RunMode::Edit || !options.rotation.on)
         return {};
-    switch (options.CmbRotate) {
+    switch (options.rotation.choice) {
     case 0:
     case 1:
     case 2:
     case 3:
         return {QStringLiteral("-vf"),
-                QStringLiteral("transpose=") + WholeText(static_cast<std::int64_t>(LeadingNumber(options.CmbRotateText)))};
+                QStringLiteral("transpose=") + WholeText(options.rotation.transpose)};
     case 4:
         return {QStringLiteral("-vf"), QStringLiteral("hflip")};
     case 5:
@@ -91,19 +88,19 @@ QStringList RotationFragment(const EditOptions& options)
     }
 }
 
-TimeCut ComputeTimeCut(const EditOptions& options, double duration)
+TimeCut ComputeTimeCut(const RunSettings& options, double duration)
 {
-    const double head = LeadingNumber(options.THead);
-    const double tail = LeadingNumber(options.TEnd);
+    const double head = options.timeCut.head.value;
+    const double tail = options.timeCut.tail;
     TimeCut cut;
     double length = 0;
-    if (IsTicked(options.ChPercent)) {
+    if (options.timeCut.inPercent) {
         length = RoundToDecimals((100 - head - tail) * duration / 100, 3);
         cut.startText = DoubleText(RoundToDecimals(head * duration / 100, 3));
     } else {
         length = duration - head - tail;
         // Blanks only separate arguments; the typed number is the element.
-        cut.startText = options.THead.trimmed();
+        cut.startText = options.timeCut.head.typed.trimmed();
         if (head < 1)
             cut.startText.prepend(QLatin1Char('0'));
     }
@@ -125,22 +122,22 @@ QStringList CutInput(const QStringList& cut, const QString& sourcePath)
     return cut.first(startEnd) + QStringList{QStringLiteral("-i"), sourcePath} + cut.sliced(startEnd);
 }
 
-MainForm ChooseMainForm(const EditOptions& options, const MainCommandInput& input)
+MainForm ChooseMainForm(const RunSettings& options, const MainCommandInput& input)
 {
     const bool rotation = !input.rotation.isEmpty();
-    const bool precise = IsTicked(options.ChPrecise);
-    const bool pair = options.EditOptionCount == 2;
+    const bool precise = options.timeCut.precise;
+    const bool pair = options.scope.editCount == 2;
     if (!rotation && precise) {
-        if (pair && IsTicked(options.ChAddTokens))
+        if (pair && options.pictureWatermark.on)
             return MainForm::PreciseWithWatermark;
-        if (pair && IsTicked(options.ChAddTxt))
+        if (pair && options.textWatermark.on)
             return MainForm::TextPassCarriesCut;
         return MainForm::Precise;
     }
     if (!rotation) {
         if (!StreamCopyPossible(options, input))
             return MainForm::Reencode;
-        if (!input.size.isEmpty() && options.EditOptionCount == 1 && IsTicked(options.ChAddBack))
+        if (!input.size.isEmpty() && options.scope.editCount == 1 && options.background.on)
             return MainForm::ScaleForBackground;
         return MainForm::StreamCopy;
     }
@@ -149,11 +146,11 @@ MainForm ChooseMainForm(const EditOptions& options, const MainCommandInput& inpu
     return MainForm::Rotated;
 }
 
-MainCommand BuildMainCommand(const EditOptions& options, const MainCommandInput& input)
+MainCommand BuildMainCommand(const RunSettings& options, const MainCommandInput& input)
 {
     MainCommand command;
     command.form = ChooseMainForm(options, input);
-    command.outputFile = IsTicked(options.ChAddTxt) ? input.textPassInput : input.outputPath;
+    command.outputFile = options.textWatermark.on ? input.textPassInput : input.outputPath;
     const QStringList compression =
         CompressionLeftToLaterPass(options, input) ? QStringList() : input.compression;
     QStringList& args = command.arguments;

@@ -3,19 +3,19 @@
 // Every command is an argument list for the media tool, one element per argument; an empty
 // fragment is an empty list.
 
-#include "runs/edit_options.h"
+#include "runs/run_settings.h"
 
 #include <QString>
 #include <QStringList>
 
 namespace vantrel {
 
-// " -preset fast -crf:v N" when ChComp is ticked and TComp's leading number is above 0.
-QStringList CompressionFragment(const EditOptions& options);
+// " -preset fast -crf:v N" when the settings compress (N the constant rate factor).
+QStringList CompressionFragment(const RunSettings& options);
 
-// Edit mode with ChRotate ticked, by CmbRotate's index: 0 to 3 "-vf transpose=D" (D the digit
+// Edit mode with the rotation on, by its choice: 0 to 3 "-vf transpose=D" (D the number
 // its item begins with), 4 "-vf hflip", 5 "-vf vflip"; otherwise empty.
-QStringList RotationFragment(const EditOptions& options);
+QStringList RotationFragment(const RunSettings& options);
 
 // The time cut of one row.
 struct TimeCut {
@@ -32,7 +32,7 @@ struct TimeCut {
 
 // Percent mode: start and length rounded to three decimals. Seconds mode: the start as typed
 // (a "0" in front when its leading number is below 1), the length not rounded.
-TimeCut ComputeTimeCut(const EditOptions& options, double duration);
+TimeCut ComputeTimeCut(const RunSettings& options, double duration);
 
 // "-ss START -t LENGTH"; with seekAfterInput "-t LENGTH -ss START", which CutInput puts wholly
 // after the input.
@@ -81,8 +81,8 @@ struct MainCommand {
     QString outputFile;    // the file the command writes
 };
 
-MainForm ChooseMainForm(const EditOptions& options, const MainCommandInput& input);
-MainCommand BuildMainCommand(const EditOptions& options, const MainCommandInput& input);
+MainForm ChooseMainForm(const RunSettings& options, const MainCommandInput& input);
+MainCommand BuildMainCommand(const RunSettings& options, const MainCommandInput& input);
 
 // The speed pass: the output through the speed filters into the work file.
 QStringList SpeedCommand(const QString& outputPath, const QStringList& speedFilterArgs,

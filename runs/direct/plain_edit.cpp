@@ -2,16 +2,17 @@
 
 #include "platform/numbers.h"
 #include "platform/steady_moment.h"
-#include "runs/direct/media_tool.h"
 #include "runs/direct/plain_commands.h"
 #include "runs/direct/plain_output_paths.h"
 #include "runs/direct/plain_passes.h"
 #include "runs/direct/plain_row_texts.h"
-#include "runs/direct/plain_tool.h"
 #include "runs/direct/subtitle_burn_in.h"
 #include "runs/direct/subtitle_commands.h"
 #include "runs/even_size.h"
 #include "runs/failure_cause.h"
+#include "runs/media_tool.h"
+#include "runs/plain_tool.h"
+#include "runs/grid_cells.h"
 #include "runs/result_file.h"
 #include "runs/result_verdict.h"
 #include "runs/scratch_folder.h"
@@ -30,24 +31,15 @@ namespace vantrel {
 namespace {
 
 // A grid cell that holds no number leaves the value as it was, as a failed conversion does.
-bool IsNumberText(const QString& text)
+void KeepNumber(std::optional<double> cell, double& value)
 {
-    static const QString kNumberCharacters = QStringLiteral("0123456789.+-eE");
-    const QString trimmed = text.trimmed();
-    return std::any_of(trimmed.cbegin(), trimmed.cend(), [](QChar c) { return c.isDigit(); })
-           && std::all_of(trimmed.cbegin(), trimmed.cend(), [](QChar c) { return kNumberCharacters.contains(c); });
-}
-
-// A grid cell that holds no number leaves the value as it was.
-void KeepNumber(const QString& text, double& value)
-{
-    if (IsNumberText(text))
-        value = LeadingNumber(text);
+    if (cell)
+        value = *cell;
 }
 
 class PlainEditRun {
 public:
-    PlainEditRun(RunHost& host, const EditOptions& options)
+    PlainEditRun(RunHost& host, const RunSettings& options)
         : host_(host), options_(options), outputNames_(RunInputFiles(host, options)),
           passes_(host, jobs_, options, outputNames_, compression_, PassHooks())
     {
@@ -69,10 +61,10 @@ public:
 private:
     void StartRun()
     {
-        subtitleMode_ = options_.OptZimu;
+        subtitleMode_ = (options_.scope.mode == RunMode::Subtitles);
         PlaceMediaTool(host_.ProgramDir(), host_.AppDataDir());
         compression_ = CompressionFragment(options_);
-        if (IsTicked(options_.ChBat)) {
+        if (options_.scope.allRows) {
             firstRow_ = 1;
             lastRow_ = host_.GridRows() - 1;
         } else {
@@ -91,18 +83,17 @@ private:
     bool RunRow(int row)
     {
         row_ = row;
-        KeepNumber(host_.Cell(row, kColumnWidth), width_);
-        KeepNumber(host_.Cell(row, kColumnHeight), height_);
+        KeepNumber(CellNumberIfPlain(host_, row, kColumnWidth), width_);
+        KeepNumber(CellNumberIfPlain(host_, row, kColumnHeight), height_);
         rowStart_ = SteadyMoment::Now();
-        rowJobs_ = jobs_.Mark();
+        rowJobs_ = jobs_.JobsFromNow();
         RecreateScratchFolder(host_.ScratchDriveRoot(), QStringLiteral("Images"));
-        sourcePath_ = host_.Cell(row, kColumnFolder) + QLatin1Char('/') + host_.Cell(row, kColumnName)
-                      + QLatin1Char('.') + host_.Cell(row, kColumnExtension);
+        sourcePath_ = RowSourcePath(host_, row);
         if (!subtitleMode_)
             passes_.PrepareRow(static_cast<int>(width_), static_cast<int>(height_));
         host_.SelectRow(row);
         host_.SetTopRow(row - 10);
-        KeepNumber(host_.Cell(row, kColumnDuration), duration_);
+        KeepNumber(CellNumberIfPlain(host_, row, kColumnDuration), duration_);
         // A source that cannot be read has no duration to cut or subtitles to time: the row
         // fails for that reason, not for what its empty grid cells would make of it.
         if (const QString cause = UnreadableSourceCause(sourcePath_); !cause.isEmpty()) {
@@ -117,14 +108,14 @@ private:
         lengthText_ = DoubleText(duration_);
         // The source's own length where it can be read: a grid cell may hold another row's.
         expectedSeconds_ = source_.videoSeconds.value_or(duration_);
-        if (!subtitleMode_ && IsTicked(options_.ChCutTime)) {
+        if (!subtitleMode_ && options_.timeCut.on) {
             TimeCut timeCut = ComputeTimeCut(options_, duration_);
             timeCut.seekAfterInput = IsTransportStream(sourcePath_);
             if (timeCut.lengthNotPositive) {
                 host_.SetRowStatus(row, kBadCutText);
                 return false;
             }
-            if (IsTicked(options_.ChPrecise))
+            if (options_.timeCut.precise)
                 if (const auto facts = GetFrameRateAndBitRate(sourcePath_))
                     frameRate_ = facts->exactFrameRate;
             cut = CutFragment(timeCut);
@@ -170,7 +161,7 @@ private:
     // The row's jobs write its result under a work name; it gets its final name after the verdict.
     QString ClaimOutputPath()
     {
-        result_ = ResultFile(PlainOutputPath(outputNames_, options_.LOutDir, host_.Cell(row_, kColumnName)));
+        result_ = ResultFile(PlainOutputPath(outputNames_, options_.scope.outputFolder, host_.Cell(row_, kColumnName)));
         return result_.WorkPath();
     }
 
@@ -234,12 +225,7 @@ private:
     PlainRunHooks PassHooks()
     {
         return {[this](const QString& file) { WaitWithFileProgress(file, EditingTexts()); },
-                [this] {
-                    jobs_.WaitForToolJobs(kMediaTool, [this] {
-                        host_.PumpMessages();
-                        return true;
-                    });
-                },
+                [this] { jobs_.WaitForToolJobs(kMediaTool, StopPolicy::WaitThrough, [this] { host_.PumpMessages(); }); },
                 [this] { ++rowsBegun_; },
                 [this](const QString& file) { RemoveOldResult(file); },
                 [this] { result_.Discard(); }};
@@ -247,10 +233,7 @@ private:
 
     void WaitWithFileProgress(const QString& file, const ProgressTexts& texts)
     {
-        jobs_.WaitForToolJobs(kMediaTool, [&] {
-            ShowFileProgress(file, texts);
-            return true;
-        });
+        jobs_.WaitForToolJobs(kMediaTool, StopPolicy::WaitThrough, [&] { ShowFileProgress(file, texts); });
     }
 
     void ShowFileProgress(const QString& file, const ProgressTexts& texts)
@@ -264,13 +247,13 @@ private:
     void JudgeAndChangeSpeed()
     {
         // A job that failed or was ended leaves no result, whatever it wrote.
-        const ResultVerdict verdict = JudgeResult(outputPath_, RowExpectation(), jobs_.AllSucceededSince(rowJobs_));
+        const ResultVerdict verdict = JudgeResult(outputPath_, RowExpectation(), rowJobs_.AllSucceeded());
         if (!verdict.Accepted()) {
             FailRow(QFileInfo(outputPath_).size(), ResultFaultText(verdict));
             return;
         }
         // Subtitle mode changes nothing but the subtitles.
-        const bool speed = IsTicked(options_.ChSpeed) && !subtitleMode_;
+        const bool speed = options_.speed && !subtitleMode_;
         // A result at the old speed is not the one the row asked for.
         if (speed && !ChangeSpeed(verdict)) {
             FailRow(QFileInfo(outputPath_).size(), kSpeedPassFailedCause, false);
@@ -291,7 +274,7 @@ private:
         host_.SetRowStatus(row_, FailedText(bytes, ElapsedSeconds()));
         const QString cause = fileSystemFirst ? FailureCause({sourcePath_}, result_.FinalPath(),
                                                              {host_.ScratchDriveRoot(), host_.AppDataDir()},
-                                                             jobs_.FailureCauseSince(rowJobs_))
+                                                             rowJobs_.FailureCause())
                                               : QString();
         failures_.Note(host_, RowLabel(row_), cause.isEmpty() ? verdictCause : cause);
         result_.Discard();
@@ -301,7 +284,7 @@ private:
     // Returns whether the result now has its new speed.
     bool ChangeSpeed(const ResultVerdict& before)
     {
-        return RunSpeedPass(jobs_, result_, before, SpeedFiltersFor(options_.SpeedFilterArgs, outputPath_),
+        return RunSpeedPass(jobs_, result_, before, SpeedFiltersFor(options_.derived.speedFilterArgs, outputPath_),
                             host_.AppDataDir(),
                             [this](const QString& workFile) { ShowFileProgress(workFile, SpeedChangeTexts()); });
     }
@@ -325,7 +308,7 @@ private:
     std::int64_t ElapsedSeconds() const { return rowStart_.SecondsUntilNow(); }
 
     RunHost& host_;
-    const EditOptions& options_;
+    const RunSettings& options_;
     // A stop takes effect at the row end only: the row's jobs all run.
     ToolJobGroup jobs_;
     RunOutputNames outputNames_;
@@ -342,7 +325,7 @@ private:
     // when the current row's cannot be read.
     int row_ = 0;
     SteadyMoment rowStart_ = SteadyMoment::Now();
-    ToolJobMark rowJobs_ = 0; // the jobs of the current row come after this mark
+    ToolJobRange rowJobs_; // the jobs of the current row
     QString sourcePath_;
     ResultFile result_;  // the row's result until it has its final name
     QString outputPath_; // where the row's jobs write it: the result's work name
@@ -357,7 +340,7 @@ private:
 
 } // namespace
 
-void RunPlainEdit(RunHost& host, const EditOptions& options)
+void RunPlainEdit(RunHost& host, const RunSettings& options)
 {
     PlainEditRun(host, options).Run();
 }

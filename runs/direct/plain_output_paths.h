@@ -8,7 +8,7 @@
 
 namespace vantrel {
 
-// The row's output: LOutDir + name + ".mp4", or its next free "name(n).mp4" (claimed for the run).
+// The row's output: the output folder + name + ".mp4", or its next free "name(n).mp4" (claimed for the run).
 QString PlainOutputPath(RunOutputNames& names, const QString& outputFolder, const QString& name);
 
 } // namespace vantrel

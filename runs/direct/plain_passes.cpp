@@ -1,9 +1,9 @@
 #include "runs/direct/plain_passes.h"
 
 #include "platform/numbers.h"
-#include "runs/direct/concat_list.h"
-#include "runs/direct/media_tool.h"
-#include "runs/direct/plain_tool.h"
+#include "runs/concat_list.h"
+#include "runs/media_tool.h"
+#include "runs/plain_tool.h"
 #include "runs/output_names.h"
 #include "runs/scratch_folder.h"
 #include "runs/drawn_text.h"
@@ -28,7 +28,7 @@ bool HoldsResult(const QString& file)
 
 } // namespace
 
-PlainPasses::PlainPasses(RunHost& host, ToolJobGroup& jobs, const EditOptions& options,
+PlainPasses::PlainPasses(RunHost& host, ToolJobGroup& jobs, const RunSettings& options,
                          const RunOutputNames& outputNames, const QStringList& compression, PlainRunHooks hooks)
     : host_(host), jobs_(jobs), options_(options), outputNames_(outputNames), compression_(compression), hooks_(std::move(hooks))
 {
@@ -36,8 +36,8 @@ PlainPasses::PlainPasses(RunHost& host, ToolJobGroup& jobs, const EditOptions& o
 
 void PlainPasses::StartRun()
 {
-    if (IsTicked(options_.ChAddTokens))
-        picture_ = PrepareWatermarkPicture(options_.LSYPic, host_.AppDataDir());
+    if (options_.pictureWatermark.on)
+        picture_ = PrepareWatermarkPicture(options_.pictureWatermark.picture, host_.AppDataDir());
 }
 
 void PlainPasses::PrepareRow(int width, int height)
@@ -47,26 +47,26 @@ void PlainPasses::PrepareRow(int width, int height)
     oddSide_ = width % 2 != 0 || height % 2 != 0;
     size_.clear();
     watermark_.clear();
-    const bool background = IsTicked(options_.ChAddBack);
+    const bool background = options_.background.on;
     if (background) {
-        MakeBackgroundPicture(options_.LBack, host_.AppDataDir() + QStringLiteral("Back.jpg"), width, height,
-                              IsTicked(options_.ChBlur));
+        MakeBackgroundPicture(options_.background.picture, host_.AppDataDir() + QStringLiteral("Back.jpg"), width, height,
+                              options_.background.blur);
         geometry_ = BackgroundGeometryFor(width, height);
         size_ = SizeFragment(geometry_);
     }
-    if (IsTicked(options_.ChAddTokens)) {
+    if (options_.pictureWatermark.on) {
         const int referenceWidth = background ? geometry_.foregroundWidth : width;
         const int referenceHeight = background ? geometry_.foregroundHeight : height;
         const auto newSize = NewWatermarkSize(picture_.width, picture_.height, referenceWidth, referenceHeight, width);
-        MakeWatermarkFile(picture_, newSize, IsTicked(options_.ChZoom), host_.AppDataDir());
-        watermark_ = WatermarkFragment(picture_.FilterFile(), options_.OverlayPosition, oddSide_);
+        MakeWatermarkFile(picture_, newSize, options_.pictureWatermark.zoom, host_.AppDataDir());
+        watermark_ = WatermarkFragment(picture_.FilterFile(), options_.derived.overlayPosition, oddSide_);
     }
 }
 
 void PlainPasses::StartBesideMainJob(const PlainRow& row)
 {
     row_ = row;
-    if (!IsTicked(options_.ChAddBack))
+    if (!options_.background.on)
         return;
     const QString mp3 = Scratch(QStringLiteral("Tmp.mp3"));
     const QString stillVideo = Scratch(QStringLiteral("Back.mp4"));
@@ -74,12 +74,12 @@ void PlainPasses::StartBesideMainJob(const PlainRow& row)
     QFile::remove(mp3);
     QFile::remove(stillVideo);
     workFiles_ << mp3 << stillVideo;
-    const ToolJobMark audio = jobs_.Mark();
-    jobs_.StartToolJob(kMediaTool, BackgroundAudioCommand(row_.cut, row_.sourcePath, mp3), host_.AppDataDir());
+    const ToolJobHandle audio =
+        jobs_.StartToolJob(kMediaTool, BackgroundAudioCommand(row_.cut, row_.sourcePath, mp3), host_.AppDataDir());
     // A source without sound gives no MP3 (the tool says so with its exit code); the overlay
     // does without it.
     if (!HasAudioStream(row_.sourcePath))
-        jobs_.Excuse(audio);
+        audio.Excuse();
     const QString stills = ScratchPath(host_.ScratchDriveRoot(), QStringLiteral("Images/"));
     CopyStills(host_.AppDataDir() + QStringLiteral("Back.jpg"), stills);
     jobs_.StartToolJob(kMediaTool, StillVideoCommand(stills, row_.bitRate, stillVideo), host_.AppDataDir());
@@ -95,14 +95,14 @@ void PlainPasses::RunAfterMainJob(const PlainRow& row, MainForm form, const QStr
         Fail();
         return;
     }
-    const bool background = IsTicked(options_.ChAddBack);
+    const bool background = options_.background.on;
     if (background && !LoopAndTrimBackground())
         return;
     if (!watermark_.isEmpty() && form != MainForm::PreciseWithWatermark && !RunPictureWatermark())
         return;
     if (background && !OverlayBackground())
         return;
-    if (IsTicked(options_.ChAddTxt))
+    if (options_.textWatermark.on)
         DrawTextWatermark(form);
 }
 
@@ -125,14 +125,14 @@ bool PlainPasses::RunPictureWatermark()
 {
     QString output = row_.outputPath;
     QString copiedOver;
-    if (IsTicked(options_.ChAddBack)) {
+    if (options_.background.on) {
         output = Scratch(QStringLiteral("SY.mp4"));
-    } else if (!IsTicked(options_.ChAddTxt)) {
+    } else if (!options_.textWatermark.on) {
         copiedOver = row_.outputPath;
         output = outputNames_.Avoiding(host_.AppDataDir() + QStringLiteral("Tmp.mp4"));
     }
     const QStringList compression =
-        IsTicked(options_.ChAddBack) || IsTicked(options_.ChAddTxt) ? QStringList() : compression_;
+        options_.background.on || options_.textWatermark.on ? QStringList() : compression_;
     const bool made = RunJob(PictureWatermarkCommand(current_, SoundCopiesIntoMp4(current_), watermark_,
                                                      row_.bitRate, size_, compression, output),
                              output, true)
@@ -159,10 +159,10 @@ bool PlainPasses::OverlayBackground()
     input.backgroundPath = Scratch(QStringLiteral("Back.mp4"));
     input.geometry = geometry_;
     input.bitRate = row_.bitRate;
-    input.compression = IsTicked(options_.ChAddTxt) ? QStringList() : compression_;
+    input.compression = options_.textWatermark.on ? QStringList() : compression_;
     input.oddSide = oddSide_;
     QString copyBackTo;
-    if (options_.EditOptionCount == 1) {
+    if (options_.scope.editCount == 1) {
         input.foregroundPath = Scratch(QStringLiteral("For.mp4"));
         input.outputPath = row_.outputPath;
         workFiles_ << input.foregroundPath;
@@ -192,7 +192,7 @@ bool PlainPasses::DrawTextWatermark(MainForm form)
     TextWatermarkInput input;
     // With the time cut as the only other option the pass cuts the source itself; every other
     // combination draws onto the result so far, which holds the other options' work.
-    if (options_.EditOptionCount == 2 && IsTicked(options_.ChCutTime)) {
+    if (options_.scope.editCount == 2 && options_.timeCut.on) {
         input.cut = row_.cut;
         input.inputPath = row_.sourcePath;
     } else {
@@ -204,12 +204,12 @@ bool PlainPasses::DrawTextWatermark(MainForm form)
         }
     }
     // Measured as the filter draws it: with its font file, in pixels.
-    input.fontFile = ResolveFontFile(options_.CmbFontFile, options_.CmbFont, options_.TSY);
-    const FittedDrawnText fitted = FitDrawnText(input.fontFile, options_.TSY, row_.width, row_.height, kTextFittingStart);
-    input.position = TextPosition(options_.CmbPosSY, row_.width, row_.height, fitted.size.width, fitted.size.height);
+    input.fontFile = ResolveFontFile(options_.textWatermark.fontFile, options_.textWatermark.fontFamily, options_.textWatermark.text);
+    const FittedDrawnText fitted = FitDrawnText(input.fontFile, options_.textWatermark.text, row_.width, row_.height, kTextFittingStart);
+    input.position = TextPosition(options_.textWatermark.placement, row_.width, row_.height, fitted.size.width, fitted.size.height);
     input.fontSize = fitted.fontSize;
-    input.text = options_.TSY;
-    input.colourName = options_.CmbColorName;
+    input.text = options_.textWatermark.text;
+    input.colourName = options_.textWatermark.colourName;
     input.bitRate = row_.bitRate;
     input.compression = compression_;
     input.soundCopies = SoundCopiesIntoMp4(input.inputPath);
@@ -229,13 +229,12 @@ bool PlainPasses::RunJob(const QStringList& arguments, const QString& output, bo
     hooks_.removeOldResult(output);
     if (output != row_.outputPath)
         workFiles_ << output;
-    const ToolJobMark mark = jobs_.Mark();
-    jobs_.StartToolJob(kMediaTool, arguments, host_.AppDataDir());
+    const ToolJobHandle job = jobs_.StartToolJob(kMediaTool, arguments, host_.AppDataDir());
     if (withProgress)
         hooks_.waitWithProgress(output);
     else
         hooks_.waitQuietly();
-    return jobs_.AllSucceededSince(mark) && HoldsResult(output);
+    return job.Succeeded() && HoldsResult(output);
 }
 
 void PlainPasses::Fail()

@@ -8,9 +8,9 @@
 
 #include "runs/direct/background_pass.h"
 #include "runs/direct/plain_commands.h"
-#include "runs/direct/watermark_passes.h"
-#include "runs/edit_options.h"
+#include "runs/run_settings.h"
 #include "runs/run_host.h"
+#include "runs/watermark_passes.h"
 
 #include <QString>
 #include <QStringList>
@@ -47,7 +47,7 @@ public:
     // The compression fragment is the run's, read when a pass runs (the run sets it at its start).
     // The last pass that re-encodes the picture applies it: the text watermark, else the
     // background overlay, else the picture watermark.
-    PlainPasses(RunHost& host, ToolJobGroup& jobs, const EditOptions& options, const RunOutputNames& outputNames,
+    PlainPasses(RunHost& host, ToolJobGroup& jobs, const RunSettings& options, const RunOutputNames& outputNames,
                 const QStringList& compression, PlainRunHooks hooks);
 
     // Once per run: the picture watermark's copy and size.
@@ -81,7 +81,7 @@ private:
 
     RunHost& host_;
     ToolJobGroup& jobs_;
-    const EditOptions& options_;
+    const RunSettings& options_;
     const RunOutputNames& outputNames_;
     const QStringList& compression_;
     PlainRunHooks hooks_;

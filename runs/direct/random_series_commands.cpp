@@ -1,7 +1,7 @@
 #include "runs/direct/random_series_commands.h"
 
 #include "platform/numbers.h"
-#include "runs/direct/concat_list.h"
+#include "runs/concat_list.h"
 #include "runs/mp4_streams.h"
 
 #include <cmath>
@@ -32,10 +32,10 @@ QStringList SeriesPreparationArguments(const QString& source, const QString& int
            + kSoundFromPictureStart + kPlayablePicture + QStringList{intraCopy};
 }
 
-double SeriesClipLength(const EditOptions& options, double r)
+double SeriesClipLength(const RunSettings& options, double r)
 {
-    const double length = IsTicked(options.ChFix) ? LeadingNumber(options.TL) / 1000
-                                                  : RoundToDecimals(r + 0.5, 3);
+    const std::optional<double> fixed = options.series.fixedClipSeconds;
+    const double length = fixed ? *fixed : RoundToDecimals(r + 0.5, 3);
     return std::min(length, kLongestClip);
 }
 

@@ -2,7 +2,7 @@
 // The random series run's draws, media-tool commands and texts, as pure functions of the run
 // settings, the grid row's values and the random draws r in [0, 1) that the run passes in.
 
-#include "runs/edit_options.h"
+#include "runs/run_settings.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,9 +17,9 @@ namespace vantrel {
 // join takes its streams from the first part listed and dropped the sound of the whole copy.
 QStringList SeriesPreparationArguments(const QString& source, const QString& intraCopy);
 
-// Length L of the inserted clip in seconds: TL milliseconds with ChFix, else r + 0.5 rounded to
+// Length L of the inserted clip in seconds: the fixed length when the settings have one, else r + 0.5 rounded to
 // three decimals; never above 1.5.
-double SeriesClipLength(const EditOptions& options, double r);
+double SeriesClipLength(const RunSettings& options, double r);
 
 // A time point drawn in the source (the clip start S or the insertion point P): duration × r
 // rounded to three decimals, 0 at the least.
@@ -28,7 +28,7 @@ double SeriesTimePoint(double duration, double r);
 // A draw fits when the clip of length L still ends inside the source after the point.
 bool SeriesPointFits(double duration, double length, double point);
 
-// The re-encoding arguments of a cut with ChCut: crop cx pixels from the sides and cy, in the
+// The re-encoding arguments of a cut with the series crop: crop cx pixels from the sides and cy, in the
 // picture's proportions, from top and bottom, then scale back to the row's size. The bit rate is
 // the width column's number, as the editor has always done. The sound is copied: a re-encoded
 // piece would start with the audio encoder's priming silence, and the joined copy would grow by

@@ -2,13 +2,16 @@
 
 #include "platform/dialogs.h"
 #include "platform/numbers.h"
-#include "runs/direct/concat_list.h"
-#include "runs/direct/media_tool.h"
+#include "runs/concat_list.h"
+#include "runs/media_tool.h"
+#include "runs/direct/plain_row_texts.h"
 #include "runs/direct/random_series_commands.h"
+#include "runs/failure_cause.h"
 #include "platform/random_draws.h"
 #include "runs/output_names.h"
 #include "runs/result_file.h"
 #include "runs/result_verdict.h"
+#include "runs/grid_cells.h"
 #include "runs/scratch_folder.h"
 #include "services/media_probes.h"
 #include "services/tool_jobs.h"
@@ -26,7 +29,7 @@ namespace {
 
 class RandomSeriesRun {
 public:
-    RandomSeriesRun(RunHost& host, const EditOptions& options, const QString& sourcePath,
+    RandomSeriesRun(RunHost& host, const RunSettings& options, const QString& sourcePath,
                     double duration)
         : host_(host), options_(options), source_(sourcePath), duration_(duration),
           row_(host.CurrentRow()), jobs_([&host] { return host.StopRequested(); }),
@@ -56,8 +59,8 @@ private:
         RecreateScratchFolder(host_.ScratchDriveRoot());
         sourceSound_ = GetStreamFacts(source_).soundSeconds;
         host_.SetStatusText(SeriesPreparationStatus());
-        jobs_.StartToolJob(kMediaTool, SeriesPreparationArguments(source_, Work("Src.mp4")),
-                     host_.ProgramDir());
+        const ToolJobHandle preparation =
+            jobs_.StartToolJob(kMediaTool, SeriesPreparationArguments(source_, Work("Src.mp4")), host_.ProgramDir());
         WaitSeconds(2);
         const bool finished = WaitOrStop([this] {
             const QFileInfo copy(Work("Src.mp4"));
@@ -69,7 +72,7 @@ private:
         if (!finished)
             return false;
         // A preparation that failed leaves no copy to cut from, whatever it wrote.
-        if (duration_ == 0 || QFileInfo(Work("Src.mp4")).size() == 0 || !jobs_.AllSucceededSince(0)) {
+        if (duration_ == 0 || QFileInfo(Work("Src.mp4")).size() == 0 || !preparation.Succeeded()) {
             Refuse(kSeriesBadSourceText);
             return false;
         }
@@ -103,13 +106,13 @@ private:
 
     Attempt TryCopy(int copy)
     {
-        const double length = SeriesClipLength(options_, IsTicked(options_.ChFix) ? 0 : RandomDraw());
+        const double length = SeriesClipLength(options_, options_.series.fixedClipSeconds ? 0 : RandomDraw());
         const double start = SeriesTimePoint(duration_, RandomDraw());
         if (!SeriesPointFits(duration_, length, start))
             return Attempt::DrawAgain;
-        copyJobs_ = jobs_.Mark();
+        copyJobs_ = jobs_.JobsFromNow();
         crop_.reset();
-        if (IsTicked(options_.ChCut))
+        if (options_.series.crop)
             crop_ = SeriesCropFor(host_.Cell(row_, kColumnWidth), host_.Cell(row_, kColumnHeight),
                                   RandomDraw());
         Cut(start, length, Work("Insert.mp4"));
@@ -148,7 +151,7 @@ private:
     {
         WriteConcatList(Work("List.txt"), listed_);
         jobs_.StartToolJob(kMediaTool, SeriesJoinArguments(Work("List.txt"), output_.WorkPath()), host_.ProgramDir());
-        const QString text = SeriesCopyStatus(copy, options_.TNewMax);
+        const QString text = SeriesCopyStatus(copy, options_.series.copiesTyped);
         host_.SetStatusText(text);
         host_.SetRowStatus(row_, text);
         if (!WaitOrStop())
@@ -159,10 +162,10 @@ private:
         ResultExpectation expected;
         expected.seconds = seconds;
         expected.smallestMegabytes = 0;
-        expected.width = static_cast<int>(LeadingNumber(host_.Cell(row_, kColumnWidth)));
-        expected.height = static_cast<int>(LeadingNumber(host_.Cell(row_, kColumnHeight)));
+        expected.width = static_cast<int>(CellNumber(host_, row_, kColumnWidth));
+        expected.height = static_cast<int>(CellNumber(host_, row_, kColumnHeight));
         expected.soundSeconds = ExpectedSoundSeconds(sourceSound_, seconds);
-        const ResultVerdict verdict = JudgeResult(output_.WorkPath(), expected, jobs_.AllSucceededSince(copyJobs_));
+        const ResultVerdict verdict = JudgeResult(output_.WorkPath(), expected, copyJobs_.AllSucceeded());
         QString cause = ResultFaultText(verdict);
         if (verdict.Accepted())
             cause = output_.Publish();
@@ -183,21 +186,17 @@ private:
                      host_.ProgramDir());
     }
 
-    // Waits for the tool; a stop request ends the wait, the running jobs and the run at once.
-    // Returns false then.
+    // Waits for the tool; a stop request ends the wait, the running jobs and the run at once
+    // (also one that came as the last job ended). Returns false then.
     bool WaitOrStop(const std::function<void()>& progress = {})
     {
-        jobs_.WaitForToolJobs(kMediaTool, [&] {
-            if (host_.StopRequested())
-                return false;
+        jobs_.WaitForToolJobs(kMediaTool, StopPolicy::EndJobsAndLeave, [&] {
             host_.PumpMessages();
             if (progress)
                 progress();
-            return true;
         });
         if (!host_.StopRequested())
             return true;
-        jobs_.EndRunningJobs(ToolJobEnd::Stop);
         stopped_ = true;
         return false;
     }
@@ -215,7 +214,7 @@ private:
     }
 
     RunHost& host_;
-    const EditOptions& options_;
+    const RunSettings& options_;
     const QString source_;
     const double duration_;
     const int row_;
@@ -229,17 +228,43 @@ private:
     int copiesMade_ = 0;
     bool refused_ = false;
     bool stopped_ = false;
-    ToolJobMark copyJobs_ = 0; // the jobs of the copy being made come after this mark
+    ToolJobRange copyJobs_; // the jobs of the copy being made
 };
 
 } // namespace
 
-SeriesOutcome RunRandomSeries(RunHost& host, const EditOptions& options, const QString& sourcePath,
+SeriesOutcome RunRandomSeries(RunHost& host, const RunSettings& options, const QString& sourcePath,
                     const QString& outputFolder, const QString& baseName, std::int32_t count,
                     double durationSeconds)
 {
     return RandomSeriesRun(host, options, sourcePath, durationSeconds)
         .Run(outputFolder, baseName, count);
+}
+
+SeriesClosing RunRandomSeriesOfFirstRow(RunHost& host, const RunSettings& settings)
+{
+    constexpr int kFirstRow = 1;
+    host.SelectRow(kFirstRow);
+    const QString sourcePath = RowSourcePath(host, kFirstRow);
+    const QString baseName = host.Cell(kFirstRow, kColumnName);
+    const QString& outputFolder = settings.scope.outputFolder;
+    const std::int32_t count = settings.series.copies;
+    const SeriesOutcome outcome = RunRandomSeries(host, settings, sourcePath, outputFolder, baseName, count,
+                                                  CellNumber(host, kFirstRow, kColumnDuration));
+    const QString made = WholeText(outcome.copiesMade) + QLatin1Char('/') + settings.series.copiesTyped;
+    if (outcome.refused)
+        return {kRunFinishedText, std::nullopt};
+    if (outcome.stopped)
+        return {kRunFinishedText, QStringLiteral("状态：已终止！") + made};
+    FailureNotes failures;
+    if (outcome.copiesMade < count) {
+        const QString cause = FailureCause({sourcePath}, SeriesOutputPath(outputFolder, baseName, 1), {host.ScratchDriveRoot()});
+        failures.Note(host, WholeText(count - outcome.copiesMade) + QStringLiteral("个副本"),
+                      cause.isEmpty() ? outcome.failureCause : cause);
+    }
+    const bool succeeded = outcome.copiesMade > 0 || count <= 0;
+    return {failures.ClosingText(QStringLiteral("状态：系列视频生成完毕！")),
+            (succeeded ? QStringLiteral("状态：Ok！") : QStringLiteral("状态：失败！")) + made};
 }
 
 } // namespace vantrel

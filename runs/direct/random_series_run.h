@@ -3,12 +3,13 @@
 // an all-intra copy; every copy then takes a short clip from a random place and inserts it at
 // another random place, optionally cropping a few pixels per side and scaling back.
 
-#include "runs/edit_options.h"
+#include "runs/run_settings.h"
 #include "runs/run_host.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 namespace vantrel {
 
@@ -33,8 +34,20 @@ struct SeriesOutcome {
 // progress). Each copy is joined under a work name and named only when it is a video of the row's
 // size, as long as the source with the clip inserted, and with the source's sound.
 // A refused source leaves the refusal in the row's status cell.
-SeriesOutcome RunRandomSeries(RunHost& host, const EditOptions& options, const QString& sourcePath,
+SeriesOutcome RunRandomSeries(RunHost& host, const RunSettings& options, const QString& sourcePath,
                     const QString& outputFolder, const QString& baseName, std::int32_t count,
                     double durationSeconds);
+
+// What the series run leaves for the window to show when it ends.
+struct SeriesClosing {
+    QString statusText;                // the status bar's closing text
+    std::optional<QString> rowVerdict; // the source row's; none after a refusal, whose text the row keeps
+};
+
+// The series run as the start button runs it: the copies of the grid's first data row (made the
+// current row), into the output folder, named after the row. A stopped run, and a run without a
+// single copy, do not read as finished or successful; copies that were not made say why (where the
+// source or the output folder shows it, else what the verdict found).
+SeriesClosing RunRandomSeriesOfFirstRow(RunHost& host, const RunSettings& settings);
 
 } // namespace vantrel

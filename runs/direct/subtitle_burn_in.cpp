@@ -1,8 +1,8 @@
 #include "runs/direct/subtitle_burn_in.h"
 
 #include "platform/numbers.h"
-#include "runs/direct/concat_list.h"
-#include "runs/direct/media_tool.h"
+#include "runs/concat_list.h"
+#include "runs/media_tool.h"
 #include "runs/direct/subtitle_commands.h"
 #include "runs/direct/subtitle_reader.h"
 #include "runs/scratch_folder.h"
@@ -13,7 +13,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QElapsedTimer>
 #include <QFont>
 
 #include <chrono>
@@ -31,7 +30,7 @@ const QString kGapMark = QStringLiteral(". ");
 
 class SubtitleBurnIn {
 public:
-    SubtitleBurnIn(RunHost& host, ToolJobGroup& jobs, const EditOptions& options, const SubtitleRow& row,
+    SubtitleBurnIn(RunHost& host, ToolJobGroup& jobs, const RunSettings& options, const SubtitleRow& row,
                    int& rowsBegun)
         : host_(host), jobs_(jobs), options_(options), row_(row), rowsBegun_(rowsBegun)
     {
@@ -65,10 +64,9 @@ public:
         // The video after the last entry belongs to the result too.
         if (const auto tail = PlanTailPart(previousEnd, row_.duration))
             StartPart(*tail, GapMarkFilter());
-        jobs_.WaitForToolJobs(kMediaTool, [this] {
+        jobs_.WaitForToolJobs(kMediaTool, StopPolicy::WaitThrough, [this] {
             host_.PumpMessages();
             host_.SetStatusText(kSubtitlingText);
-            return true;
         });
         if (partPaths_.isEmpty()) {
             host_.SetRowStatus(row_.row, kNoSubtitleEntryText);
@@ -84,7 +82,7 @@ private:
         QString tag = host_.SubtitleEncodingTag();
         const QStringList entries =
             ParseSubtitleFile(subtitleFile, static_cast<std::int32_t>(RoundToWhole(row_.duration)),
-                              IsTicked(options_.ChFtoJ), tag, [this] { host_.PumpMessages(); });
+                              options_.subtitles.toSimplified, tag, [this] { host_.PumpMessages(); });
         host_.SetSubtitleEncodingTag(tag);
         return entries;
     }
@@ -108,7 +106,7 @@ private:
             const double x = (row_.width - fitted.size.width) / 2;
             const double y = row_.height - fitted.size.height;
             StartPart(*parts.text, SubtitleDrawtextFilter(fontFile, text, x, y, fitted.fontSize,
-                                                          options_.CmbColorName));
+                                                          options_.textWatermark.colourName));
         }
         return parts.end;
     }
@@ -117,18 +115,16 @@ private:
     QString GapMarkFilter() const
     {
         // The mark takes the size fitted for the previous entry.
-        return SubtitleDrawtextFilter(FontFile(kGapMark), kGapMark, 0, 0, fontSize_, options_.CmbColorName);
+        return SubtitleDrawtextFilter(FontFile(kGapMark), kGapMark, 0, 0, fontSize_, options_.textWatermark.colourName);
     }
 
-    QString FontFile(const QString& text) const { return ResolveFontFile(options_.CmbFontFile, options_.CmbFont, text); }
+    QString FontFile(const QString& text) const { return ResolveFontFile(options_.textWatermark.fontFile, options_.textWatermark.fontFamily, text); }
 
     // The next entry's parts start when this entry's have ended, and at the latest after the
     // spacing: a file of hundreds of entries spent two seconds on each, most of them idle.
     void WaitForPartsOrSpacing()
     {
-        QElapsedTimer spacing;
-        spacing.start();
-        jobs_.WaitForToolJobs(kMediaTool, [&spacing] { return spacing.elapsed() < kEntrySpacing.count(); });
+        jobs_.WaitForToolJobsAtMost(kMediaTool, kEntrySpacing);
     }
 
     void StartPart(const PartTiming& timing, const QString& filter)
@@ -164,17 +160,16 @@ private:
         jobs_.StartToolJob(kMediaTool,
                            SubtitleJoinCommand(listPath, row_.sourcePath, SoundCopiesIntoMp4(row_.sourcePath), outputPath_),
                            host_.AppDataDir());
-        jobs_.WaitForToolJobs(kMediaTool, [this] {
+        jobs_.WaitForToolJobs(kMediaTool, StopPolicy::WaitThrough, [this] {
             host_.PumpMessages();
             host_.SetStatusText(kSubtitlingText);
             host_.SetRowStatus(row_.row, SubtitleJoinCellText(QFileInfo(outputPath_).size()));
-            return true;
         });
     }
 
     RunHost& host_;
     ToolJobGroup& jobs_;
-    const EditOptions& options_;
+    const RunSettings& options_;
     const SubtitleRow& row_;
     int& rowsBegun_;
     int fontSize_ = kFittingStartSize + 1; // the last entry's fitted size, for the next gap's mark
@@ -185,7 +180,7 @@ private:
 
 } // namespace
 
-SubtitleBurnInResult BurnInSubtitles(RunHost& host, ToolJobGroup& jobs, const EditOptions& options,
+SubtitleBurnInResult BurnInSubtitles(RunHost& host, ToolJobGroup& jobs, const RunSettings& options,
                                      const SubtitleRow& row, int& rowsBegun)
 {
     return SubtitleBurnIn(host, jobs, options, row, rowsBegun).Run();

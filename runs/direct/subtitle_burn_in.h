@@ -6,7 +6,7 @@
 // them run side by side until one wait; then the join writes the row's output. The result ends
 // with the last entry.
 
-#include "runs/edit_options.h"
+#include "runs/run_settings.h"
 #include "runs/run_host.h"
 
 #include <QString>
@@ -45,7 +45,7 @@ struct SubtitleBurnInResult {
 };
 
 // Burns the row's subtitles into its output. rowsBegun counts up when the first part starts.
-SubtitleBurnInResult BurnInSubtitles(RunHost& host, ToolJobGroup& jobs, const EditOptions& options,
+SubtitleBurnInResult BurnInSubtitles(RunHost& host, ToolJobGroup& jobs, const RunSettings& options,
                                      const SubtitleRow& row, int& rowsBegun);
 
 } // namespace vantrel

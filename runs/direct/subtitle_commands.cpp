@@ -1,7 +1,7 @@
 #include "runs/direct/subtitle_commands.h"
 
 #include "platform/numbers.h"
-#include "runs/direct/concat_list.h"
+#include "runs/concat_list.h"
 #include "runs/direct/filter_text.h"
 #include "runs/mp4_streams.h"
 
@@ -16,7 +16,7 @@ namespace {
 
 QString SubtitleFileNamedAfter(const QString& folder, const QString& name, const IsFileTest& isFile)
 {
-    // A folder that is not absolute (LZimu's placeholder while no folder is chosen) holds none.
+    // A folder that is not absolute (none is chosen) holds none.
     if (!QDir::isAbsolutePath(folder))
         return QString();
     for (const char* extension : {".srt", ".ass", ".ssa"}) {
@@ -29,12 +29,13 @@ QString SubtitleFileNamedAfter(const QString& folder, const QString& name, const
 
 } // namespace
 
-QString SubtitleFileForRow(const EditOptions& options, int row, const QString& videoFolder,
+QString SubtitleFileForRow(const RunSettings& options, int row, const QString& videoFolder,
                            const QString& videoName, const IsFileTest& isFile)
 {
-    if (!IsTicked(options.ChPaire) && row >= 1 && row <= options.List3.size() && isFile(options.List3[row - 1]))
-        return options.List3[row - 1];
-    const QString folder = IsTicked(options.ChFromSub) ? options.LZimu : videoFolder;
+    if (!options.subtitles.pairByName && row >= 1 && row <= options.subtitles.files.size()
+        && isFile(options.subtitles.files[row - 1]))
+        return options.subtitles.files[row - 1];
+    const QString folder = options.subtitles.fromFolder ? options.subtitles.folder : videoFolder;
     return SubtitleFileNamedAfter(folder, videoName, isFile);
 }
 

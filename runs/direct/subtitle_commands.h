@@ -4,7 +4,7 @@
 // commands of the media tool, and the status texts.
 
 #include "runs/direct/subtitle_reader.h"
-#include "runs/edit_options.h"
+#include "runs/run_settings.h"
 
 #include <QString>
 #include <QStringList>
@@ -15,14 +15,14 @@
 
 namespace vantrel {
 
-// The subtitle file of a grid row (row r pairs with List3's item r - 1). With ChPaire ticked
+// The subtitle file of a grid row (row r pairs with the subtitle list's item r - 1). Paired by name
 // ("同名自动匹配") it is the file named after the video: folder + name + ".srt", ".ass" or ".ssa",
-// the first that exists, in LZimu's folder with ChFromSub ticked, else in the video's folder.
-// Without ChPaire it is the row's List3 item when that file exists; a row that List3 does not
+// the first that exists, in the chosen subtitle folder when asked for, else in the video's folder.
+// Otherwise it is the row's list item when that file exists; a row that the list does not
 // pair falls back to the file named after the video. "" when there is none. Whether a path
 // names a file is the caller's to say (`isFile`), so that the choice itself reads nothing.
 using IsFileTest = std::function<bool(const QString& path)>;
-QString SubtitleFileForRow(const EditOptions& options, int row, const QString& videoFolder,
+QString SubtitleFileForRow(const RunSettings& options, int row, const QString& videoFolder,
                            const QString& videoName, const IsFileTest& isFile);
 
 // When the second entry starts while the first is shown, the first two become one entry (at

@@ -2,14 +2,14 @@
 // output, with the intro in front when one is chosen. The alternative processing goes through
 // JpgToAvi and a mux; the direct processing encodes the frames with the media tool.
 
-#include "runs/direct/concat_list.h"
-#include "runs/direct/media_tool.h"
+#include "runs/concat_list.h"
 #include "runs/frame/frame_assembly_commands.h"
 #include "runs/frame/frame_commands.h"
 #include "runs/frame/frame_files.h"
 #include "runs/frame/frame_progress_texts.h"
 #include "runs/frame/frame_stages.h"
 #include "runs/frame/frame_tool_waits.h"
+#include "runs/media_tool.h"
 #include "runs/scratch_folder.h"
 #include "services/tool_jobs.h"
 
@@ -69,7 +69,7 @@ void AssembleThroughAvi(FrameContext& context)
 {
     RunHost& host = context.host;
     const QString root = host.ScratchDriveRoot();
-    const bool withIntro = IsTicked(context.options.ChHead);
+    const bool withIntro = context.options.intro.on;
     if (withIntro)
         context.run.jobs.WaitForToolJobs(kJpgToAviTool, [&host] {
             host.PumpMessages();
@@ -84,7 +84,7 @@ void AssembleThroughAvi(FrameContext& context)
 
     FrameItem& item = context.item;
     item.judgedFile = item.outputPath;
-    StartMediaTool(context, MuxCommand(root, withIntro, cells, context.options.VideoCodecArgs, item.outputPath));
+    StartMediaTool(context, MuxCommand(root, withIntro, cells, context.options.derived.videoCodecArgs, item.outputPath));
     const ItemPosition position = PositionOf(context);
     WaitForItemTool(context, item.outputPath, MuxCellText,
                     [position](double megabytes, std::int64_t elapsed) {
@@ -99,7 +99,7 @@ void EncodeWithIntro(FrameContext& context)
 {
     const QString root = context.host.ScratchDriveRoot();
     const AssemblyCells cells = CellsOf(context);
-    const QString& codec = context.options.VideoCodecArgs;
+    const QString& codec = context.options.derived.videoCodecArgs;
     StartMediaTool(context, IntroEncodeCommand(root, cells, codec));
     StartMediaTool(context, MainEncodeCommand(root, cells, codec));
     const ItemPosition position = PositionOf(context);
@@ -124,12 +124,12 @@ StageOutcome AssemblyStage(FrameContext& context)
         item.judgedFile = item.outputPath;
         return StageOutcome::Continue;
     }
-    if (IsTicked(context.options.ChHead))
+    if (context.options.intro.on)
         ProvideAudio(context, ScratchPath(root, QStringLiteral("HeadA.mp3")), ScratchPath(root, QStringLiteral("Head")),
                      false);
-    if (IsTicked(context.options.ChBackup)) {
+    if (context.options.alternativeAssembly) {
         AssembleThroughAvi(context);
-    } else if (IsTicked(context.options.ChHead)) {
+    } else if (context.options.intro.on) {
         EncodeWithIntro(context);
     } else {
         StartMediaTool(context, context.item.directAssemblyCommand);

@@ -1,7 +1,7 @@
 #include "runs/frame/frame_assembly_commands.h"
 
 #include "platform/numbers.h"
-#include "runs/direct/concat_list.h"
+#include "runs/concat_list.h"
 #include "runs/frame/frame_commands.h"
 #include "runs/mp4_streams.h"
 #include "runs/scratch_folder.h"

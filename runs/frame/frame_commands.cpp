@@ -22,12 +22,12 @@ QStringList CropFilter(const CropGeometry& crop)
 
 } // namespace
 
-QString FramePattern(const EditOptions& options)
+QString FramePattern(const RunSettings& options)
 {
-    return IsTicked(options.ChBackup) ? QStringLiteral("%09d.jpg") : QStringLiteral("%06d.jpg");
+    return options.alternativeAssembly ? QStringLiteral("%09d.jpg") : QStringLiteral("%06d.jpg");
 }
 
-QStringList IntroFramesCommand(const QString& introPath, const QString& scratchRoot, const EditOptions& options)
+QStringList IntroFramesCommand(const QString& introPath, const QString& scratchRoot, const RunSettings& options)
 {
     return {QStringLiteral("-i"), introPath, QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("image2"),
             QStringLiteral("-q:v"), QStringLiteral("0"), QStringLiteral("-sn"), QStringLiteral("-an"),
@@ -63,25 +63,25 @@ QStringList CropOnlyCommand(const FrameItem& item, const QStringList& compressio
            + QStringList{item.outputPath};
 }
 
-QStringList ForegroundScaleFragment(QSize foreground, const EditOptions& options)
+QStringList ForegroundScaleFragment(QSize foreground, const RunSettings& options)
 {
-    if (!IsTicked(options.ChAddBack))
+    if (!options.background.on)
         return {};
     return {QStringLiteral("-s"), DimensionsText(foreground.width(), foreground.height())};
 }
 
-QStringList CropFilterFragment(const FrameItem& item, QSize foreground, const EditOptions& options)
+QStringList CropFilterFragment(const FrameItem& item, QSize foreground, const RunSettings& options)
 {
-    if (!IsTicked(options.ChSizeCut))
+    if (!options.crop.on)
         return {};
     // Without a background the foreground is the video: the crop is scaled back to its size.
     return CropFilter(item.crop) + QStringList{QStringLiteral("-s"), DimensionsText(foreground.width(), foreground.height())};
 }
 
-QStringList OverlayFragment(const EditOptions& options, const QString& workingCopyName)
+QStringList OverlayFragment(const RunSettings& options, const QString& workingCopyName)
 {
     return {QStringLiteral("-vf"), QStringLiteral("movie=") + workingCopyName
-                                       + QStringLiteral("[watermark];[in][watermark] overlay=") + options.OverlayPosition};
+                                       + QStringLiteral("[watermark];[in][watermark] overlay=") + options.derived.overlayPosition};
 }
 
 QStringList AudioExtractionCommand(const FrameItem& item, const QString& scratchRoot)
@@ -96,7 +96,7 @@ QStringList AudioExtractionCommand(const FrameItem& item, const QString& scratch
                          ScratchPath(scratchRoot, QStringLiteral("Tmp.mp3"))};
 }
 
-QStringList FrameExtractionCommand(const FrameItem& item, const QString& scratchRoot, const EditOptions& options)
+QStringList FrameExtractionCommand(const FrameItem& item, const QString& scratchRoot, const RunSettings& options)
 {
     return CutInput(item.trimFragment, item.sourcePath) + item.overlay + item.cropFilter
            + item.foregroundScale
@@ -105,11 +105,11 @@ QStringList FrameExtractionCommand(const FrameItem& item, const QString& scratch
                          ScratchPath(scratchRoot, QStringLiteral("Images/") + FramePattern(options))};
 }
 
-QString AssemblyTarget(const EditOptions& options, const QString& scratchRoot, const QString& outputPath)
+QString AssemblyTarget(const RunSettings& options, const QString& scratchRoot, const QString& outputPath)
 {
-    if (IsTicked(options.ChBackup))
+    if (options.alternativeAssembly)
         return ScratchPath(scratchRoot, QStringLiteral("Main.avi"));
-    if (IsTicked(options.ChHead))
+    if (options.intro.on)
         return ScratchPath(scratchRoot, QStringLiteral("Main.mp4"));
     return outputPath;
 }

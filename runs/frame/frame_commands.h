@@ -13,35 +13,35 @@ namespace vantrel {
 // The JPEG-to-AVI tool of the program folder.
 inline const QString kJpgToAviTool = QStringLiteral("JpgToAvi.exe");
 
-// Frame files: six-digit numbers, nine with ChBackup ("%06d.jpg" / "%09d.jpg").
-QString FramePattern(const EditOptions& options);
+// Frame files: six-digit numbers, nine for the alternative assembly ("%06d.jpg" / "%09d.jpg").
+QString FramePattern(const RunSettings& options);
 
 // The intro's frames into Merg/Head and its audio into Merg/HeadA.mp3, once per run.
-QStringList IntroFramesCommand(const QString& introPath, const QString& scratchRoot, const EditOptions& options);
+QStringList IntroFramesCommand(const QString& introPath, const QString& scratchRoot, const RunSettings& options);
 QStringList IntroAudioCommand(const QString& introPath, const QString& scratchRoot);
 
 // The crop job's filter and bit rate: "-vf crop=W:H:X:Y -b:v <width cell>k -y -q:v 0 -q:a 0".
 QStringList CropJobFragment(const CropGeometry& crop, const QString& widthText);
 // "-s <width cell>:<height cell>": the cropped picture back at the source's size.
 QStringList ScaleBackFragment(const QString& widthText, const QString& heightText);
-// The crop-only job, the whole processing of an item with ChCutOnly.
+// The crop-only job, the whole processing of an item when the crop is all it asks for.
 QStringList CropOnlyCommand(const FrameItem& item, const QStringList& compression);
 
 // "-s W:H" of the foreground with a background, else empty.
-QStringList ForegroundScaleFragment(QSize foreground, const EditOptions& options);
-// With ChSizeCut the crop of the frame extraction, followed by the foreground's size (with a
+QStringList ForegroundScaleFragment(QSize foreground, const RunSettings& options);
+// With the random crop the crop of the frame extraction, followed by the foreground's size (with a
 // background) or the video's size; else empty.
-QStringList CropFilterFragment(const FrameItem& item, QSize foreground, const EditOptions& options);
+QStringList CropFilterFragment(const FrameItem& item, QSize foreground, const RunSettings& options);
 // The media tool's picture overlay of the watermark's working copy ("png.png", "png.jpg" ...,
 // a plain file name in the tool's working folder) at the place OverlayPosition names.
-QStringList OverlayFragment(const EditOptions& options, const QString& workingCopyName);
+QStringList OverlayFragment(const RunSettings& options, const QString& workingCopyName);
 
 // The item's audio into Merg/Tmp.mp3 and its frames into Merg/Images at 25 per second.
 QStringList AudioExtractionCommand(const FrameItem& item, const QString& scratchRoot);
-QStringList FrameExtractionCommand(const FrameItem& item, const QString& scratchRoot, const EditOptions& options);
+QStringList FrameExtractionCommand(const FrameItem& item, const QString& scratchRoot, const RunSettings& options);
 
-// The file the assembly writes first: Merg/Main.avi (ChBackup), Merg/Main.mp4 (ChHead) or the output.
-QString AssemblyTarget(const EditOptions& options, const QString& scratchRoot, const QString& outputPath);
+// The file the assembly writes first: Merg/Main.avi (alternative assembly), Merg/Main.mp4 (intro) or the output.
+QString AssemblyTarget(const RunSettings& options, const QString& scratchRoot, const QString& outputPath);
 
 // The arguments of the JPEG-to-AVI tool: frame folder, frame count, frame rate in tenths of a
 // frame per second (always 250: 25 frames per second), width, height, output AVI.

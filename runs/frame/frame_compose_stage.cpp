@@ -2,10 +2,10 @@
 // the earlier stages left in the context.
 
 #include "platform/numbers.h"
-#include "runs/direct/media_tool.h"
 #include "runs/frame/frame_compositor.h"
 #include "runs/frame/frame_files.h"
 #include "runs/frame/frame_stages.h"
+#include "runs/media_tool.h"
 #include "runs/result_verdict.h"
 #include "runs/scratch_folder.h"
 

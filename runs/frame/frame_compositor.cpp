@@ -2,9 +2,9 @@
 
 #include "platform/event_pump.h"
 #include "platform/numbers.h"
-#include "runs/direct/media_tool.h"
-#include "runs/direct/plain_tool.h"
 #include "runs/frame/frame_drawing.h"
+#include "runs/media_tool.h"
+#include "runs/plain_tool.h"
 #include "runs/run_host.h"
 #include "services/imaging_files.h"
 
@@ -123,7 +123,8 @@ private:
         std::future<DrawnFrame> drawn;
     };
 
-    // ChClip is read live: the memory path unless it is unticked or ChHigh asks for the BMP path.
+    // The clipboard switch is read live: the memory path unless it is off or high-quality text asks
+    // for the BMP path.
     bool MemoryPath() const { return host_.ClipboardSwitchTicked() && !item_.highQuality; }
     FrameEncoding SaveEncoding() const
     {
@@ -172,13 +173,13 @@ private:
 
 } // namespace
 
-FrameFlip FrameFlipOf(const EditOptions& options)
+FrameFlip FrameFlipOf(const RunSettings& options)
 {
-    if (!IsTicked(options.ChRotate))
+    if (!options.rotation.on)
         return FrameFlip::None;
-    if (options.CmbRotate == 4)
+    if (options.rotation.choice == 4)
         return FrameFlip::LeftRight;
-    if (options.CmbRotate == 5)
+    if (options.rotation.choice == 5)
         return FrameFlip::TopBottom;
     return FrameFlip::None;
 }
@@ -188,21 +189,21 @@ QString FrameFileName(std::int64_t number, bool nineDigitNames)
     return QStringLiteral("%1.jpg").arg(number, nineDigitNames ? 9 : 6, 10, QLatin1Char('0'));
 }
 
-bool CompositorDrawsWatermark(const EditOptions& options)
+bool CompositorDrawsWatermark(const RunSettings& options)
 {
-    return IsTicked(options.ChAddTokens) && (IsTicked(options.ChSizeCut) || FrameFlipOf(options) != FrameFlip::None);
+    return options.pictureWatermark.on && (options.crop.on || FrameFlipOf(options) != FrameFlip::None);
 }
 
-CompositorItem CompositorSwitchesOf(const EditOptions& options)
+CompositorItem CompositorSwitchesOf(const RunSettings& options)
 {
     CompositorItem item;
-    item.nineDigitNames = IsTicked(options.ChBackup);
-    item.background = IsTicked(options.ChAddBack);
+    item.nineDigitNames = options.alternativeAssembly;
+    item.background = options.background.on;
     item.flip = FrameFlipOf(options);
     item.drawWatermark = CompositorDrawsWatermark(options);
-    item.drawText = IsTicked(options.ChAddTxt);
-    item.text = options.TSY;
-    item.highQuality = options.ChHigh != kUnticked;
+    item.drawText = options.textWatermark.on;
+    item.text = options.textWatermark.text;
+    item.highQuality = options.textWatermark.highQuality;
     return item;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The frame compositor: turns the extracted frames of an item into finished frames on the hidden
-// canvas Picture1. Every other frame is composed (background, the frame flipped as asked, the
+// hidden canvas. Every other frame is composed (background, the frame flipped as asked, the
 // picture watermark, the text watermark) and saved over its file; the composed picture is also
 // copied over the following frame, so frames 1, 3, 5 ... are composed and 2, 4, 6 ... are copies.
 //
@@ -10,7 +10,7 @@
 // closed) or when no extraction runs any more. That also keeps the copy over frame n + 1 from
 // being overwritten afterwards by the extraction's own frame n + 1.
 
-#include "runs/edit_options.h"
+#include "runs/run_settings.h"
 #include "runs/frame/frame_progress_texts.h"
 #include "services/imaging.h"
 
@@ -30,15 +30,15 @@ class RunHost;
 
 enum class FrameFlip { None, LeftRight, TopBottom };
 
-// ChRotate with CmbRotate 4 flips left-right, 5 top-bottom; anything else draws unflipped.
-FrameFlip FrameFlipOf(const EditOptions& options);
+// The rotation's choice 4 flips left-right, 5 top-bottom; anything else draws unflipped.
+FrameFlip FrameFlipOf(const RunSettings& options);
 
-// Whether the compositor draws the picture watermark (ChAddTokens): with ChSizeCut, whose crop
+// Whether the compositor draws the picture watermark: with the random crop, whose crop
 // filter takes the extraction's place for the overlay, and with a flip, which must mirror the
 // video but not the watermark drawn into it. Otherwise the extraction's overlay draws it.
-bool CompositorDrawsWatermark(const EditOptions& options);
+bool CompositorDrawsWatermark(const RunSettings& options);
 
-// The file of frame k: six digits (nine with ChBackup) padded with zeros, then ".jpg".
+// The file of frame k: six digits (nine for the alternative assembly) padded with zeros, then ".jpg".
 QString FrameFileName(std::int64_t number, bool nineDigitNames);
 
 // What the compositor needs of one item.
@@ -47,20 +47,20 @@ struct CompositorItem {
     QString backgroundFile;        // the background at the video's size (AppDataDir/Back.bmp)
     QString watermarkFile;         // the picture watermark's working copy in AppDataDir
     QString bmpWorkFile;           // the BMP path's work file (AppDataDir/Tmp.bmp)
-    bool nineDigitNames = false;   // ChBackup
+    bool nineDigitNames = false;   // the alternative assembly
     std::int64_t frameCount = 0;
-    bool background = false;       // ChAddBack: the background file, read again for every frame
+    bool background = false;       // the background file, read again for every frame
     FrameFlip flip = FrameFlip::None;
     QRect foreground;              // where the frame is drawn; the frames have this size
     bool drawWatermark = false;    // CompositorDrawsWatermark: otherwise the extraction drew it
     QRect watermark;               // canvas position and size of the picture watermark
-    bool drawText = false;         // ChAddTxt
-    QString text;                  // TSY
+    bool drawText = false;         // the text watermark
+    QString text;                  // its text
     QPoint textPosition;           // top-left corner of the text on the canvas
     QFont font;                    // the canvas font at its fitted size
     QColor textColour;
     QColor backColour;             // what the canvas shows where nothing is drawn
-    bool highQuality = false;      // ChHigh: frames always go through the BMP work file
+    bool highQuality = false;      // frames always go through the BMP work file
     int row = 0;
     ItemPosition item;
     SteadyMoment itemStart = SteadyMoment::Now();
@@ -68,7 +68,7 @@ struct CompositorItem {
 
 // The compositor's switches taken from the run settings; geometry, font and status are the
 // caller's.
-CompositorItem CompositorSwitchesOf(const EditOptions& options);
+CompositorItem CompositorSwitchesOf(const RunSettings& options);
 
 // Whether the frame extraction still runs: the run asks whether any of its media tool jobs is
 // left (the audio job counts too, as it runs beside the frame job).

@@ -2,7 +2,7 @@
 // What the stages of the frame edit run hand on to each other: the values held for the whole
 // run, the values of the current item, and the context every stage receives.
 
-#include "runs/edit_options.h"
+#include "runs/run_settings.h"
 #include "runs/failure_cause.h"
 #include "runs/frame/frame_geometry.h"
 #include "runs/frame/media_tool_wait.h"
@@ -35,12 +35,12 @@ struct FrameRunValues {
     RunOutputNames outputNames{QStringList()};
     // The failed items whose cause is known, for the status bar.
     FailureNotes failures;
-    // The picture watermark as probed at run start (ChAddTokens): size texts in pixels and its
+    // The picture watermark as probed at run start (with a picture watermark): size texts in pixels and its
     // extension with the dot (".png"). Its working copy is AppDataDir + "png" + extension.
     QString watermarkWidth;
     QString watermarkHeight;
     QString watermarkExtension;
-    // The background picture's extension with the dot (ChAddBack); ".bmp" after the first item.
+    // The background picture's extension with the dot (with a background); ".bmp" after the first item.
     QString backgroundExtension;
     std::int64_t introFramesExpected = 0;  // intro duration x 25, rounded
     std::int64_t introFramesExtracted = 0; // frame files in Merg/Head after the intro jobs
@@ -60,7 +60,7 @@ struct FrameItem {
     double duration = 0;     // seconds, grid column 5
     std::int64_t frameCount = 0; // duration x 25 rounded; the time trim replaces it
     QString sourcePath;      // folder/name.extension
-    ResultFile result;       // LOutDir + name + ".mp4" (moved aside from sources and earlier outputs), named so after the verdict
+    ResultFile result;       // output folder + name + ".mp4" (moved aside from sources and earlier outputs), named so after the verdict
     QString outputPath;      // where the jobs write it: the result's work name
 
     // The picture's size, random crop and time trim.
@@ -68,7 +68,7 @@ struct FrameItem {
     QString heightText;
     int videoWidth = 0;      // their numbers: the canvas size
     int videoHeight = 0;
-    CropGeometry crop;       // the random crop (ChSizeCut)
+    CropGeometry crop;       // the random crop
     QStringList trimFragment; // "-ss START -t LENGTH", or empty
 
     // Geometry of the canvas, the foreground and the picture watermark.
@@ -119,7 +119,7 @@ inline std::int64_t ItemElapsedSeconds(const FrameItem& item)
 // What every stage receives.
 struct FrameContext {
     RunHost& host;
-    EditOptions& options;
+    RunSettings& options;
     FrameRunValues run;
     FrameItem item;
 };

@@ -2,11 +2,11 @@
 
 #include "platform/numbers.h"
 #include "platform/random_draws.h"
-#include "runs/direct/media_tool.h"
 #include "runs/direct/plain_commands.h"
 #include "runs/frame/frame_commands.h"
 #include "runs/frame/frame_stages.h"
 #include "runs/frame/frame_texts.h"
+#include "runs/media_tool.h"
 #include "runs/result_verdict.h"
 #include "services/media_probes.h"
 #include "services/tool_jobs.h"
@@ -55,14 +55,14 @@ void RunCropOnlyJob(FrameContext& context)
 
 StageOutcome RandomCropStage(FrameContext& context)
 {
-    EditOptions& options = context.options;
-    if (!options.OptEdit || !IsTicked(options.ChSizeCut))
+    RunSettings& options = context.options;
+    if (options.scope.mode != RunMode::Edit || !options.crop.on)
         return StageOutcome::Continue;
     FrameItem& item = context.item;
     SeedRandomDraws(SecondsSinceMidnight());
-    item.crop = DrawCrop(context.item.videoWidth, context.item.videoHeight, options.OptCutPexil, RandomDraw());
-    (options.OptCutPexil ? options.TCutNum : options.TCutPercent) = item.crop.drawnText;
-    if (!IsTicked(options.ChCutOnly))
+    item.crop = DrawCrop(context.item.videoWidth, context.item.videoHeight, options.crop.inPixels, RandomDraw());
+    options.crop.lastDrawn = item.crop.drawnText;
+    if (!options.crop.only)
         return StageOutcome::Continue;
     RunCropOnlyJob(context);
     return StageOutcome::ItemEndedEarly;
@@ -70,7 +70,7 @@ StageOutcome RandomCropStage(FrameContext& context)
 
 StageOutcome TimeTrimStage(FrameContext& context)
 {
-    if (!IsTicked(context.options.ChCutTime))
+    if (!context.options.timeCut.on)
         return StageOutcome::Continue;
     FrameItem& item = context.item;
     TimeCut trim = ComputeTimeCut(context.options, item.duration);

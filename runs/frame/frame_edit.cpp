@@ -3,16 +3,17 @@
 #include "platform/executable_names.h"
 #include "platform/make_path.h"
 #include "platform/numbers.h"
-#include "runs/direct/media_tool.h"
 #include "runs/direct/plain_commands.h"
 #include "runs/direct/plain_output_paths.h"
-#include "runs/direct/plain_tool.h"
-#include "runs/direct/watermark_passes.h"
 #include "runs/frame/frame_commands.h"
 #include "runs/frame/frame_files.h"
 #include "runs/frame/frame_stages.h"
 #include "runs/frame/frame_texts.h"
+#include "runs/media_tool.h"
+#include "runs/plain_tool.h"
+#include "runs/grid_cells.h"
 #include "runs/scratch_folder.h"
+#include "runs/watermark_passes.h"
 #include "services/imaging_files.h"
 #include "services/media_probes.h"
 #include "services/tool_jobs.h"
@@ -36,7 +37,7 @@ QString ExtensionOf(const QString& path)
 void NoteRowRange(FrameContext& context)
 {
     FrameRunValues& run = context.run;
-    if (IsTicked(context.options.ChBat)) {
+    if (context.options.scope.allRows) {
         run.firstRow = 1;
         run.lastRow = context.host.GridRows() - 1;
     } else {
@@ -50,12 +51,12 @@ void NoteRowRange(FrameContext& context)
 
 void CopyWatermark(FrameContext& context)
 {
-    const EditOptions& options = context.options;
-    if (!IsTicked(options.ChAddTokens))
+    const RunSettings& options = context.options;
+    if (!options.pictureWatermark.on)
         return;
     FrameRunValues& run = context.run;
-    run.watermarkExtension = WatermarkCopyExtension(options.LSYPic);
-    const auto facts = GetVideoInfo(options.LSYPic);
+    run.watermarkExtension = WatermarkCopyExtension(options.pictureWatermark.picture);
+    const auto facts = GetVideoInfo(options.pictureWatermark.picture);
     if (!facts || facts->width.isEmpty() || facts->height.isEmpty()) {
         // No size, no watermark: an earlier run's copy must not be drawn in its place.
         QFile::remove(WatermarkCopyPath(context));
@@ -63,7 +64,7 @@ void CopyWatermark(FrameContext& context)
     }
     run.watermarkWidth = facts->width;
     run.watermarkHeight = facts->height;
-    CopyReplacing(options.LSYPic, WatermarkCopyPath(context));
+    CopyReplacing(options.pictureWatermark.picture, WatermarkCopyPath(context));
 }
 
 void ResetScratch(FrameContext& context)
@@ -83,17 +84,17 @@ void SetIntroTexts(FrameContext& context, const QString& text)
 // The intro's frames and audio are made once and serve every item of the run.
 void PrepareIntro(FrameContext& context)
 {
-    const EditOptions& options = context.options;
-    if (!options.OptEdit || !IsTicked(options.ChHead))
+    const RunSettings& options = context.options;
+    if (options.scope.mode != RunMode::Edit || !options.intro.on)
         return;
     RunHost& host = context.host;
     const QString root = host.ScratchDriveRoot();
     host.SetStatusText(kIntroPreparingText);
     RecreateScratchFolder(root, QStringLiteral("Head"));
     ToolJobGroup& jobs = context.run.jobs;
-    jobs.StartToolJob(kMediaTool, IntroFramesCommand(options.LHeadV, root, options), host.AppDataDir());
-    jobs.StartToolJob(kMediaTool, IntroAudioCommand(options.LHeadV, root), host.AppDataDir());
-    if (const auto duration = GetMediaDuration(options.LHeadV))
+    jobs.StartToolJob(kMediaTool, IntroFramesCommand(options.intro.file, root, options), host.AppDataDir());
+    jobs.StartToolJob(kMediaTool, IntroAudioCommand(options.intro.file, root), host.AppDataDir());
+    if (const auto duration = GetMediaDuration(options.intro.file))
         context.run.introFramesExpected = RoundToWhole(*duration * kFramesPerSecond);
     jobs.WaitForToolJobs(kMediaTool, [&] {
         host.PumpMessages();
@@ -106,11 +107,9 @@ void PrepareIntro(FrameContext& context)
 }
 
 // A positive whole number of pixels made even (one less when odd), or 0.
-int EvenPixelCount(const QString& text)
+int EvenPixelCount(std::optional<int> pixels)
 {
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    return ok && value > 0 ? value / 2 * 2 : 0;
+    return pixels && *pixels > 0 ? *pixels / 2 * 2 : 0;
 }
 
 // Every item ends early or goes through all stages; the item end raises the item number itself.
@@ -145,12 +144,12 @@ bool StartFrameRun(FrameContext& context)
         return false;
     }
     CopyWatermark(context);
-    if (IsTicked(context.options.ChAddBack)) {
+    if (context.options.background.on) {
         // The first item scales the picture into "Back" + this extension: a format that cannot be
         // written (GIF) takes the BMP name that later items use anyway.
-        const QString extension = ExtensionOf(context.options.LBack);
+        const QString extension = ExtensionOf(context.options.background.picture);
         context.run.backgroundExtension =
-            EncodingOfExtension(context.options.LBack).format.isEmpty() ? QStringLiteral(".bmp") : extension;
+            EncodingOfExtension(context.options.background.picture).format.isEmpty() ? QStringLiteral(".bmp") : extension;
     }
     ResetScratch(context);
     PrepareIntro(context);
@@ -176,16 +175,15 @@ bool StartFrameItem(FrameContext& context, int row)
     host.SelectRow(row);
     host.SetTopRow(row - kRowsAboveSelection);
 
-    item.duration = LeadingNumber(host.Cell(row, kColumnDuration));
+    item.duration = CellNumber(host, row, kColumnDuration);
     item.frameCount = RoundToWhole(item.duration * kFramesPerSecond);
-    item.sourcePath = host.Cell(row, kColumnFolder) + QLatin1Char('/') + host.Cell(row, kColumnName)
-                      + QLatin1Char('.') + host.Cell(row, kColumnExtension);
-    item.result = ResultFile(PlainOutputPath(context.run.outputNames, context.options.LOutDir, host.Cell(row, kColumnName)));
+    item.sourcePath = RowSourcePath(host, row);
+    item.result = ResultFile(PlainOutputPath(context.run.outputNames, context.options.scope.outputFolder, host.Cell(row, kColumnName)));
     item.outputPath = item.result.WorkPath();
     // The H.264 encoder takes only even sides: an odd source (853x481) is worked on at 852x480,
     // the last column and row cropped away, as the plain run does.
-    item.videoWidth = EvenPixelCount(host.Cell(row, kColumnWidth));
-    item.videoHeight = EvenPixelCount(host.Cell(row, kColumnHeight));
+    item.videoWidth = EvenPixelCount(CellWholeNumber(host, row, kColumnWidth));
+    item.videoHeight = EvenPixelCount(CellWholeNumber(host, row, kColumnHeight));
     item.widthText = WholeText(item.videoWidth);
     item.heightText = WholeText(item.videoHeight);
     if (item.videoWidth > 0 && item.videoHeight > 0)
@@ -202,13 +200,13 @@ StageOutcome RestartItemClockStage(FrameContext& context)
     return StageOutcome::Continue;
 }
 
-void RunFrameEdit(RunHost& host, EditOptions& options)
+void RunFrameEdit(RunHost& host, RunSettings& options)
 {
     // Subtitle mode prepares no intro and draws no crop: the later stages then use neither.
-    EditOptions runOptions = options;
-    if (!runOptions.OptEdit) {
-        runOptions.ChHead = kUnticked;
-        runOptions.ChSizeCut = kUnticked;
+    RunSettings runOptions = options;
+    if (runOptions.scope.mode != RunMode::Edit) {
+        runOptions.intro.on = false;
+        runOptions.crop.on = false;
     }
     FrameContext context{host, runOptions, {}, {}};
     context.run.jobs.SetStopTest([&host] { return host.StopRequested(); });
@@ -221,8 +219,7 @@ void RunFrameEdit(RunHost& host, EditOptions& options)
         RunItem(context, row);
     }
     EndFrameRun(context);
-    options.TCutNum = runOptions.TCutNum;
-    options.TCutPercent = runOptions.TCutPercent;
+    options.crop.lastDrawn = runOptions.crop.lastDrawn;
 }
 
 } // namespace vantrel

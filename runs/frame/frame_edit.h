@@ -5,13 +5,13 @@
 // watermark), assembled again (with the intro clip in front when one is chosen), optionally
 // changed in speed, and judged. The stages and their order: runs/frame/frame_stages.h.
 
-#include "runs/edit_options.h"
+#include "runs/run_settings.h"
 #include "runs/run_host.h"
 
 namespace vantrel {
 
-// Writes the drawn crop value back into options.TCutNum or options.TCutPercent, so the window
-// can show the last draw after the run.
-void RunFrameEdit(RunHost& host, EditOptions& options);
+// Hands the last crop value drawn back in options.crop.lastDrawn, so the window can show it
+// after the run.
+void RunFrameEdit(RunHost& host, RunSettings& options);
 
 } // namespace vantrel

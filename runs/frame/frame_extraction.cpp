@@ -1,9 +1,9 @@
 // The last stages before the frames are composed: the audio and frame jobs, the canvas, the
 // text watermark's size and place, and what the assembly will write.
 
-#include "runs/direct/media_tool.h"
 #include "runs/frame/frame_commands.h"
 #include "runs/frame/frame_stages.h"
+#include "runs/media_tool.h"
 #include "runs/scratch_folder.h"
 #include "runs/text_fitting.h"
 #include "services/media_probes.h"
@@ -46,32 +46,32 @@ StageOutcome ExtractionStage(FrameContext& context)
 
 StageOutcome TextWatermarkStage(FrameContext& context)
 {
-    const EditOptions& options = context.options;
-    if (!IsTicked(options.ChAddTxt))
+    const RunSettings& options = context.options;
+    if (!options.textWatermark.on)
         return StageOutcome::Continue;
     RunHost& host = context.host;
     FrameItem& item = context.item;
-    const FittedText fitted = FitTextSize(host.MeasuringLabel(), item.videoWidth, item.videoHeight, kFirstFontSize);
+    const FittedText fitted = FitTextSize([&host](int points) { return host.MeasureCanvasText(points); }, item.videoWidth, item.videoHeight, kFirstFontSize);
     QFont canvasFont = host.CanvasFont();
     canvasFont.setPointSize(fitted.fontSize);
     host.SetCanvasFont(canvasFont);
     item.textFontSize = fitted.fontSize;
     item.textWidth = fitted.width;
     item.textHeight = fitted.height;
-    item.textPosition = TextPosition(options.CmbPosSY, {item.foregroundWidth, item.foregroundHeight},
+    item.textPosition = TextPosition(options.textWatermark.placement, {item.foregroundWidth, item.foregroundHeight},
                                      {fitted.width, fitted.height}, item.videoHeight, fitted.height);
     return StageOutcome::Continue;
 }
 
 StageOutcome AssemblyPreparationStage(FrameContext& context)
 {
-    const EditOptions& options = context.options;
+    const RunSettings& options = context.options;
     RunHost& host = context.host;
     FrameItem& item = context.item;
     const QString root = host.ScratchDriveRoot();
     item.assemblyTarget = AssemblyTarget(options, root, item.outputPath);
-    const bool alternative = IsTicked(options.ChBackup);
-    const bool intro = IsTicked(options.ChHead);
+    const bool alternative = options.alternativeAssembly;
+    const bool intro = options.intro.on;
     if (alternative && intro)
         context.run.jobs.StartToolJob(kJpgToAviTool, IntroAviArguments(item, root, context.run.introFramesExtracted), host.ProgramDir());
     if (!alternative && !intro)

@@ -55,15 +55,15 @@ CropGeometry DrawCrop(int width, int height, bool pixelMode, double r)
     return crop;
 }
 
-QSize ForegroundSize(int videoWidth, int videoHeight, const EditOptions& options)
+QSize ForegroundSize(int videoWidth, int videoHeight, const RunSettings& options)
 {
-    if (!IsTicked(options.ChAddBack))
+    if (!options.background.on)
         return {videoWidth, videoHeight};
     std::int64_t width = 0;
     std::int64_t height = 0;
-    if (IsTicked(options.ChBlank)) {
+    if (options.background.margin) {
         const double aspect = static_cast<double>(videoWidth) / videoHeight;
-        width = RoundToWhole(videoWidth - 2 * LeadingNumber(options.TBlank));
+        width = RoundToWhole(videoWidth - 2 * options.background.marginPixels);
         height = RoundToWhole(static_cast<double>(width) / aspect);
     } else {
         width = RoundToWhole(kBackgroundShare * videoWidth);
@@ -72,13 +72,13 @@ QSize ForegroundSize(int videoWidth, int videoHeight, const EditOptions& options
     return {static_cast<int>(MakeEven(width)), static_cast<int>(MakeEven(height))};
 }
 
-QPoint ForegroundOffset(QSize video, QSize foreground, const EditOptions& options)
+QPoint ForegroundOffset(QSize video, QSize foreground, const RunSettings& options)
 {
     const double spareX = video.width() - foreground.width();
     const double spareY = video.height() - foreground.height();
     const double padX = kPadShare * video.width();
     const double padY = kPadShare * video.height();
-    const int pads = IsTicked(options.ChAddBack) ? options.CmbPads : 0;
+    const int pads = options.background.on ? options.background.placement : 0;
     switch (pads) {
     case 1:
         return {Whole(padX), Whole(spareY / 2)};

@@ -1,12 +1,12 @@
 // The last stages of an item and the run end: the final wait on the assembly, the one retry of a
 // small result with its verdict, the speed pass with the closing text, the item end, the run end.
 
-#include "runs/direct/media_tool.h"
 #include "runs/direct/plain_row_texts.h"
 #include "runs/frame/frame_progress_texts.h"
 #include "runs/frame/frame_stages.h"
 #include "runs/frame/frame_texts.h"
 #include "runs/frame/frame_tool_waits.h"
+#include "runs/media_tool.h"
 #include "runs/result_verdict.h"
 #include "runs/scratch_folder.h"
 #include "runs/speed_pass.h"
@@ -33,7 +33,7 @@ void WaitForJudgedFile(FrameContext& context)
 // The length the assembly makes: the item's frames, and the intro's in front of them.
 double ExpectedItemSeconds(const FrameContext& context)
 {
-    const std::int64_t introFrames = IsTicked(context.options.ChHead) ? context.run.introFramesExtracted : 0;
+    const std::int64_t introFrames = context.options.intro.on ? context.run.introFramesExtracted : 0;
     return static_cast<double>(context.item.frameCount + introFrames) / kFramesPerSecond;
 }
 
@@ -96,14 +96,14 @@ void RetryAndJudge(FrameContext& context)
 
 StageOutcome WaitAndVerdictStage(FrameContext& context)
 {
-    const EditOptions& options = context.options;
+    const RunSettings& options = context.options;
     FrameItem& item = context.item;
     if (item.sourceIncomplete) {
         FailItem(item, context.host, 0, kSourceIncompleteCause);
         return StageOutcome::Continue;
     }
-    const bool withIntro = IsTicked(options.ChHead);
-    if (!IsTicked(options.ChBackup) && !withIntro)
+    const bool withIntro = options.intro.on;
+    if (!options.alternativeAssembly && !withIntro)
         WaitSeconds(2);
     WaitForJudgedFile(context);
     context.item.finalSizeMegabytes = MeasuredMegabytes(context.item.judgedFile);
@@ -122,7 +122,7 @@ StageOutcome SpeedPassStage(FrameContext& context)
     if (item.failed)
         return StageOutcome::Continue;
     RunHost& host = context.host;
-    if (!IsTicked(context.options.ChSpeed)) {
+    if (!context.options.speed) {
         // A retried item keeps the text of its verdict.
         PublishItem(context, item.retried ? host.Cell(item.row, kColumnStatus)
                                           : ClosingText(item.finalSizeMegabytes, ItemElapsedSeconds(item), false));
@@ -131,7 +131,7 @@ StageOutcome SpeedPassStage(FrameContext& context)
     const ItemPosition position{context.run.itemNumber, context.run.itemCount};
     double megabytes = 0;
     const bool changed = RunSpeedPass(
-        context.run.jobs, item.result, item.verdict, SpeedFiltersFor(context.options.SpeedFilterArgs, item.outputPath),
+        context.run.jobs, item.result, item.verdict, SpeedFiltersFor(context.options.derived.speedFilterArgs, item.outputPath),
         host.AppDataDir(), [&](const QString& workFile) {
             host.PumpMessages();
             megabytes = MeasuredMegabytes(workFile, megabytes);
@@ -164,7 +164,7 @@ StageOutcome ItemEndStage(FrameContext& context)
         cause = item.failureCause;
     host.SetStatusText(kScratchCleaningPanelText);
     // With an intro its frames and audio serve the next items: only the item's frames go.
-    if (IsTicked(context.options.ChHead))
+    if (context.options.intro.on)
         DeleteScratchFolder(host.ScratchDriveRoot(), QStringLiteral("Images"));
     else
         DeleteScratchFolder(host.ScratchDriveRoot());

@@ -2,11 +2,11 @@
 // frame extraction, and the picture watermark's size, working copy and place.
 
 #include "platform/numbers.h"
-#include "runs/direct/plain_tool.h"
 #include "runs/frame/frame_commands.h"
 #include "runs/frame/frame_compositor.h"
 #include "runs/frame/frame_files.h"
 #include "runs/frame/frame_stages.h"
+#include "runs/plain_tool.h"
 #include "services/imaging.h"
 #include "services/imaging_scale.h"
 #include "services/media_probes.h"
@@ -26,15 +26,15 @@ QSize Foreground(const FrameItem& item)
     return {item.foregroundWidth, item.foregroundHeight};
 }
 
-// The background stretched to the video's size into "Back.bmp", blurred with ChBlur.
+// The background stretched to the video's size into "Back.bmp", blurred when asked for.
 bool PrepareBackground(FrameContext& context)
 {
-    const EditOptions& options = context.options;
+    const RunSettings& options = context.options;
     const FrameItem& item = context.item;
     const QString back = BackgroundPicturePath(context);
-    if (IsTicked(options.ChBlur)) {
+    if (options.background.blur) {
         ImageHandle picture;
-        bool made = LoadImageFromFile(options.LBack, picture)
+        bool made = LoadImageFromFile(options.background.picture, picture)
                     && ResampleImage(picture, item.videoWidth, item.videoHeight)
                     && FarBlur(picture, kBackgroundBlur);
         context.run.backgroundExtension = QStringLiteral(".bmp");
@@ -43,7 +43,7 @@ bool PrepareBackground(FrameContext& context)
         return made;
     }
     const QString scaled = context.host.AppDataDir() + QStringLiteral("Back") + context.run.backgroundExtension;
-    const bool made = ZoomPic(options.LBack, scaled, item.videoWidth, item.videoHeight)
+    const bool made = ZoomPic(options.background.picture, scaled, item.videoWidth, item.videoHeight)
                       && BmpToJpg(scaled, back, kBackgroundQuality);
     context.run.backgroundExtension = QStringLiteral(".bmp");
     return made;
@@ -53,7 +53,7 @@ bool PrepareBackground(FrameContext& context)
 // have scaled the copy to another size.
 void PrepareWatermarkCopy(FrameContext& context, const WatermarkSize& size)
 {
-    const QString& picture = context.options.LSYPic;
+    const QString& picture = context.options.pictureWatermark.picture;
     const QString copy = WatermarkCopyPath(context);
     if (!size.scaled) {
         CopyReplacing(picture, copy);
@@ -78,7 +78,7 @@ StageOutcome ForegroundStage(FrameContext& context)
     // Frames of non-square pixels are extracted at the displayed size, the canvas's.
     if (HasNonSquarePixels(item.sourcePath))
         item.foregroundScale = ScaleBackFragment(WholeText(foreground.width()), WholeText(foreground.height()));
-    if (!IsTicked(context.options.ChAddBack))
+    if (!context.options.background.on)
         return StageOutcome::Continue;
     // A background that cannot be made must not be replaced by another run's picture.
     if (!PrepareBackground(context))
@@ -96,19 +96,19 @@ StageOutcome CropFilterStage(FrameContext& context)
 
 StageOutcome PictureWatermarkStage(FrameContext& context)
 {
-    const EditOptions& options = context.options;
+    const RunSettings& options = context.options;
     // A picture that could not be read is left out: the media tool's overlay of a missing or
     // broken picture would make the whole frame extraction fail.
-    if (!IsTicked(options.ChAddTokens) || context.run.watermarkWidth.isEmpty())
+    if (!options.pictureWatermark.on || context.run.watermarkWidth.isEmpty())
         return StageOutcome::Continue;
     FrameItem& item = context.item;
     const WatermarkSize size = FitWatermark(LeadingNumber(context.run.watermarkWidth),
                                             LeadingNumber(context.run.watermarkHeight), Foreground(item),
-                                            IsTicked(options.ChZoom));
+                                            options.pictureWatermark.zoom);
     item.watermarkWidth = size.scaled ? DoubleText(size.width) : context.run.watermarkWidth;
     item.watermarkHeight = size.scaled ? DoubleText(size.height) : context.run.watermarkHeight;
     PrepareWatermarkCopy(context, size);
-    item.watermarkPosition = WatermarkPosition(options.CmbSYPic, Foreground(item), size.width, size.height);
+    item.watermarkPosition = WatermarkPosition(options.pictureWatermark.placement, Foreground(item), size.width, size.height);
     if (!CompositorDrawsWatermark(options))
         item.overlay = OverlayFragment(options, QFileInfo(WatermarkCopyPath(context)).fileName());
     return StageOutcome::Continue;

@@ -16,7 +16,7 @@ enum class StageOutcome {
 using FrameStage = StageOutcome (*)(FrameContext&);
 
 // Run start: the row range, the compression fragment, the copies of the media tool and the
-// picture watermark, the scratch reset and, in edit mode with ChHead, the intro's frames and audio.
+// picture watermark, the scratch reset and, in edit mode with an intro, the intro's frames and audio.
 // False, with the reason in the status texts, when the data folder holds no media tool to run:
 // then no row can be made and the run ends at once.
 bool StartFrameRun(FrameContext& context);
@@ -25,7 +25,7 @@ bool StartFrameRun(FrameContext& context);
 // picture's size. False, with the reason in the row's status cell, when the item cannot be made.
 bool StartFrameItem(FrameContext& context, int row);
 
-// Random crop; with ChCutOnly the crop-only job is the whole item (frame_crop_trim.cpp).
+// Random crop; when the crop is all an item asks for, the crop-only job is the whole item (frame_crop_trim.cpp).
 StageOutcome RandomCropStage(FrameContext& context);
 // Time trim: the input-seek fragment and the frame count (frame_crop_trim.cpp).
 StageOutcome TimeTrimStage(FrameContext& context);

@@ -1,7 +1,7 @@
 #include "runs/frame/media_tool_wait.h"
 
 #include "platform/numbers.h"
-#include "runs/direct/media_tool.h"
+#include "runs/media_tool.h"
 #include "runs/run_host.h"
 #include "services/tool_jobs.h"
 

@@ -76,40 +76,39 @@ protected:
     {
         RecordingRunHost host{programFolder, Path("data"), Path("scratch")};
         host.AddRow("clip", "mp4", Path("in"), "160", "120", seconds, "800");
-        EditOptions options;
-        options.LOutDir = outFolder;
+        RunSettings options;
+        options.scope.outputFolder = outFolder;
         switch (kind) {
         case RunKind::Plain:
-            options.OptEdit = true;
-            options.ChRotate = kTicked;
-            options.CmbRotate = 5;
-            options.EditOptionCount = 1;
+            options.scope.mode = RunMode::Edit;
+            options.rotation.on = true;
+            options.rotation.choice = 5;
+            options.scope.editCount = 1;
             RunPlainEdit(host, options);
             break;
         case RunKind::Frame:
-            options.OptEdit = true;
+            options.scope.mode = RunMode::Edit;
             RunFrameEdit(host, options);
             break;
         case RunKind::Subtitle:
-            options.OptZimu = true;
+            options.scope.mode = RunMode::Subtitles;
             RunPlainEdit(host, options);
             break;
         case RunKind::Series: {
-            options.OptGen = true;
-            options.TNewMax = QStringLiteral("2");
-            options.ChFix = kTicked;
-            options.TL = QStringLiteral("500");
+            options.scope.mode = RunMode::Series;
+            options.series.copiesTyped = QStringLiteral("2");
+            options.series.fixedClipSeconds = ReadFixedClipSeconds(true, QStringLiteral("500"));
             const int made = RunRandomSeries(host, options, Path("in/clip.mp4"), outFolder, QStringLiteral("clip"), 2,
                                              LeadingNumber(seconds))
                                  .copiesMade;
             return QStringLiteral("Ok！") + WholeText(made) + QStringLiteral("/2");
         }
         case RunKind::Merge:
-            options.OptMerger = true;
-            options.TW = QStringLiteral("160");
-            options.TH = QStringLiteral("120");
-            options.TBit = QStringLiteral("400");
-            options.List1 = {Path("in/clip.mp4") + QLatin1Char('\t') + Path("in/clip.mp4") + QLatin1Char('\t')};
+            options.scope.mode = RunMode::Merge;
+            options.size.width = ReadTypedNumber(QStringLiteral("160"));
+            options.size.height = ReadTypedNumber(QStringLiteral("120"));
+            options.merge.bitRateTyped = QStringLiteral("400");
+            options.merge.groups = {Path("in/clip.mp4") + QLatin1Char('\t') + Path("in/clip.mp4") + QLatin1Char('\t')};
             RunMerge(host, options, false);
             // The group's verdict shows in the status bar only.
             return host.statusText.contains(QStringLiteral("失败")) ? QStringLiteral("失败") : host.statusText;
@@ -215,10 +214,10 @@ TEST_F(FaultResultTest, MergeThatLosesAClipsSoundFails)
     silent.audio = false;
     ASSERT_TRUE(MakeClip(Path("in/silent.mp4"), silent));
     RecordingRunHost host{VANTREL_TEST_PROGRAM_DIR, Path("data"), Path("scratch")};
-    EditOptions options;
-    options.OptMerger = true;
-    options.LOutDir = Path("out/");
-    options.List1 = {Path("in/silent.mp4") + '\t' + Path("in/clip.mp4") + '\t'};
+    RunSettings options;
+    options.scope.mode = RunMode::Merge;
+    options.scope.outputFolder = Path("out/");
+    options.merge.groups = {Path("in/silent.mp4") + '\t' + Path("in/clip.mp4") + '\t'};
     RunMerge(host, options, true);
     const ProbedMedia made = ProbeMedia(Path("out/0000.mp4"));
     // Whatever the join makes of it: a result without the second clip's sound is no result.
@@ -255,12 +254,12 @@ TEST_F(FaultResultTest, OutputFolderSwappedForALinkLeavesTheUsersFileAlone)
                 QDir().rename(Path("out"), Path("moved"));
                 QFile::link(Path("in"), Path("out"));
             };
-            EditOptions options;
-            options.OptEdit = true;
-            options.LOutDir = Path("out/");
-            options.ChRotate = kTicked;
-            options.CmbRotate = 5;
-            options.EditOptionCount = 1;
+            RunSettings options;
+            options.scope.mode = RunMode::Edit;
+            options.scope.outputFolder = Path("out/");
+            options.rotation.on = true;
+            options.rotation.choice = 5;
+            options.scope.editCount = 1;
             if (kind == RunKind::Plain)
                 RunPlainEdit(host, options);
             else
@@ -280,11 +279,11 @@ TEST_F(FaultResultTest, RetriedFrameItemGetsItsSpeedChange)
 {
     RecordingRunHost host{VANTREL_TEST_PROGRAM_DIR, Path("data"), Path("scratch")};
     host.AddRow("clip", "mp4", Path("in"), "160", "120", "8", "800");
-    EditOptions options;
-    options.OptEdit = true;
-    options.LOutDir = Path("out/");
-    options.ChSpeed = kTicked;
-    options.SpeedFilterArgs = {"-filter_complex", "[0:v]setpts=0.5*PTS[v];[0:a]atempo=2.0[a]", "-map", "[v]",
+    RunSettings options;
+    options.scope.mode = RunMode::Edit;
+    options.scope.outputFolder = Path("out/");
+    options.speed = true;
+    options.derived.speedFilterArgs = {"-filter_complex", "[0:v]setpts=0.5*PTS[v];[0:a]atempo=2.0[a]", "-map", "[v]",
                                "-map", "[a]"};
     RunFrameEdit(host, options);
     ASSERT_TRUE(host.RowStatusHistory(1).filter(QStringLiteral("视频变速中")).size() > 0);

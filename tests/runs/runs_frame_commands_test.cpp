@@ -43,25 +43,25 @@ TEST(FrameGeometry, CropDraws)
 
 TEST(FrameGeometry, ForegroundSizeAndOffset)
 {
-    struct Case { int width; int height; CheckState back; CheckState blank; const char* margin; int pads;
+    struct Case { int width; int height; bool back; bool blank; const char* margin; int pads;
                   QSize foreground; QPoint offset; };
     const Case cases[] = {
-        {1280, 720, kTicked, kUnticked, "20", 0, {1024, 576}, {128, 72}},
-        {1280, 720, kTicked, kUnticked, "20", 1, {1024, 576}, {51, 72}},
-        {1280, 720, kTicked, kUnticked, "20", 2, {1024, 576}, {205, 72}},
-        {1280, 720, kTicked, kUnticked, "20", 3, {1024, 576}, {128, 115}},
-        {1280, 720, kTicked, kUnticked, "20", 4, {1024, 576}, {128, 29}},
-        {1280, 720, kTicked, kTicked, "20", 0, {1240, 698}, {20, 11}},    // 697.5 to even, both even
-        {854, 480, kTicked, kUnticked, "20", 0, {684, 384}, {85, 48}},    // 683.2 -> 683, made even
-        {853, 481, kTicked, kTicked, "10", 0, {834, 470}, {10, 6}},       // 833 and 469.7: odd made even
-        {1280, 720, kUnticked, kUnticked, "20", 3, {1280, 720}, {0, 0}},  // no background: pads unused
+        {1280, 720, true, false, "20", 0, {1024, 576}, {128, 72}},
+        {1280, 720, true, false, "20", 1, {1024, 576}, {51, 72}},
+        {1280, 720, true, false, "20", 2, {1024, 576}, {205, 72}},
+        {1280, 720, true, false, "20", 3, {1024, 576}, {128, 115}},
+        {1280, 720, true, false, "20", 4, {1024, 576}, {128, 29}},
+        {1280, 720, true, true, "20", 0, {1240, 698}, {20, 11}},    // 697.5 to even, both even
+        {854, 480, true, false, "20", 0, {684, 384}, {85, 48}},    // 683.2 -> 683, made even
+        {853, 481, true, true, "10", 0, {834, 470}, {10, 6}},       // 833 and 469.7: odd made even
+        {1280, 720, false, false, "20", 3, {1280, 720}, {0, 0}},  // no background: pads unused
     };
     for (const Case& c : cases) {
-        EditOptions options;
-        options.ChAddBack = c.back;
-        options.ChBlank = c.blank;
-        options.TBlank = QString::fromUtf8(c.margin);
-        options.CmbPads = c.pads;
+        RunSettings options;
+        options.background.on = c.back;
+        options.background.margin = c.blank;
+        options.background.marginPixels = ReadNumber(QString::fromUtf8(c.margin));
+        options.background.placement = c.pads;
         const QSize foreground = ForegroundSize(c.width, c.height, options);
         EXPECT_EQ(foreground, c.foreground) << c.width << " pads " << c.pads;
         EXPECT_EQ(ForegroundOffset({c.width, c.height}, foreground, options), c.offset) << c.width << " pads " << c.pads;
@@ -134,22 +134,22 @@ TEST(FrameCommands, CropOnlyJob)
 TEST(FrameCommands, ExtractionFragments)
 {
     const FrameItem item = ItemOf("/in/a.mp4", "/out/a.mp4");
-    struct Case { CheckState back; CheckState cut; QSize foreground; const char* scale; const char* filter; };
+    struct Case { bool back; bool cut; QSize foreground; const char* scale; const char* filter; };
     const Case cases[] = {
-        {kUnticked, kUnticked, {1280, 720}, "", ""},
-        {kUnticked, kTicked, {1280, 720}, "", "-vf|crop=1234:694:23:13|-s|1280:720"},
-        {kTicked, kTicked, {1024, 576}, "-s|1024:576", "-vf|crop=1234:694:23:13|-s|1024:576"},
-        {kTicked, kUnticked, {1024, 576}, "-s|1024:576", ""},
+        {false, false, {1280, 720}, "", ""},
+        {false, true, {1280, 720}, "", "-vf|crop=1234:694:23:13|-s|1280:720"},
+        {true, true, {1024, 576}, "-s|1024:576", "-vf|crop=1234:694:23:13|-s|1024:576"},
+        {true, false, {1024, 576}, "-s|1024:576", ""},
     };
     for (const Case& c : cases) {
-        EditOptions options;
-        options.ChAddBack = c.back;
-        options.ChSizeCut = c.cut;
+        RunSettings options;
+        options.background.on = c.back;
+        options.crop.on = c.cut;
         EXPECT_EQ(Joined(ForegroundScaleFragment(c.foreground, options)), c.scale);
         EXPECT_EQ(Joined(CropFilterFragment(item, c.foreground, options)), c.filter);
     }
-    EditOptions options;
-    options.OverlayPosition = QStringLiteral("10:main_h-overlay_h-10");
+    RunSettings options;
+    options.derived.overlayPosition = QStringLiteral("10:main_h-overlay_h-10");
     EXPECT_EQ(Joined(OverlayFragment(options, "png.png")), "-vf|movie=png.png[watermark];[in][watermark] overlay=10:main_h-overlay_h-10");
     EXPECT_EQ(Joined(OverlayFragment(options, "png.jpg")), "-vf|movie=png.jpg[watermark];[in][watermark] overlay=10:main_h-overlay_h-10");
 }
@@ -157,7 +157,7 @@ TEST(FrameCommands, ExtractionFragments)
 TEST(FrameCommands, ExtractionJobs)
 {
     FrameItem item = ItemOf("/in/a'b.mkv", "/out/a'b.mp4");
-    EditOptions options;
+    RunSettings options;
     EXPECT_EQ(Joined(FrameExtractionCommand(item, kRoot, options)),
               "-i|/in/a'b.mkv|-q:v|0|-an|-f|image2|-y|-r|25|/scratch/Merg/Images/%06d.jpg");
     EXPECT_EQ(Joined(AudioExtractionCommand(item, kRoot)),
@@ -168,7 +168,7 @@ TEST(FrameCommands, ExtractionJobs)
     item.overlay = {"-vf", "movie=png.png[watermark];[in][watermark] overlay=main_w-overlay_w-10:10"};
     item.cropFilter = {"-vf", "crop=1234:694:23:13", "-s", "1024:576"};
     item.foregroundScale = {"-s", "1024:576"};
-    options.ChBackup = kTicked;
+    options.alternativeAssembly = true;
     EXPECT_EQ(Joined(FrameExtractionCommand(item, kRoot, options)),
               "-ss|1|-i|/in/a'b.mkv|-t|6.5|-vf|movie=png.png[watermark];[in][watermark] overlay=main_w-overlay_w-10:10"
               "|-vf|crop=1234:694:23:13|-s|1024:576|-s|1024:576|-q:v|0|-an|-f|image2|-y|-r|25"
@@ -179,10 +179,10 @@ TEST(FrameCommands, ExtractionJobs)
 
 TEST(FrameCommands, IntroJobs)
 {
-    EditOptions options;
+    RunSettings options;
     EXPECT_EQ(Joined(IntroFramesCommand("/in/intro 1.mov", kRoot, options)),
               "-i|/in/intro 1.mov|-y|-f|image2|-q:v|0|-sn|-an|-r|25|/scratch/Merg/Head/%06d.jpg");
-    options.ChBackup = kTicked;
+    options.alternativeAssembly = true;
     EXPECT_EQ(Joined(IntroFramesCommand("/in/intro 1.mov", kRoot, options)),
               "-i|/in/intro 1.mov|-y|-f|image2|-q:v|0|-sn|-an|-r|25|/scratch/Merg/Head/%09d.jpg");
     EXPECT_EQ(Joined(IntroAudioCommand("/in/intro 1.mov", kRoot)),
@@ -193,17 +193,17 @@ TEST(FrameCommands, IntroJobs)
 
 TEST(FrameCommands, AssemblyTargetAndDirectAssembly)
 {
-    struct Case { CheckState backup; CheckState head; const char* target; };
+    struct Case { bool backup; bool head; const char* target; };
     const Case cases[] = {
-        {kTicked, kUnticked, "/scratch/Merg/Main.avi"},
-        {kTicked, kTicked, "/scratch/Merg/Main.avi"},
-        {kUnticked, kTicked, "/scratch/Merg/Main.mp4"},
-        {kUnticked, kUnticked, "/out/a b.mp4"},
+        {true, false, "/scratch/Merg/Main.avi"},
+        {true, true, "/scratch/Merg/Main.avi"},
+        {false, true, "/scratch/Merg/Main.mp4"},
+        {false, false, "/out/a b.mp4"},
     };
     for (const Case& c : cases) {
-        EditOptions options;
-        options.ChBackup = c.backup;
-        options.ChHead = c.head;
+        RunSettings options;
+        options.alternativeAssembly = c.backup;
+        options.intro.on = c.head;
         EXPECT_EQ(AssemblyTarget(options, kRoot, "/out/a b.mp4"), QString::fromUtf8(c.target));
     }
 

@@ -227,10 +227,10 @@ TEST_F(FrameCompositorTest, WatermarkOnlyWithCropAndMissingBackgroundLeavesTheBa
         {true, true, true}, {false, true, false}, {true, false, false}};
     ASSERT_TRUE(Solid(QSize(10, 8), Qt::yellow).save(Path("data/png.png")));
     for (const auto& c : cases) {
-        EditOptions options;
-        options.ChSizeCut = c.crop ? kTicked : kUnticked;
-        options.ChAddTokens = c.tokens ? kTicked : kUnticked;
-        options.ChAddBack = kTicked;
+        RunSettings options;
+        options.crop.on = c.crop;
+        options.pictureWatermark.on = c.tokens;
+        options.background.on = true;
         CompositorItem switches = CompositorSwitchesOf(options);
         EXPECT_EQ(switches.drawWatermark, c.drawn);
         switches.imagesFolder = item.imagesFolder;
@@ -254,9 +254,9 @@ TEST_F(FrameCompositorTest, FlipsOnlyWithTheRotateOptionAndIndexFourOrFive)
         {true, 4, FrameFlip::LeftRight}, {true, 5, FrameFlip::TopBottom},
         {false, 4, FrameFlip::None},     {true, 1, FrameFlip::None}};
     for (const auto& c : cases) {
-        EditOptions options;
-        options.ChRotate = c.rotate ? kTicked : kUnticked;
-        options.CmbRotate = c.index;
+        RunSettings options;
+        options.rotation.on = c.rotate;
+        options.rotation.choice = c.index;
         EXPECT_EQ(FrameFlipOf(options), c.flip) << c.index;
     }
 

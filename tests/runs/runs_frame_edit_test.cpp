@@ -3,7 +3,7 @@
 // written back, items that cannot be made, and the stop.
 
 #include "platform/random_draws.h"
-#include "runs/direct/media_tool.h"
+#include "runs/media_tool.h"
 #include "runs/frame/frame_edit.h"
 #include "runs/result_file.h"
 #include "runs/frame/frame_stages.h"
@@ -37,9 +37,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folders_.Ready());
-        options.OptEdit = true;
-        options.ChFrames = kTicked;
-        options.LOutDir = Path("out/");
+        options.scope.mode = RunMode::Edit;
+        options.scope.byFrames = true;
+        options.scope.outputFolder = Path("out/");
     }
 
     void TearDown() override { SetRandomDrawSource({}); }
@@ -75,7 +75,7 @@ protected:
 
     test::RunFolders folders_;
     RecordingRunHost host{Path("program"), Path("data"), Path("scratch")};
-    EditOptions options;
+    RunSettings options;
 };
 
 TEST_F(FrameEditRunTest, IntroIsPreparedOnceAtRunStartAndCounted)
@@ -91,11 +91,11 @@ TEST_F(FrameEditRunTest, IntroIsPreparedOnceAtRunStartAndCounted)
     AddRow("one");
     AddRow("two");
     host.currentRow = 2;
-    options.ChHead = kTicked;
-    options.LHeadV = Path("in/intro 片头.mp4");
-    options.ChCutTime = kTicked;
-    options.THead = "9"; // 10 - 9 - 1.5 < 0: the item ends after its trim, nothing else runs
-    options.TEnd = "1.5";
+    options.intro.on = true;
+    options.intro.file = Path("in/intro 片头.mp4");
+    options.timeCut.on = true;
+    options.timeCut.head = ReadTypedNumber("9"); // 10 - 9 - 1.5 < 0: the item ends after its trim, nothing else runs
+    options.timeCut.tail = ReadNumber("1.5");
     RunFrameEdit(host, options);
 
     // The two jobs run side by side; the order in which they reach the recording is open.
@@ -127,9 +127,9 @@ TEST_F(FrameEditRunTest, IntroWithoutReadableDurationIsStillExtractedAndCounted)
     notMedia.write("no media here");
     notMedia.close();
     AddRow("one", "1280", "720", "1.5");
-    options.ChHead = kTicked;
-    options.LHeadV = Path("in/intro.mp4");
-    options.ChCutTime = kTicked; // 1.5 - 1 - 1 < 0: the item ends after its trim
+    options.intro.on = true;
+    options.intro.file = Path("in/intro.mp4");
+    options.timeCut.on = true; // 1.5 - 1 - 1 < 0: the item ends after its trim
     RunFrameEdit(host, options);
     EXPECT_EQ(Calls().size(), 2);
     EXPECT_TRUE(host.RowStatusHistory(1).contains("状态：片头预处理中...0/0"));
@@ -140,11 +140,10 @@ TEST_F(FrameEditRunTest, SubtitleModePreparesNoIntro)
 {
     Install(QString());
     AddRow("one", "1280", "720", "1.5");
-    options.OptEdit = false;
-    options.OptZimu = true;
-    options.ChHead = kTicked;
-    options.LHeadV = Path("in/intro.mp4");
-    options.ChCutTime = kTicked; // 1.5 - 1 - 1 < 0
+    options.scope.mode = RunMode::Subtitles;
+    options.intro.on = true;
+    options.intro.file = Path("in/intro.mp4");
+    options.timeCut.on = true; // 1.5 - 1 - 1 < 0
     RunFrameEdit(host, options);
     EXPECT_TRUE(Calls().isEmpty());
     EXPECT_FALSE(host.statusHistory.contains("状态：片头预处理中..."));
@@ -168,16 +167,16 @@ TEST_F(FrameEditRunTest, CropOnlyJobsDrawAndWriteBackTheirCrop)
         SetRandomDrawSource([r] { return r; });
         AddRow("a", c.width, c.height);
         AddRow("b 二", c.width, c.height);
-        options.ChBat = kTicked;
-        options.ChSizeCut = kTicked;
-        options.ChCutOnly = kTicked;
-        options.OptCutPexil = c.pixels;
+        options.scope.allRows = true;
+        options.crop.on = true;
+        options.crop.only = true;
+        options.crop.inPixels = c.pixels;
         RunFrameEdit(host, options);
 
         const QString size = QString::fromUtf8(c.width) + ":" + c.height;
         const QString bitRate = QString::fromUtf8(c.width) + "k";
         EXPECT_EQ(Calls(), (QStringList{CropOnly("a", c.crop, size, bitRate), CropOnly("b 二", c.crop, size, bitRate)}));
-        EXPECT_EQ(c.pixels ? options.TCutNum : options.TCutPercent, QString::fromUtf8(c.drawn));
+        EXPECT_EQ(options.crop.lastDrawn, QString::fromUtf8(c.drawn));
         // While the job runs its output may not exist yet: 0mb or 3mb.
         const QRegularExpression waitingCell("^仅视频画面裁剪中\\.\\.\\.(0|3)mb；耗时：t$");
         for (int row = 1; row <= 2; ++row) {
@@ -199,8 +198,8 @@ TEST_F(FrameEditRunTest, CropOnlyJobWithoutResultSaysSo)
     ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
     stale.write("an earlier run's result");
     stale.close();
-    options.ChSizeCut = kTicked;
-    options.ChCutOnly = kTicked;
+    options.crop.on = true;
+    options.crop.only = true;
     RunFrameEdit(host, options);
     EXPECT_EQ(test::WithoutElapsed(host.Cell(1, kColumnStatus)), "仅视频画面裁剪失败！0mb；耗时：t");
     EXPECT_FALSE(QFile::exists(Path("out/a.mp4")));
@@ -214,9 +213,9 @@ TEST_F(FrameEditRunTest, ItemsThatCannotBeMadeAreSkippedAndTheRunGoesOn)
     AddRow("unreadable", "", "", "0"); // the probes could not read it
     AddRow("no number", "1280", "wide");
     AddRow("fine");
-    options.ChBat = kTicked;
-    options.ChSizeCut = kTicked;
-    options.ChCutOnly = kTicked;
+    options.scope.allRows = true;
+    options.crop.on = true;
+    options.crop.only = true;
     RunFrameEdit(host, options);
 
     EXPECT_EQ(Calls(), QStringList{CropOnly("fine", "crop=1234:694:23:13")});
@@ -233,8 +232,8 @@ TEST_F(FrameEditRunTest, DataFolderThatCannotHoldTheToolEndsTheRunAtOnce)
     blocker.close();
     host = RecordingRunHost{Path("program"), Path("blocker/data"), Path("scratch")};
     AddRow("a");
-    options.ChSizeCut = kTicked;
-    options.ChCutOnly = kTicked;
+    options.crop.on = true;
+    options.crop.only = true;
     RunFrameEdit(host, options);
     EXPECT_TRUE(Calls().isEmpty());
     EXPECT_EQ(host.statusText, "状态：媒体工具无法放入数据文件夹，未做任何处理！");
@@ -246,9 +245,9 @@ TEST_F(FrameEditRunTest, StopSkipsTheRowsAfterTheCurrentOne)
     Install("3145728", 300);
     for (const char* name : {"a", "b", "c"})
         AddRow(QString::fromUtf8(name));
-    options.ChBat = kTicked;
-    options.ChSizeCut = kTicked;
-    options.ChCutOnly = kTicked;
+    options.scope.allRows = true;
+    options.crop.on = true;
+    options.crop.only = true;
     host.onPump = [](RecordingRunHost& h) { h.stopRequested = true; };
     RunFrameEdit(host, options);
 
@@ -262,11 +261,11 @@ TEST_F(FrameEditRunTest, ExtractionJobsCarryTheItemsFragments)
     Install(QString());
     SetRandomDrawSource([] { return 0.1; });
     AddRow("a", "1280", "720", "8.5");
-    options.ChCutTime = kTicked; // 1 s off each end: 6.5 s, 162 frames (162.5 to even)
-    options.ChSizeCut = kTicked;
-    options.ChAddBack = kTicked;
-    options.LBack = Path("in/missing background.png");
-    options.ChComp = kTicked;
+    options.timeCut.on = true; // 1 s off each end: 6.5 s, 162 frames (162.5 to even)
+    options.crop.on = true;
+    options.background.on = true;
+    options.background.picture = Path("in/missing background.png");
+    options.compression.crf = 16;
     FrameContext context{host, options, {}, {}};
     ASSERT_TRUE(StartFrameRun(context));
     ASSERT_TRUE(StartFrameItem(context, 1));
@@ -312,8 +311,8 @@ TEST_F(FrameEditRunTest, UnreadableWatermarkPictureIsLeftOutOfTheExtraction)
     ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
     stale.write("an earlier run's watermark");
     stale.close();
-    options.ChAddTokens = kTicked;
-    options.LSYPic = Path("in/mark.png");
+    options.pictureWatermark.on = true;
+    options.pictureWatermark.picture = Path("in/mark.png");
     FrameContext context{host, options, {}, {}};
     ASSERT_TRUE(StartFrameRun(context));
     ASSERT_TRUE(StartFrameItem(context, 1));

@@ -7,7 +7,7 @@
 #include "runs/frame/media_tool_wait.h"
 #include "runs/result_file.h"
 #include "runs/speed_pass.h"
-#include "runs/direct/media_tool.h"
+#include "runs/media_tool.h"
 #include "services/tool_jobs.h"
 #include "support/elapsed_text.h"
 #include "support/joined_arguments.h"
@@ -43,8 +43,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folders_.Ready());
-        options.OptEdit = true;
-        options.LOutDir = Path("out/");
+        options.scope.mode = RunMode::Edit;
+        options.scope.outputFolder = Path("out/");
         // 0.2 s make five frames of a small canvas: the compositor's part stays quick.
         host.AddRow("clip", "mp4", Path("in"), "64", "48", "0.2", "1000");
     }
@@ -93,13 +93,13 @@ protected:
 
     test::RunFolders folders_;
     RecordingRunHost host{Path("program"), Path("data"), Path("scratch")};
-    EditOptions options;
+    RunSettings options;
 };
 
 TEST_F(FrameFinishTest, LargeResultEndsTheItemWithoutRetry)
 {
     Install({kThreeMegabytes});
-    options.ChBat = kTicked;
+    options.scope.allRows = true;
     host.AddRow("second", "mp4", Path("in"), "64", "48", "0.2", "1000");
     RunFrameEdit(host, options);
 
@@ -120,8 +120,8 @@ TEST_F(FrameFinishTest, SmallResultIsMadeOnceMoreAndJudged)
         QFile::remove(Path("calls.jsonl"));
         QFile::remove(Output());
         Install({kThreeMegabytes, kThreeMegabytes, kSmall, c.retrySize});
-        options.ChSpeed = kTicked; // a retried item that passes gets its speed pass too
-        options.SpeedFilterArgs = {"-filter:v", "setpts=0.5*PTS"};
+        options.speed = true; // a retried item that passes gets its speed pass too
+        options.derived.speedFilterArgs = {"-filter:v", "setpts=0.5*PTS"};
         RunFrameEdit(host, options);
 
         EXPECT_EQ(CallsAfterExtraction().mid(0, 2), QStringList({Direct(), Direct()}));
@@ -134,8 +134,8 @@ TEST_F(FrameFinishTest, SmallResultIsMadeOnceMoreAndJudged)
 TEST_F(FrameFinishTest, SpeedPassReplacesTheOutputAndShowsItsSize)
 {
     Install({kThreeMegabytes, kThreeMegabytes, kThreeMegabytes, kHalf}, 300);
-    options.ChSpeed = kTicked;
-    options.SpeedFilterArgs = {"-filter:v", "setpts=0.5*PTS"};
+    options.speed = true;
+    options.derived.speedFilterArgs = {"-filter:v", "setpts=0.5*PTS"};
     RunFrameEdit(host, options);
 
     const QStringList calls = CallsAfterExtraction();
@@ -153,8 +153,8 @@ TEST_F(FrameFinishTest, SpeedPassReplacesTheOutputAndShowsItsSize)
 TEST_F(FrameFinishTest, DirectAssemblyWithIntroEncodesBothPartsAndJoinsThemWithoutRetry)
 {
     Install({"1000", "1000", kThreeMegabytes, kThreeMegabytes, kThreeMegabytes, kThreeMegabytes, kHalf}, 300);
-    options.ChHead = kTicked;
-    options.LHeadV = Path("in/intro.mp4");
+    options.intro.on = true;
+    options.intro.file = Path("in/intro.mp4");
     RunFrameEdit(host, options);
 
     QStringList calls = CallsAfterExtraction().mid(2); // after the intro's two jobs
@@ -176,9 +176,9 @@ TEST_F(FrameFinishTest, AlternativeAssemblyMakesTheAviThenMuxes)
         QFile::remove(Path("calls.jsonl"));
         QFile::remove(Path("avi.txt"));
         Install({kThreeMegabytes});
-        options.ChBackup = kTicked;
-        options.ChHead = intro ? kTicked : kUnticked;
-        options.LHeadV = Path("in/intro.mp4");
+        options.alternativeAssembly = true;
+        options.intro.on = intro;
+        options.intro.file = Path("in/intro.mp4");
         RunFrameEdit(host, options);
 
         QFile avi(Path("avi.txt"));
@@ -240,8 +240,8 @@ TEST_F(FrameFinishTest, ExtractionThatDeliversTooLittleFailsTheItemWithoutAssemb
 TEST_F(FrameFinishTest, FailedSpeedPassFailsTheItemAndKeepsNoOutput)
 {
     Install({kThreeMegabytes, kThreeMegabytes, kThreeMegabytes, "0"});
-    options.ChSpeed = kTicked;
-    options.SpeedFilterArgs = {"-filter:v", "setpts=0.5*PTS"};
+    options.speed = true;
+    options.derived.speedFilterArgs = {"-filter:v", "setpts=0.5*PTS"};
     RunFrameEdit(host, options);
 
     ASSERT_EQ(CallsAfterExtraction().size(), 2);

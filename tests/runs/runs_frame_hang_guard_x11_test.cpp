@@ -2,7 +2,7 @@
 // command's Xvfb display: the fixture program, started under the media tool's name, opens a window
 // that ignores the close request and would keep the wait going for ever.
 
-#include "runs/direct/media_tool.h"
+#include "runs/media_tool.h"
 #include "runs/frame/media_tool_wait.h"
 #include "platform/program_start.h"
 #include "services/tool_jobs.h"

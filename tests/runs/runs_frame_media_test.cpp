@@ -3,10 +3,10 @@
 // result, the intro's frames and its AVI. Results are judged by probing them; the user's files
 // are checked to stay as they were.
 
-#include "runs/direct/media_tool.h"
 #include "runs/frame/frame_commands.h"
 #include "runs/frame/frame_edit.h"
 #include "runs/frame/frame_stages.h"
+#include "runs/media_tool.h"
 #include "services/tool_jobs.h"
 #include "support/media_fixtures.h"
 #include "support/qt_printers.h"
@@ -55,8 +55,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folders_.Ready());
-        options.OptEdit = true;
-        options.LOutDir = Path("out/");
+        options.scope.mode = RunMode::Edit;
+        options.scope.outputFolder = Path("out/");
     }
 
     QString Path(const QString& relative) const { return folders_.Path(relative); }
@@ -93,7 +93,7 @@ protected:
 
     test::RunFolders folders_;
     RecordingRunHost host{VANTREL_TEST_PROGRAM_DIR, Path("data"), Path("scratch")};
-    EditOptions options;
+    RunSettings options;
     std::unique_ptr<FrameContext> context_;
 };
 
@@ -105,16 +105,16 @@ TEST_F(FrameMediaTest, ExtractsTrimmedCroppedFramesOnABackgroundWithWatermarks)
     const QByteArray sourceHash = Hash(Path("in/clip 一.mp4"));
     const QByteArray backHash = Hash(Path("in/back.png"));
     const QByteArray markHash = Hash(Path("in/mark.PNG"));
-    options.ChCutTime = kTicked;
-    options.THead = "0.5";
-    options.TEnd = "0.5";
-    options.ChSizeCut = kTicked;
-    options.ChAddBack = kTicked;
-    options.LBack = Path("in/back.png");
-    options.ChAddTokens = kTicked;
-    options.LSYPic = Path("in/mark.PNG");
-    options.ChZoom = kTicked;
-    options.ChAddTxt = kTicked;
+    options.timeCut.on = true;
+    options.timeCut.head = ReadTypedNumber("0.5");
+    options.timeCut.tail = ReadNumber("0.5");
+    options.crop.on = true;
+    options.background.on = true;
+    options.background.picture = Path("in/back.png");
+    options.pictureWatermark.on = true;
+    options.pictureWatermark.picture = Path("in/mark.PNG");
+    options.pictureWatermark.zoom = true;
+    options.textWatermark.on = true;
     host.measuringLabel->setText("水印文字");
     const FrameContext& context = PrepareItem(1);
     const FrameItem& item = context.item;
@@ -135,7 +135,7 @@ TEST_F(FrameMediaTest, ExtractsTrimmedCroppedFramesOnABackgroundWithWatermarks)
     EXPECT_EQ(QImage(Path("data/png.png")).size(), QSize(26, 20));
     EXPECT_EQ(item.watermarkPosition, QPoint(220, 10));
 
-    const std::int64_t drawn = options.TCutNum.toLongLong();
+    const std::int64_t drawn = options.crop.lastDrawn.value_or("").toLongLong();
     EXPECT_GE(drawn, 5);
     EXPECT_LE(drawn, 64); // a quarter of the height: 60, plus 4
     EXPECT_GE(item.textFontSize, 21);
@@ -153,12 +153,12 @@ TEST_F(FrameMediaTest, SilentSourceWithBlurredBackgroundAndJpegWatermark)
     AddClip("silent", silent);
     MakePicture("back.jpg", 640, 480, Qt::green);
     MakePicture("mark.jpg", 500, 500, Qt::yellow);
-    options.ChAddBack = kTicked;
-    options.LBack = Path("in/back.jpg");
-    options.ChBlur = kTicked;
-    options.ChAddTokens = kTicked;
-    options.LSYPic = Path("in/mark.jpg");
-    options.ChZoom = kTicked;
+    options.background.on = true;
+    options.background.picture = Path("in/back.jpg");
+    options.background.blur = true;
+    options.pictureWatermark.on = true;
+    options.pictureWatermark.picture = Path("in/mark.jpg");
+    options.pictureWatermark.zoom = true;
     ASSERT_TRUE(QDir().mkpath(Path("scratch/Merg")));
     ASSERT_TRUE(MakeTone(Path("scratch/Merg/Tmp.mp3"), 1)); // an earlier item's audio
     PrepareItem(1);
@@ -181,9 +181,9 @@ TEST_F(FrameMediaTest, IntroFramesAndTheirAviAtTheItemsSize)
     intro.frameRate = "50";
     ASSERT_TRUE(MakeClip(Path("in/intro.mp4"), intro));
     AddClip("clip", Clip(160, 120, 1));
-    options.ChHead = kTicked;
-    options.LHeadV = Path("in/intro.mp4");
-    options.ChBackup = kTicked;
+    options.intro.on = true;
+    options.intro.file = Path("in/intro.mp4");
+    options.alternativeAssembly = true;
     const FrameContext& context = PrepareItem(1);
 
     EXPECT_NEAR(context.run.introFramesExtracted, 63, 2); // 2.5 s at 25 frames per second, as the tool rounds
@@ -200,8 +200,8 @@ TEST_F(FrameMediaTest, IntroFramesAndTheirAviAtTheItemsSize)
 TEST_F(FrameMediaTest, CropOnlyResultKeepsTheSourceSize)
 {
     AddClip("phone", Clip(360, 640, 1)); // portrait
-    options.ChSizeCut = kTicked;
-    options.ChCutOnly = kTicked;
+    options.crop.on = true;
+    options.crop.only = true;
     const QByteArray sourceHash = Hash(Path("in/phone.mp4"));
     RunFrameEdit(host, options);
 

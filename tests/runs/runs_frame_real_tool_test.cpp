@@ -2,8 +2,8 @@
 // precise moment (a stop while item 2 of 3 composes its frames) or the input is one users have
 // but the happy path never sees (a source without sound, a tool that writes nothing).
 
-#include "runs/direct/media_tool.h"
 #include "runs/frame/frame_edit.h"
+#include "runs/media_tool.h"
 #include "support/media_fixtures.h"
 #include "support/qt_printers.h"
 #include "support/recording_run_host.h"
@@ -28,9 +28,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folders_.Ready());
-        options.OptEdit = true;
-        options.ChBat = kTicked;
-        options.LOutDir = Path("out/");
+        options.scope.mode = RunMode::Edit;
+        options.scope.allRows = true;
+        options.scope.outputFolder = Path("out/");
     }
 
     QString Path(const QString& relative) const { return folders_.Path(relative); }
@@ -50,7 +50,7 @@ protected:
 
     test::RunFolders folders_;
     RecordingRunHost host{VANTREL_TEST_PROGRAM_DIR, Path("data"), Path("scratch")};
-    EditOptions options;
+    RunSettings options;
 };
 
 TEST_F(FrameRealToolTest, StopWhileItemTwoComposesFinishesItemTwoAndSkipsItemThree)
@@ -97,11 +97,11 @@ TEST_F(FrameRealToolTest, ToolThatWritesNothingIsRetriedThenFails)
 TEST_F(FrameRealToolTest, SourceWithoutSoundGivesAVideoWithASilentTrack)
 {
     for (const char* backup : {"0", "1"}) {
-        options.ChBackup = QString::fromUtf8(backup) == "1" ? kTicked : kUnticked;
+        options.alternativeAssembly = QString::fromUtf8(backup) == "1" ? true : false;
         const QString name = QStringLiteral("silent") + QString::fromUtf8(backup);
         AddClip(name, false);
         host.currentRow = host.GridRows() - 1;
-        options.ChBat = kUnticked;
+        options.scope.allRows = false;
         RunFrameEdit(host, options);
         EXPECT_TRUE(Status(host.currentRow).startsWith("Ok！")) << Status(host.currentRow).toStdString();
         const ProbedMedia media = ProbeMedia(Path("out/") + name + ".mp4");

@@ -9,14 +9,13 @@ namespace {
 
 using test::Joined;
 
-EditOptions MergeOptions(CheckState comp, const QString& tcomp)
+RunSettings MergeOptions(bool comp, const QString& tcomp)
 {
-    EditOptions options;
-    options.ChComp = comp;
-    options.TComp = tcomp;
-    options.TW = "640";
-    options.TH = "360";
-    options.TBit = "900";
+    RunSettings options;
+    options.compression.crf = ReadCompressionCrf(comp, tcomp);
+    options.size.width = ReadTypedNumber("640");
+    options.size.height = ReadTypedNumber("360");
+    options.merge.bitRateTyped = "900";
     return options;
 }
 
@@ -30,14 +29,14 @@ TEST(MergeGroupSources, SplitsAtTheTabsAndDropsThePieceAfterTheLast)
 TEST(MergeCompresses, OnlyWhenTickedAboveZeroAndReencoding)
 {
     const struct {
-        CheckState comp;
+        bool comp;
         QString tcomp;
         bool fast;
         bool compresses;
     } cases[] = {
-        {kTicked, "16", false, true},  {kTicked, "16", true, false},
-        {kUnticked, "16", false, false}, {kTicked, "0", false, false},
-        {kTicked, "abc", false, false}, {kTicked, " 7.5x", false, true},
+        {true, "16", false, true},  {true, "16", true, false},
+        {false, "16", false, false}, {true, "0", false, false},
+        {true, "abc", false, false}, {true, " 7.5x", false, true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(MergeCompresses(MergeOptions(c.comp, c.tcomp), c.fast), c.compresses)
@@ -54,29 +53,29 @@ TEST(MergeCommands, PartAndJoinArgumentsFollowTheTemplates)
                           "pad=640:360:(ow-iw)/2:(oh-ih)/2,setsar=1";
     const struct {
         const char* name;
-        EditOptions options;
+        RunSettings options;
         bool fast;
         MergeSourceFacts facts;
         QString part;
         QString join;
     } cases[] = {
         // Every part at one video time scale: the join reads them all in the first part's.
-        {"fast, compression ignored", MergeOptions(kTicked, "16"), true, {true, true, 4},
+        {"fast, compression ignored", MergeOptions(true, "16"), true, {true, true, 4},
          "-i|" + src + "|-y|-q:v|0|-q:a|0|-c|copy|-video_track_timescale|90000|" + part,
          "-f|concat|-safe|0|-i|" + list + "|-y|-c|copy|-q:v|0|-q:a|0|" + out},
-        {"fast, PCM sound", MergeOptions(kUnticked, ""), true, {false, true, 4},
+        {"fast, PCM sound", MergeOptions(false, ""), true, {false, true, 4},
          "-i|" + src + "|-y|-q:v|0|-q:a|0|-c|copy|-acodec|aac|-b:a|192k|-video_track_timescale|90000|" + part,
          "-f|concat|-safe|0|-i|" + list + "|-y|-c|copy|-q:v|0|-q:a|0|" + out},
         // No "-q:a 0": the AAC encoder would take it for its variable quality and ignore 192k.
         // The picture in its own shape inside TW x TH; the sound from the picture's start, padded
         // or cut to the picture's length.
-        {"re-encode", MergeOptions(kUnticked, "16"), false, {true, true, 4.5},
+        {"re-encode", MergeOptions(false, "16"), false, {true, true, 4.5},
          "-i|" + src + "|-filter_complex|[0:v]" + frame + "[v];[0:a]aresample=async=1:first_pts=0,apad[a]"
              "|-map|[v]|-map|[a]|-t|4.5|-y|-q:v|0|-b:v|900k|-b:a|192k|-ar|44100|-ac|2|-r|25|-pix_fmt|yuv420p|"
              + part,
          "-f|concat|-safe|0|-i|" + list + "|-y|-c|copy|-q:v|0|-q:a|0|" + out},
         // A clip without sound gets silence, so the join keeps the others' sound.
-        {"re-encode, compressed, no sound", MergeOptions(kTicked, "018"), false, {false, false, 0},
+        {"re-encode, compressed, no sound", MergeOptions(true, "018"), false, {false, false, 0},
          "-i|" + src + "|-f|lavfi|-i|anullsrc=r=44100:cl=stereo|-filter_complex|[0:v]" + frame
              + "[v];[1:a]anull[a]|-map|[v]|-map|[a]|-y|-q:v|0|-b:v|900k|-b:a|192k|-ar|44100|-ac|2|-r|25|-pix_fmt|yuv420p|"
              + part,

@@ -48,14 +48,14 @@ protected:
     QString Path(const QString& relative) const { return dir.filePath(relative); }
     QString Record() const { return Path("calls.jsonl"); }
 
-    EditOptions Options(const QList<QStringList>& groups, CheckState batch) const
+    RunSettings Options(const QList<QStringList>& groups, bool batch) const
     {
-        EditOptions options;
-        options.OptMerger = true;
-        options.ChBat = batch;
-        options.LOutDir = Path("out") + '/';
+        RunSettings options;
+        options.scope.mode = RunMode::Merge;
+        options.scope.allRows = batch;
+        options.scope.outputFolder = Path("out") + '/';
         for (const QStringList& group : groups)
-            options.List1 << Group(group);
+            options.merge.groups << Group(group);
         return options;
     }
 
@@ -78,13 +78,12 @@ protected:
 
 TEST_F(MergeRunRecordedTest, BatchOfTwoGroupsMakesPartsSideBySideThenJoinsEach)
 {
-    EditOptions options = Options({{"/in/a 1.mp4", "/in/it's.mp4", "/in/c.mov"}, {"/in/d.mp4", "/in/e.mp4"}},
-                                  kTicked);
-    options.ChComp = kTicked;
-    options.TComp = "20";
-    options.TW = "640";
-    options.TH = "360";
-    options.TBit = "900";
+    RunSettings options = Options({{"/in/a 1.mp4", "/in/it's.mp4", "/in/c.mov"}, {"/in/d.mp4", "/in/e.mp4"}},
+                                  true);
+    options.compression.crf = ReadCompressionCrf(true, "20");
+    options.size.width = ReadTypedNumber("640");
+    options.size.height = ReadTypedNumber("360");
+    options.merge.bitRateTyped = "900";
     // The stand-in writes its output as it ends, so the waits see every file still empty.
     ASSERT_TRUE(InstallRecordingTool(Path("program"), Record(), "2000", 100));
     RunMerge(host, options, false);
@@ -129,9 +128,9 @@ TEST_F(MergeRunRecordedTest, BatchOfTwoGroupsMakesPartsSideBySideThenJoinsEach)
 
 TEST_F(MergeRunRecordedTest, WithoutBatchOnlyTheSelectedGroupIsMergedAsTheFirstOutput)
 {
-    const EditOptions options = Options({{"/in/a.mp4", "/in/b.mp4"}, {"/in/c.mp4", "/in/d.mp4"},
+    const RunSettings options = Options({{"/in/a.mp4", "/in/b.mp4"}, {"/in/c.mp4", "/in/d.mp4"},
                                          {"/in/e.mp4", "/in/f.mp4"}},
-                                        kUnticked);
+                                        false);
     host.selectedItem = 2;
     RunMerge(host, options, true);
 
@@ -149,7 +148,7 @@ TEST_F(MergeRunRecordedTest, AStopDuringAGroupStillJoinsItButStartsNoFurtherGrou
 {
     ASSERT_TRUE(InstallRecordingTool(Path("program"), Record(), "2000", 300));
     host.onPump = [](RecordingRunHost& h) { h.stopRequested = true; };
-    RunMerge(host, Options({{"/in/a.mp4", "/in/b.mp4"}, {"/in/c.mp4", "/in/d.mp4"}}, kTicked), true);
+    RunMerge(host, Options({{"/in/a.mp4", "/in/b.mp4"}, {"/in/c.mp4", "/in/d.mp4"}}, true), true);
 
     const QList<QStringList> calls = RecordedCalls(Record());
     ASSERT_EQ(calls.size(), 3);
@@ -164,7 +163,7 @@ TEST_F(MergeRunRecordedTest, AStopDuringAGroupStillJoinsItButStartsNoFurtherGrou
 TEST_F(MergeRunRecordedTest, AnEmptyListInBatchOnlyRenewsTheScratchFolder)
 {
     QDir().mkpath(Path("scratch/Merg/old"));
-    RunMerge(host, Options({}, kTicked), false);
+    RunMerge(host, Options({}, true), false);
     EXPECT_TRUE(RecordedCalls(Record()).isEmpty());
     EXPECT_TRUE(QDir(Path("scratch/Merg")).exists());
     EXPECT_FALSE(QDir(Path("scratch/Merg/old")).exists());
@@ -176,7 +175,7 @@ TEST_F(MergeRunRecordedTest, AResultNeverLandsOnAFileThatIsToBeMerged)
     const QString source = Path("out/0000.mp4");
     ASSERT_TRUE(QFile(source).open(QIODevice::WriteOnly));
     const QByteArray before = Digest(source);
-    RunMerge(host, Options({{"/in/a.mp4", "/in/b.mp4"}, {source, "/in/c.mp4"}}, kTicked), true);
+    RunMerge(host, Options({{"/in/a.mp4", "/in/b.mp4"}, {source, "/in/c.mp4"}}, true), true);
 
     const QList<QStringList> calls = RecordedCalls(Record());
     ASSERT_EQ(calls.size(), 6);
@@ -214,7 +213,7 @@ TEST_F(MergeRunRealTest, FastBatchJoinsEachGroupToTheSumOfItsParts)
 {
     const QStringList first{Clip("a 1.mp4", 1), Clip("it's.mp4", 1.5), Clip("三.mp4", 2)};
     const QStringList second{Clip("d.mp4", 1), Clip("e.mp4", 1)};
-    RunMerge(host, Options({first, second}, kTicked), true);
+    RunMerge(host, Options({first, second}, true), true);
 
     const ProbedMedia joined = ProbeMedia(Path("out/0000.mp4"));
     EXPECT_NEAR(joined.duration, 4.5, 0.2);
@@ -231,7 +230,7 @@ TEST_F(MergeRunRealTest, AStopLetsTheRunningGroupFinishAndEndsBeforeTheNext)
     const QStringList first{Clip("a.mp4", 1), Clip("b.mp4", 1)};
     const QStringList second{Clip("c.mp4", 1), Clip("d.mp4", 1)};
     host.onPump = [](RecordingRunHost& h) { h.stopRequested = true; };
-    RunMerge(host, Options({first, second}, kTicked), true);
+    RunMerge(host, Options({first, second}, true), true);
 
     EXPECT_NEAR(ProbeMedia(Path("out/0000.mp4")).duration, 2.0, 0.2);
     EXPECT_FALSE(QFile::exists(Path("out/0001.mp4")));
@@ -241,11 +240,11 @@ TEST_F(MergeRunRealTest, ReencodingMergeScalesEveryPartAndCompresses)
 {
     const QStringList group{Clip("a.mp4", 1, 160, 120), Clip("b.mp4", 1.5, 320, 240, "30"),
                             Clip("c.mp4", 1, 160, 120, "24000/1001")};
-    EditOptions options = Options({group}, kUnticked);
-    options.TW = "176";
-    options.TH = "144";
-    options.TBit = "300";
-    options.ChComp = kTicked;
+    RunSettings options = Options({group}, false);
+    options.size.width = ReadTypedNumber("176");
+    options.size.height = ReadTypedNumber("144");
+    options.merge.bitRateTyped = "300";
+    options.compression.crf = 16;
     RunMerge(host, options, false);
 
     const ProbedMedia joined = ProbeMedia(Path("out/0000.mp4"));
@@ -265,17 +264,17 @@ TEST_F(MergeRunRealTest, BadGroupsFailAloneAndNoSourceIsTouched)
         before << Digest(path);
 
     // The second group's first file is gone: its part must not be an earlier group's part 0.
-    RunMerge(host, Options({good, {vanished, good[1]}, mixed}, kTicked), true);
+    RunMerge(host, Options({good, {vanished, good[1]}, mixed}, true), true);
     EXPECT_NEAR(ProbeMedia(Path("out/0000.mp4")).duration, 3.0, 0.2);
     EXPECT_FALSE(QFile::exists(Path("out/0001.mp4")));
     EXPECT_TRUE(ProbeMedia(Path("out/0002.mp4")).ok);
     EXPECT_EQ(host.statusText, "状态：视频合并完毕！第2组失败：源视频无法读取：" + vanished);
 
     // An output folder that cannot be written: nothing is made, the run still ends.
-    EditOptions unwritable = Options({good}, kTicked);
+    RunSettings unwritable = Options({good}, true);
     const QString blocker = Path("blocked");
     ASSERT_TRUE(QFile(blocker).open(QIODevice::WriteOnly));
-    unwritable.LOutDir = blocker + "/";
+    unwritable.scope.outputFolder = blocker + "/";
     RunMerge(host, unwritable, true);
     EXPECT_FALSE(QFile::exists(blocker + "/0000.mp4"));
     EXPECT_EQ(host.statusText, "状态：视频合并完毕！第1组失败：输出文件夹不存在：" + blocker);

@@ -3,7 +3,7 @@
 #include "runs/direct/plain_output_paths.h"
 #include "runs/output_names.h"
 
-#include "runs/edit_options.h"
+#include "runs/run_settings.h"
 #include "support/qt_printers.h"
 #include "support/recording_run_host.h"
 
@@ -75,20 +75,20 @@ TEST_F(RunOutputNamesTest, EveryFileTheOptionsNameIsAnInput)
 {
     RecordingRunHost host(folder_, folder_, folder_);
     host.sourcePaths = {Make("in/a.mp4")};
-    EditOptions options;
-    options.LHeadV = Make("intro.mp4");
-    options.LBack = Make("back.jpg");
-    options.LSYPic = Make("logo.png");
-    options.List3 = {Make("a.srt")};
-    options.List4 = {Make("logo2.png")};
-    options.List5 = {Make("back2.gif")};
-    options.List1 = {Make("m/one.mp4") + '\t' + Make("m/two.mp4") + '\t'};
-    const QStringList expected = {host.sourcePaths[0], options.LHeadV, options.LBack, options.LSYPic,
-                                  options.List3[0], options.List4[0], options.List5[0],
+    RunSettings options;
+    options.intro.file = Make("intro.mp4");
+    options.background.picture = Make("back.jpg");
+    options.pictureWatermark.picture = Make("logo.png");
+    options.subtitles.files = {Make("a.srt")};
+    options.pictureWatermark.pictures = {Make("logo2.png")};
+    options.background.pictures = {Make("back2.gif")};
+    options.merge.groups = {Make("m/one.mp4") + '\t' + Make("m/two.mp4") + '\t'};
+    const QStringList expected = {host.sourcePaths[0], options.intro.file, options.background.picture, options.pictureWatermark.picture,
+                                  options.subtitles.files[0], options.pictureWatermark.pictures[0], options.background.pictures[0],
                                   folder_ + "m/one.mp4", folder_ + "m/two.mp4"};
     EXPECT_EQ(RunInputFiles(host, options), expected);
     // The labels' placeholders name no file.
-    EXPECT_EQ(RunInputFiles(host, EditOptions()), host.sourcePaths);
+    EXPECT_EQ(RunInputFiles(host, RunSettings()), host.sourcePaths);
 }
 
 TEST_F(RunOutputNamesTest, WorkFileAvoidsInputsResultsAndExistingFilesWithoutReservingItself)

@@ -18,66 +18,64 @@ QStringList L(const char* spaceSeparated)
 
 TEST(PlainCommands, CompressionFragment)
 {
-    struct Case { CheckState ticked; const char* value; const char* expected; };
+    struct Case { bool ticked; const char* value; const char* expected; };
     const Case cases[] = {
-        {kUnticked, "16", ""},
-        {kTicked, "16", "-preset fast -crf:v 16"},
-        {kTicked, "22.50abc", "-preset fast -crf:v 22.5"},
-        {kTicked, "0", ""},
-        {kTicked, "", ""},
+        {false, "16", ""},
+        {true, "16", "-preset fast -crf:v 16"},
+        {true, "22.50abc", "-preset fast -crf:v 22.5"},
+        {true, "0", ""},
+        {true, "", ""},
     };
     for (const Case& c : cases) {
-        EditOptions options;
-        options.ChComp = c.ticked;
-        options.TComp = QString::fromUtf8(c.value);
+        RunSettings options;
+        options.compression.crf = ReadCompressionCrf(c.ticked, QString::fromUtf8(c.value));
         EXPECT_EQ(CompressionFragment(options), L(c.expected)) << c.value;
     }
 }
 
 TEST(PlainCommands, RotationFragment)
 {
-    struct Case { bool editMode; CheckState ticked; int index; const char* text; const char* expected; };
+    struct Case { bool editMode; bool ticked; int index; const char* text; const char* expected; };
     const Case cases[] = {
-        {true, kTicked, 1, "1-顺时针旋转90度", "-vf transpose=1"},
-        {true, kTicked, 3, "3-顺时针旋转90度并垂直翻转", "-vf transpose=3"},
-        {true, kTicked, 4, "Hflip-水平左右翻转", "-vf hflip"},
-        {true, kTicked, 5, "Vflip-垂直上下翻转", "-vf vflip"},
-        {true, kTicked, -1, "", ""},
-        {true, kUnticked, 5, "Vflip-垂直上下翻转", ""},
-        {false, kTicked, 5, "Vflip-垂直上下翻转", ""}, // subtitle mode prepares no rotation
+        {true, true, 1, "1-顺时针旋转90度", "-vf transpose=1"},
+        {true, true, 3, "3-顺时针旋转90度并垂直翻转", "-vf transpose=3"},
+        {true, true, 4, "Hflip-水平左右翻转", "-vf hflip"},
+        {true, true, 5, "Vflip-垂直上下翻转", "-vf vflip"},
+        {true, true, -1, "", ""},
+        {true, false, 5, "Vflip-垂直上下翻转", ""},
+        {false, true, 5, "Vflip-垂直上下翻转", ""}, // subtitle mode prepares no rotation
     };
     for (const Case& c : cases) {
-        EditOptions options;
-        options.OptEdit = c.editMode;
-        options.OptZimu = !c.editMode;
-        options.ChRotate = c.ticked;
-        options.CmbRotate = c.index;
-        options.CmbRotateText = QString::fromUtf8(c.text);
+        RunSettings options;
+        options.scope.mode = c.editMode ? RunMode::Edit : RunMode::Subtitles;
+        options.rotation.on = c.ticked;
+        options.rotation.choice = c.index;
+        options.rotation.transpose = ReadTranspose(QString::fromUtf8(c.text));
         EXPECT_EQ(RotationFragment(options), L(c.expected)) << c.index;
     }
 }
 
 TEST(PlainCommands, TimeCut)
 {
-    struct Case { CheckState percent; const char* head; const char* tail; double duration;
+    struct Case { bool percent; const char* head; const char* tail; double duration;
                   bool refused; const char* start; const char* length; };
     const Case cases[] = {
-        {kUnticked, ".5", "1", 10, false, "0.5", "8.5"},
-        {kUnticked, "0.5", "1", 10, false, "00.5", "8.5"}, // the tool reads 00.5 as 0.5
-        {kUnticked, "2", "1", 10.04, false, "2", "7.04"},
-        {kUnticked, "8", "5", 10, true, "8", "-3"},
-        {kUnticked, "5", "5", 10, true, "5", "0"},         // "-t 0" would keep the whole rest
-        {kTicked, "5", "5", 60, false, "3", "54"},
-        {kTicked, "1", "1", 10.0125, false, "0.1", "9.812"}, // halves to even: 9.8120 / 0.100125
-        {kTicked, "60", "50", 10, true, "6", "-1"},
-        {kTicked, "50", "50", 6, true, "3", "0"},
+        {false, ".5", "1", 10, false, "0.5", "8.5"},
+        {false, "0.5", "1", 10, false, "00.5", "8.5"}, // the tool reads 00.5 as 0.5
+        {false, "2", "1", 10.04, false, "2", "7.04"},
+        {false, "8", "5", 10, true, "8", "-3"},
+        {false, "5", "5", 10, true, "5", "0"},         // "-t 0" would keep the whole rest
+        {true, "5", "5", 60, false, "3", "54"},
+        {true, "1", "1", 10.0125, false, "0.1", "9.812"}, // halves to even: 9.8120 / 0.100125
+        {true, "60", "50", 10, true, "6", "-1"},
+        {true, "50", "50", 6, true, "3", "0"},
     };
     for (const Case& c : cases) {
-        EditOptions options;
-        options.ChCutTime = kTicked;
-        options.ChPercent = c.percent;
-        options.THead = QString::fromUtf8(c.head);
-        options.TEnd = QString::fromUtf8(c.tail);
+        RunSettings options;
+        options.timeCut.on = true;
+        options.timeCut.inPercent = c.percent;
+        options.timeCut.head = ReadTypedNumber(QString::fromUtf8(c.head));
+        options.timeCut.tail = ReadNumber(QString::fromUtf8(c.tail));
         const TimeCut cut = ComputeTimeCut(options, c.duration);
         EXPECT_EQ(cut.lengthNotPositive, c.refused) << c.head << " " << c.tail;
         EXPECT_EQ(cut.startText, QString::fromUtf8(c.start)) << c.head;
@@ -101,9 +99,9 @@ TEST(PlainCommands, TheCutsLengthFollowsTheInput)
 // is refused by the tool).
 TEST(PlainCommands, ThePreciseCutKeepsTheSourcesExactRate)
 {
-    EditOptions options;
-    options.EditOptionCount = 1;
-    options.ChPrecise = kTicked;
+    RunSettings options;
+    options.scope.editCount = 1;
+    options.timeCut.precise = true;
     MainCommandInput input;
     input.cut = L("-ss 1 -t 8");
     input.sourcePath = "/in/a.mts";
@@ -125,7 +123,7 @@ struct FormCase {
     bool rotation;
     bool compression;
     const char* extension;
-    CheckState resize, addBack, addTokens, addText;
+    bool resize, addBack, addTokens, addText;
     bool watermark;       // the picture watermark fragment is there
     bool size;            // the background's size fragment is there
     MainForm form;
@@ -171,13 +169,13 @@ TEST(PlainCommands, MainCommandDecisionTable)
     const QString source = QStringLiteral("/in/it's a \"clip\" 中文.mp4");
     const QString output = QStringLiteral("/out/it's a \"clip\" 中文.mp4");
     for (const FormCase& c : cases) {
-        EditOptions options;
-        options.EditOptionCount = static_cast<std::int16_t>(c.count);
-        options.ChPrecise = c.precise ? kTicked : kUnticked;
-        options.ChResize = c.resize;
-        options.ChAddBack = c.addBack;
-        options.ChAddTokens = c.addTokens;
-        options.ChAddTxt = c.addText;
+        RunSettings options;
+        options.scope.editCount = static_cast<std::int16_t>(c.count);
+        options.timeCut.precise = c.precise;
+        options.size.resize = c.resize;
+        options.background.on = c.addBack;
+        options.pictureWatermark.on = c.addTokens;
+        options.textWatermark.on = c.addText;
         MainCommandInput input;
         input.cut = L("-ss 1 -t 8");
         if (c.form == MainForm::ScaleForBackground)
@@ -227,9 +225,9 @@ TEST(PlainCommands, OddSidesAreCroppedToEvenInEveryReencodingForm)
         {"odd, stream copy: nothing to encode", false, false, "mp4", "853", "481", {}},
     };
     for (const auto& c : cases) {
-        EditOptions options;
-        options.EditOptionCount = 2;
-        options.ChPrecise = c.precise ? kTicked : kUnticked;
+        RunSettings options;
+        options.scope.editCount = 2;
+        options.timeCut.precise = c.precise;
         MainCommandInput input;
         input.cut = L("-ss 1 -t 8");
         input.rotation = c.rotation ? L("-vf vflip") : QStringList();
@@ -268,8 +266,8 @@ TEST(PlainCommands, SoundThatAnMp4CannotHoldIsEncoded)
         {"flip", "mov", true, {"-acodec", "aac", "-b:a", "192k"}},
     };
     for (const auto& c : cases) {
-        EditOptions options;
-        options.EditOptionCount = 1;
+        RunSettings options;
+        options.scope.editCount = 1;
         MainCommandInput input;
         input.rotation = c.rotation ? L("-vf hflip") : QStringList();
         input.sourceExtension = QString::fromUtf8(c.extension);

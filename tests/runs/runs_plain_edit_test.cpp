@@ -35,8 +35,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folders_.Ready());
-        options.OptEdit = true;
-        options.LOutDir = Path("out/");
+        options.scope.mode = RunMode::Edit;
+        options.scope.outputFolder = Path("out/");
     }
 
     QString Path(const QString& relative) const { return folders_.Path(relative); }
@@ -77,7 +77,7 @@ protected:
 
     test::RunFolders folders_;
     RecordingRunHost host{Path("program"), Path("data"), Path("scratch")};
-    EditOptions options;
+    RunSettings options;
 };
 
 TEST_F(PlainEditRunTest, BatchOfThreeCutsEveryRowAndReportsEach)
@@ -85,9 +85,9 @@ TEST_F(PlainEditRunTest, BatchOfThreeCutsEveryRowAndReportsEach)
     Install(kThreeMegabytes, 150); // long enough for the waits to show their progress
     for (const char* name : {"one", "two 二", "it's \"three\""})
         AddSource(QString::fromUtf8(name));
-    options.ChBat = kTicked;
-    options.ChCutTime = kTicked;
-    options.EditOptionCount = 1;
+    options.scope.allRows = true;
+    options.timeCut.on = true;
+    options.scope.editCount = 1;
     Run();
 
     EXPECT_EQ(Calls(), (QList<QStringList>{CopyCut("one"), CopyCut("two 二"), CopyCut("it's \"three\"")}));
@@ -111,8 +111,8 @@ TEST_F(PlainEditRunTest, WithoutBatchOnlyTheCurrentRowRuns)
     for (const char* name : {"one", "two", "three"})
         AddSource(QString::fromUtf8(name));
     host.currentRow = 2;
-    options.ChCutTime = kTicked;
-    options.EditOptionCount = 1;
+    options.timeCut.on = true;
+    options.scope.editCount = 1;
     Run();
     EXPECT_EQ(Calls(), QList<QStringList>{CopyCut("two")});
     EXPECT_EQ(host.progressHistory, (QList<float>{100, 0}));
@@ -123,10 +123,10 @@ TEST_F(PlainEditRunTest, SmallResultFailsAndIsDeleted)
     Install("3145728,50000", 0, {10, 1}); // the small result is another, shorter clip
     AddSource("good");
     AddSource("bad");
-    options.ChBat = kTicked;
-    options.ChRotate = kTicked;
-    options.CmbRotate = 5;
-    options.EditOptionCount = 1;
+    options.scope.allRows = true;
+    options.rotation.on = true;
+    options.rotation.choice = 5;
+    options.scope.editCount = 1;
     Run();
     ASSERT_EQ(Calls().size(), 2);
     EXPECT_EQ(Calls()[1], (QStringList{"-i", Path("in/bad.mp4"), "-y", "-q:v", "0", "-q:a", "0", "-acodec", "copy",
@@ -143,9 +143,9 @@ TEST_F(PlainEditRunTest, NegativeCutSkipsTheRowAndItsProgress)
     AddSource("long");
     AddSource("short", "mp4", "1.5");
     AddSource("unreadable", "mp4", "n/a"); // keeps the previous row's duration
-    options.ChBat = kTicked;
-    options.ChCutTime = kTicked;
-    options.EditOptionCount = 1;
+    options.scope.allRows = true;
+    options.timeCut.on = true;
+    options.scope.editCount = 1;
     Run();
     EXPECT_EQ(host.Cell(2, kColumnStatus), QStringLiteral("裁剪参数异常，忽略处理！"));
     EXPECT_EQ(host.RowStatusHistory(2).size(), 1);
@@ -159,9 +159,9 @@ TEST_F(PlainEditRunTest, StopDuringTheSecondRowFinishesThatRowOnly)
     Install(kThreeMegabytes, 300);
     for (const char* name : {"one", "two", "three"})
         AddSource(QString::fromUtf8(name));
-    options.ChBat = kTicked;
-    options.ChCutTime = kTicked;
-    options.EditOptionCount = 1;
+    options.scope.allRows = true;
+    options.timeCut.on = true;
+    options.scope.editCount = 1;
     host.onPump = [this](RecordingRunHost& h) {
         if (Calls().size() == 2)
             h.stopRequested = true;
@@ -178,10 +178,10 @@ TEST_F(PlainEditRunTest, SpeedPassReplacesTheOutput)
 {
     Install(kThreeMegabytes, 150, {8, 4});
     AddSource("clip");
-    options.ChCutTime = kTicked;
-    options.EditOptionCount = 1;
-    options.ChSpeed = kTicked;
-    options.SpeedFilterArgs = {"-filter_complex", "[0:v]setpts=0.5*PTS[v];[0:a]atempo=2.0[a]", "-map", "[v]",
+    options.timeCut.on = true;
+    options.scope.editCount = 1;
+    options.speed = true;
+    options.derived.speedFilterArgs = {"-filter_complex", "[0:v]setpts=0.5*PTS[v];[0:a]atempo=2.0[a]", "-map", "[v]",
                                "-map", "[a]"};
     QFile users(Path("out/Tmp.mp4")); // a file of the work file's name: it is never written
     ASSERT_TRUE(users.open(QIODevice::WriteOnly));
@@ -215,10 +215,10 @@ TEST_F(PlainEditRunTest, FailedSpeedPassFailsTheRowAndKeepsNoResult)
         Install(c.sizes, 0, c.seconds);
         if (host.GridRows() < 2)
             AddSource("clip");
-        options.ChCutTime = kTicked;
-        options.EditOptionCount = 1;
-        options.ChSpeed = kTicked;
-        options.SpeedFilterArgs = {"-filter:v", "setpts=0.5*PTS"};
+        options.timeCut.on = true;
+        options.scope.editCount = 1;
+        options.speed = true;
+        options.derived.speedFilterArgs = {"-filter:v", "setpts=0.5*PTS"};
         Run();
         EXPECT_EQ(QDir(Path("out")).entryList(QDir::Files | QDir::Hidden), QStringList());
         EXPECT_TRUE(host.Cell(1, kColumnStatus).startsWith(QStringLiteral("失败!3；"))) << host.Cell(1, kColumnStatus).toStdString();
@@ -231,10 +231,10 @@ TEST_F(PlainEditRunTest, OutputFolderOfTheSourcesNeverTouchesThem)
     Install("50000");
     AddSource("a");
     AddSource("a", "avi");
-    options.ChBat = kTicked;
-    options.ChCutTime = kTicked;
-    options.EditOptionCount = 1;
-    options.LOutDir = Path("in/");
+    options.scope.allRows = true;
+    options.timeCut.on = true;
+    options.scope.editCount = 1;
+    options.scope.outputFolder = Path("in/");
     Run();
     ASSERT_EQ(Calls().size(), 2);
     EXPECT_EQ(Calls()[0].last(), Work("in/a(1).mp4"));
@@ -262,7 +262,7 @@ protected:
     void SetUp() override
     {
         PlainEditRunTest::SetUp();
-        options.ChBat = kTicked;
+        options.scope.allRows = true;
         host.measuringLabel->setText(QStringLiteral("水印 mark"));
     }
 
@@ -289,10 +289,10 @@ protected:
         host.AddRow(name, extension, Path("in"), "1280", "720", "10", "800");
     }
 
-    void Tick(CheckState EditOptions::*box)
+    void Tick(void (*box)(RunSettings&))
     {
-        options.*box = kTicked;
-        ++options.EditOptionCount;
+        box(options);
+        ++options.scope.editCount;
     }
 
     QString Scratch(const QString& name) const { return Path("scratch/Merg/") + name; }
@@ -311,8 +311,8 @@ TEST_F(PlainPassesRunTest, BackgroundAloneScalesLoopsTrimsAndOverlays)
 {
     Install();
     AddWideSource("clip");
-    options.LBack = Picture("back.png", 64, 48);
-    Tick(&EditOptions::ChAddBack);
+    options.background.picture = Picture("back.png", 64, 48);
+    Tick([](RunSettings& s) { s.background.on = true; });
     Run();
 
     const QList<QStringList> calls = Calls();
@@ -347,10 +347,10 @@ TEST_F(PlainPassesRunTest, PictureWatermarkAloneIsScaledAndCopiedOverTheOutput)
 {
     Install();
     AddWideSource("clip");
-    options.LSYPic = Picture("wm.PNG", 200, 200);
-    options.ChZoom = kTicked;
-    options.OverlayPosition = QStringLiteral("10:10");
-    Tick(&EditOptions::ChAddTokens);
+    options.pictureWatermark.picture = Picture("wm.PNG", 200, 200);
+    options.pictureWatermark.zoom = true;
+    options.derived.overlayPosition = QStringLiteral("10:10");
+    Tick([](RunSettings& s) { s.pictureWatermark.on = true; });
     Run();
 
     const QString work = Path("data/Tmp.mp4");
@@ -370,18 +370,18 @@ TEST_F(PlainPassesRunTest, TextWatermarkDrawsOntoTheMainResultOrCutsTheSourceIts
 {
     Install();
     AddWideSource("clip");
-    options.TSY = QStringLiteral("it's 50%");
-    options.CmbPosSY = 4;
-    options.CmbColorName = QStringLiteral("red");
-    Tick(&EditOptions::ChAddTxt);
+    options.textWatermark.text = QStringLiteral("it's 50%");
+    options.textWatermark.placement = 4;
+    options.textWatermark.colourName = QStringLiteral("red");
+    Tick([](RunSettings& s) { s.textWatermark.on = true; });
     Run();
 
     // Measured as the filter draws it: with the font file it is given, in pixels.
-    const QString font = ResolveFontFile(options.CmbFontFile, options.CmbFont, options.TSY);
+    const QString font = ResolveFontFile(options.textWatermark.fontFile, options.textWatermark.fontFamily, options.textWatermark.text);
     ASSERT_TRUE(QFileInfo(font).isFile());
-    const FittedDrawnText fitted = FitDrawnText(font, options.TSY, 1280, 720, 10);
+    const FittedDrawnText fitted = FitDrawnText(font, options.textWatermark.text, 1280, 720, 10);
     const QString drawtext = QStringLiteral("drawtext=fontfile=") + FilterGraphValue(font) + QStringLiteral(":text=")
-                             + DrawtextText(options.TSY) + QStringLiteral(":x=")
+                             + DrawtextText(options.textWatermark.text) + QStringLiteral(":x=")
                              + QString::number((1280 - fitted.size.width) / 2.0) + QStringLiteral(":y=")
                              + QString::number(720 - fitted.size.height) + QStringLiteral(":fontsize=")
                              + QString::number(fitted.fontSize) + QStringLiteral(":fontcolor=red:shadowy=0");
@@ -394,9 +394,9 @@ TEST_F(PlainPassesRunTest, TextWatermarkDrawsOntoTheMainResultOrCutsTheSourceIts
                        }));
 
     // With the precise cut as the other option the text pass is the row's only job.
-    options.ChCutTime = kTicked;
-    options.ChPrecise = kTicked;
-    ++options.EditOptionCount;
+    options.timeCut.on = true;
+    options.timeCut.precise = true;
+    ++options.scope.editCount;
     ASSERT_TRUE(QFile::remove(Path("calls.jsonl")));
     Run();
     const QStringList cutFromSource = QStringList{"-y", "-ss", "1", "-i", Path("in/clip.mp4"), "-t", "8"} + drawing;
@@ -408,23 +408,29 @@ TEST_F(PlainPassesRunTest, TextWatermarkDrawsOntoTheMainResultOrCutsTheSourceIts
 // result so far, and the result ends at the output path (written there or copied over it).
 TEST_F(PlainPassesRunTest, EveryCombinationCarriesTheResultToTheOutput)
 {
-    using Box = CheckState EditOptions::*;
+    using Box = void (*)(RunSettings&);
+    const Box background = [](RunSettings& s) { s.background.on = true; };
+    const Box picture = [](RunSettings& s) { s.pictureWatermark.on = true; };
+    const Box text = [](RunSettings& s) { s.textWatermark.on = true; };
+    const Box cut = [](RunSettings& s) { s.timeCut.on = true; };
+    const Box flip = [](RunSettings& s) { s.rotation.on = true; };
+    const Box compression = [](RunSettings& s) { s.compression.crf = 16; };
     const struct {
         const char* name;
         std::vector<Box> boxes;
         int jobs;
     } cases[] = {
-        {"background and cut", {&EditOptions::ChAddBack, &EditOptions::ChCutTime}, 6},
-        {"background and picture", {&EditOptions::ChAddBack, &EditOptions::ChAddTokens}, 7},
-        {"background and text", {&EditOptions::ChAddBack, &EditOptions::ChAddTxt}, 7},
-        {"picture and text", {&EditOptions::ChAddTokens, &EditOptions::ChAddTxt}, 3},
-        {"picture and cut", {&EditOptions::ChAddTokens, &EditOptions::ChCutTime}, 2},
-        {"text and flip", {&EditOptions::ChAddTxt, &EditOptions::ChRotate}, 2},
-        {"text and cut", {&EditOptions::ChAddTxt, &EditOptions::ChCutTime}, 2},
-        {"background, picture and text", {&EditOptions::ChAddBack, &EditOptions::ChAddTokens, &EditOptions::ChAddTxt}, 8},
+        {"background and cut", {background, cut}, 6},
+        {"background and picture", {background, picture}, 7},
+        {"background and text", {background, text}, 7},
+        {"picture and text", {picture, text}, 3},
+        {"picture and cut", {picture, cut}, 2},
+        {"text and flip", {text, flip}, 2},
+        {"text and cut", {text, cut}, 2},
+        {"background, picture and text", {background, picture, text}, 8},
         {"all five with compression",
-         {&EditOptions::ChAddBack, &EditOptions::ChAddTokens, &EditOptions::ChAddTxt, &EditOptions::ChCutTime,
-          &EditOptions::ChComp},
+         {background, picture, text, cut,
+          compression},
          8},
     };
     Install();
@@ -433,13 +439,13 @@ TEST_F(PlainPassesRunTest, EveryCombinationCarriesTheResultToTheOutput)
     const QString mark = Picture("wm.png", 40, 40);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        options = EditOptions();
-        options.LOutDir = Path("out/");
-        options.LBack = back;
-        options.LSYPic = mark;
+        options = RunSettings();
+        options.scope.outputFolder = Path("out/");
+        options.background.picture = back;
+        options.pictureWatermark.picture = mark;
         for (Box box : c.boxes)
             Tick(box);
-        Install(kThreeMegabytes, IsTicked(options.ChCutTime) ? 8 : 10);
+        Install(kThreeMegabytes, options.timeCut.on ? 8 : 10);
         QFile::remove(Path("calls.jsonl"));
         QFile::remove(Path("out/clip.mp4"));
         Run();
@@ -449,7 +455,7 @@ TEST_F(PlainPassesRunTest, EveryCombinationCarriesTheResultToTheOutput)
             EXPECT_FALSE(Inputs(call).contains(call.last())) << call.join(' ').toStdString();
         EXPECT_EQ(QFileInfo(Path("out/clip.mp4")).size(), 3145728);
         EXPECT_TRUE(host.Cell(1, kColumnStatus).startsWith(QStringLiteral("Ok!3；")));
-        if (IsTicked(options.ChAddTxt) && !(c.boxes.size() == 2 && IsTicked(options.ChCutTime))) {
+        if (options.textWatermark.on && !(c.boxes.size() == 2 && options.timeCut.on)) {
             EXPECT_EQ(Inputs(calls.last()), QStringList{Scratch("Zimu.mp4")});
         }
     }
@@ -460,8 +466,8 @@ TEST_F(PlainPassesRunTest, APassThatLeavesNoResultFailsTheRowAndTheNextRowRuns)
     Install("3145728,0,3145728");
     AddWideSource("first");
     AddWideSource("second");
-    options.LSYPic = Picture("wm.png", 40, 40);
-    Tick(&EditOptions::ChAddTokens);
+    options.pictureWatermark.picture = Picture("wm.png", 40, 40);
+    Tick([](RunSettings& s) { s.pictureWatermark.on = true; });
     Run();
     ASSERT_EQ(Calls().size(), 4);
     // The first row's main result lacks the watermark: it must not be passed off as done.

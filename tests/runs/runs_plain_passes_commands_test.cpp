@@ -1,7 +1,7 @@
 // The background and watermark passes' rules and command builders against their templates.
 
 #include "runs/direct/background_pass.h"
-#include "runs/direct/watermark_passes.h"
+#include "runs/watermark_passes.h"
 
 #include "support/joined_arguments.h"
 #include "support/qt_printers.h"

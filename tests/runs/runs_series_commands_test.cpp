@@ -9,25 +9,24 @@ namespace {
 
 using test::Joined;
 
-EditOptions SeriesOptions(CheckState fix, const QString& tl)
+RunSettings SeriesOptions(bool fix, const QString& tl)
 {
-    EditOptions options;
-    options.ChFix = fix;
-    options.TL = tl;
+    RunSettings options;
+    options.series.fixedClipSeconds = ReadFixedClipSeconds(fix, tl);
     return options;
 }
 
 TEST(SeriesClipLength, FixedFromTlOrDrawnAndNeverAboveOneAndAHalf)
 {
     const struct {
-        CheckState fix;
+        bool fix;
         QString tl;
         double r;
         double length;
     } cases[] = {
-        {kTicked, "500", 0.9, 0.5},    {kTicked, "1234", 0.0, 1.234},
-        {kTicked, "2000", 0.0, 1.5},   {kUnticked, "500", 0.0, 0.5},
-        {kUnticked, "500", 0.2345, 0.734}, {kUnticked, "500", 0.99999, 1.5},
+        {true, "500", 0.9, 0.5},    {true, "1234", 0.0, 1.234},
+        {true, "2000", 0.0, 1.5},   {false, "500", 0.0, 0.5},
+        {false, "500", 0.2345, 0.734}, {false, "500", 0.99999, 1.5},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(SeriesClipLength(SeriesOptions(c.fix, c.tl), c.r), c.length)

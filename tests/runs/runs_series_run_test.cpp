@@ -61,26 +61,26 @@ protected:
     QString Path(const QString& relative) const { return dir.filePath(relative); }
     QString Record() const { return Path("calls.jsonl"); }
 
-    EditOptions Options(CheckState cut, const QString& count = "3") const
+    RunSettings Options(bool cut, const QString& count = "3") const
     {
-        EditOptions options;
-        options.OptGen = true;
-        options.LOutDir = Path("out") + '/';
-        options.TNewMax = count;
-        options.ChFix = kTicked;
-        options.TL = "500";
-        options.ChCut = cut;
+        RunSettings options;
+        options.scope.mode = RunMode::Series;
+        options.scope.outputFolder = Path("out") + '/';
+        options.series.copies = ReadSeriesCopies(count);
+        options.series.copiesTyped = count;
+        options.series.fixedClipSeconds = ReadFixedClipSeconds(true, "500");
+        options.series.crop = cut;
         return options;
     }
 
-    SeriesOutcome Outcome(RecordingRunHost& host, const EditOptions& options, const QString& source,
+    SeriesOutcome Outcome(RecordingRunHost& host, const RunSettings& options, const QString& source,
                           double duration)
     {
-        return RunRandomSeries(host, options, source, options.LOutDir, "clip",
-                               static_cast<std::int32_t>(LeadingNumber(options.TNewMax)), duration);
+        return RunRandomSeries(host, options, source, options.scope.outputFolder, "clip",
+                               options.series.copies, duration);
     }
 
-    int Run(RecordingRunHost& host, const EditOptions& options, const QString& source,
+    int Run(RecordingRunHost& host, const RunSettings& options, const QString& source,
             double duration)
     {
         return Outcome(host, options, source, duration).copiesMade;
@@ -122,7 +122,7 @@ TEST_F(SeriesRunRecordedTest, EveryCopyCutsAClipAndInsertsIt)
     // Copy 1: S 1, P 5. Copy 2: S 9.9 does not fit, S 2, P 0. Copy 3: S 3, P 9.9 does not fit
     // (the clip is cut again), S 4, P 6.
     ScriptedDraws draws({0.1, 0.5, 0.99, 0.2, 0.0, 0.3, 0.99, 0.4, 0.6});
-    EXPECT_EQ(Run(host, Options(kUnticked), "/in/it's a clip.mp4", 10), 3);
+    EXPECT_EQ(Run(host, Options(false), "/in/it's a clip.mp4", 10), 3);
 
     const QList<QStringList> calls = RecordedCalls(Record());
     ASSERT_EQ(calls.size(), 12);
@@ -153,7 +153,7 @@ TEST_F(SeriesRunRecordedTest, CropReencodesEveryPieceAtTheRowsSize)
 {
     // S 1, crop draw 0.2 (cx 10, cy 5), P 0: the cropped clip and the cropped whole source.
     ScriptedDraws draws({0.1, 0.2, 0.0});
-    EXPECT_EQ(Run(host, Options(kGreyed, "1"), "/in/clip.mp4", 10), 1);
+    EXPECT_EQ(Run(host, Options(true, "1"), "/in/clip.mp4", 10), 1);
 
     const QStringList cropped{"-vf", "crop=1260:710:10:5", "-b:v", "1280k", "-y", "-q:v", "0",
                               "-q:a", "0", "-c:a", "copy", "-pix_fmt", "yuv420p", "-s", "1280:720"};
@@ -170,7 +170,7 @@ TEST_F(SeriesRunRecordedTest, CropReencodesEveryPieceAtTheRowsSize)
 TEST_F(SeriesRunRecordedTest, AnInsertionAtTheStartWithoutCropListsTheWholeSource)
 {
     ScriptedDraws draws({0.1, 0.0});
-    Run(host, Options(kUnticked, "1"), "/in/clip.mp4", 10);
+    Run(host, Options(false, "1"), "/in/clip.mp4", 10);
     EXPECT_EQ(RecordedCalls(Record()).size(), 3);
     EXPECT_EQ(ReadText(Work("List.txt")),
               "file '" + Work("Insert.mp4") + "'\r\nfile '" + Work("Src.mp4") + "'\r\n");
@@ -189,8 +189,8 @@ TEST_F(SeriesRunRecordedTest, SourcesThatCannotMakeACopyAreReportedOnce)
     };
     for (const auto& c : cases) {
         scripted.dialogs.messages.clear();
-        EditOptions options = Options(kUnticked);
-        options.TL = c.tl;
+        RunSettings options = Options(false);
+        options.series.fixedClipSeconds = ReadFixedClipSeconds(true, c.tl);
         const SeriesOutcome outcome = Outcome(host, options, "/in/clip.mp4", c.duration);
         EXPECT_EQ(outcome.copiesMade, 0) << c.name;
         EXPECT_TRUE(outcome.refused) << c.name;
@@ -213,7 +213,7 @@ TEST_F(SeriesRunRecordedTest, AStopEndsTheRunInsideAWaitWithoutWaitingForTheTool
     };
     QElapsedTimer clock;
     clock.start();
-    EXPECT_EQ(Run(host, Options(kUnticked), "/in/clip.mp4", 10), 0);
+    EXPECT_EQ(Run(host, Options(false), "/in/clip.mp4", 10), 0);
     EXPECT_EQ(RecordedCalls(Record()).size(), 2);
     EXPECT_LT(clock.elapsed(), 2000 + 1500 + 1000); // the preparation's waits, not the cut's
     EXPECT_FALSE(host.RowStatusHistory(1).join("").contains("视频随机生成中"));
@@ -225,7 +225,7 @@ TEST_F(SeriesRunRecordedTest, AResultNeverLandsOnAGridSource)
     ASSERT_TRUE(QFile(gridFile).open(QIODevice::WriteOnly));
     host.AddRow("clip_1", "mp4", Path("out"), "1280", "720", "10", "900");
     ScriptedDraws draws({0.1, 0.5});
-    Run(host, Options(kUnticked, "1"), "/in/clip.mp4", 10);
+    Run(host, Options(false, "1"), "/in/clip.mp4", 10);
     EXPECT_EQ(RecordedCalls(Record()).last().last(), FirstWorkPath(Path("out/clip_1(1).mp4")));
     EXPECT_EQ(QFileInfo(gridFile).size(), 0);
 }
@@ -256,7 +256,7 @@ protected:
 
 TEST_F(SeriesRunRealTest, EveryCopyIsLongerThanTheSourceByTheClip)
 {
-    for (const CheckState cut : {kUnticked, kGreyed}) {
+    for (const bool cut : {false, true}) {
         QDir(Path("out")).removeRecursively();
         QDir().mkpath(Path("out"));
         EXPECT_EQ(Run(host, Options(cut), source, 3), 3);
@@ -278,15 +278,15 @@ TEST_F(SeriesRunRealTest, BadSourcesAndAnUnwritableFolderMakeNothing)
     } badSources[] = {{Path("in/vanished.mp4"), 3}, {source, 0}};
     for (const auto& bad : badSources) {
         scripted.dialogs.messages.clear();
-        EXPECT_EQ(Run(host, Options(kUnticked), bad.source, bad.duration), 0);
+        EXPECT_EQ(Run(host, Options(false), bad.source, bad.duration), 0);
         ASSERT_EQ(scripted.dialogs.messages.size(), 1);
         EXPECT_EQ(scripted.dialogs.messages[0].text, kSeriesBadSourceText);
     }
 
     const QString blocker = Path("blocked");
     ASSERT_TRUE(QFile(blocker).open(QIODevice::WriteOnly));
-    EditOptions options = Options(kUnticked, "1");
-    options.LOutDir = blocker + "/";
+    RunSettings options = Options(false, "1");
+    options.scope.outputFolder = blocker + "/";
     EXPECT_EQ(Run(host, options, source, 3), 0);
     EXPECT_EQ(scripted.dialogs.messages.size(), 1);
     EXPECT_TRUE(QDir(Path("out")).isEmpty());

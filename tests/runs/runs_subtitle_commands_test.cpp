@@ -227,12 +227,12 @@ protected:
     }
 
     QSet<QString> files;
-    EditOptions options;
+    RunSettings options;
 };
 
 TEST_F(SubtitleFileForRowTest, ByNameBesideTheVideoOrInTheChosenFolder)
 {
-    options.ChPaire = kTicked;
+    options.subtitles.pairByName = true;
     const QString ass = Touch(QStringLiteral("videos/clip.ass"));
     Touch(QStringLiteral("videos/clip.ssa"));
     EXPECT_EQ(Find(1, QStringLiteral("clip")), ass); // ".ass" before ".ssa"
@@ -240,14 +240,14 @@ TEST_F(SubtitleFileForRowTest, ByNameBesideTheVideoOrInTheChosenFolder)
     EXPECT_EQ(Find(1, QStringLiteral("clip")), srt);
     EXPECT_EQ(Find(1, QStringLiteral("other")), QString());
 
-    options.ChFromSub = kTicked;
-    EXPECT_EQ(Find(1, QStringLiteral("clip")), QString()); // LZimu's placeholder names no folder
-    options.LZimu = QStringLiteral("/media/subs/");
+    options.subtitles.fromFolder = true;
+    EXPECT_EQ(Find(1, QStringLiteral("clip")), QString()); // no folder chosen: none is searched
+    options.subtitles.folder = QStringLiteral("/media/subs/");
     const QString fromFolder = Touch(QStringLiteral("subs/clip.ssa"));
     EXPECT_EQ(Find(1, QStringLiteral("clip")), fromFolder);
 
     // With ChPaire the list is not read.
-    options.List3 = QStringList{Touch(QStringLiteral("list/any.srt"))};
+    options.subtitles.files = QStringList{Touch(QStringLiteral("list/any.srt"))};
     EXPECT_EQ(Find(1, QStringLiteral("clip")), fromFolder);
 }
 
@@ -256,7 +256,7 @@ TEST_F(SubtitleFileForRowTest, WithoutPairingTheListItemOfTheRow)
     const QString first = Touch(QStringLiteral("list/first.srt"));
     const QString second = Touch(QStringLiteral("list/second.ass"));
     const QString beside = Touch(QStringLiteral("videos/third.srt"));
-    options.List3 = QStringList{first, second, QStringLiteral("/media/list/gone.srt")};
+    options.subtitles.files = QStringList{first, second, QStringLiteral("/media/list/gone.srt")};
     EXPECT_EQ(Find(1, QStringLiteral("one")), first);
     EXPECT_EQ(Find(2, QStringLiteral("two")), second);
     EXPECT_EQ(Find(3, QStringLiteral("third")), beside); // the item is gone: the name decides

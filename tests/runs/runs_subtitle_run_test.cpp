@@ -3,7 +3,7 @@
 // the rows that end early.
 
 #include "platform/numbers.h"
-#include "runs/direct/concat_list.h"
+#include "runs/concat_list.h"
 #include "runs/direct/plain_edit.h"
 #include "runs/result_file.h"
 #include "runs/direct/subtitle_commands.h"
@@ -37,11 +37,10 @@ protected:
     {
         ASSERT_TRUE(folders_.Ready());
         ASSERT_TRUE(QDir().mkpath(Path("scratch/Merg")));
-        options.OptEdit = false;
-        options.OptZimu = true;
-        options.ChPaire = kTicked;
-        options.ChBat = kTicked;
-        options.LOutDir = Path("out/");
+        options.scope.mode = RunMode::Subtitles;
+        options.subtitles.pairByName = true;
+        options.scope.allRows = true;
+        options.scope.outputFolder = Path("out/");
     }
 
     QString Path(const QString& relative) const { return folders_.Path(relative); }
@@ -77,19 +76,19 @@ protected:
 
     QString Filter(const QString& text, double x, double y, int fontSize) const
     {
-        return SubtitleDrawtextFilter(ResolveFontFile(options.CmbFontFile, options.CmbFont, text), text, x, y,
-                                      fontSize, options.CmbColorName);
+        return SubtitleDrawtextFilter(ResolveFontFile(options.textWatermark.fontFile, options.textWatermark.fontFamily, text), text, x, y,
+                                      fontSize, options.textWatermark.colourName);
     }
 
     // The size and box of a text as the filter draws it, measured as the run measures it.
     FittedDrawnText Fitted(const QString& text) const
     {
-        return FitDrawnText(ResolveFontFile(options.CmbFontFile, options.CmbFont, text), text, kWidth, kHeight, 10);
+        return FitDrawnText(ResolveFontFile(options.textWatermark.fontFile, options.textWatermark.fontFamily, text), text, kWidth, kHeight, 10);
     }
 
     test::RunFolders folders_;
     RecordingRunHost host{Path("program"), Path("data"), Path("scratch")};
-    EditOptions options;
+    RunSettings options;
 };
 
 TEST_F(SubtitleRunTest, EveryEntryGetsAGapAndATextPartWhichTheJoinPutsInOrder)

@@ -1,6 +1,7 @@
 // Fitting a watermark text to the video on the measuring label.
 
 #include "runs/text_fitting.h"
+#include "window/label_text_measure.h"
 
 #include <QLabel>
 #include <gtest/gtest.h>
@@ -13,10 +14,16 @@ bool BigEnough(const FittedText& fitted, int videoWidth, int videoHeight)
     return fitted.height >= 0.2 * videoHeight || fitted.width > 0.8 * videoWidth;
 }
 
+// The window's measure: the label holds the text in the canvas font.
+TextMeasure On(QLabel& label)
+{
+    return [&label](int points) { return MeasureLabelText(label, points); };
+}
+
 FittedText MeasureAt(QLabel& label, int points)
 {
     // A video of no size stops the fitting at its first size: exactly that point size, measured.
-    return FitTextSize(label, 0, 0, points - 1);
+    return FitTextSize(On(label), 0, 0, points - 1);
 }
 
 TEST(FitTextSize, StopsAtTheFirstSizeThatIsTallOrWideEnough)
@@ -33,7 +40,7 @@ TEST(FitTextSize, StopsAtTheFirstSizeThatIsTallOrWideEnough)
     };
     for (const auto& c : cases) {
         QLabel label(c.text);
-        const FittedText fitted = FitTextSize(label, c.width, c.height, c.startSize);
+        const FittedText fitted = FitTextSize(On(label), c.width, c.height, c.startSize);
         EXPECT_GT(fitted.fontSize, c.startSize) << c.text.toStdString();
         EXPECT_TRUE(BigEnough(fitted, c.width, c.height)) << c.text.toStdString();
         EXPECT_EQ(label.font().pointSize(), fitted.fontSize);
@@ -48,7 +55,7 @@ TEST(FitTextSize, StopsAtTheFirstSizeThatIsTallOrWideEnough)
 TEST(FitTextSize, MeasuresTagsAsTheCharactersThatThePrintDraws)
 {
     QLabel label(QStringLiteral("<i>Hello</i>, <b>world</b>"));
-    const FittedText fitted = FitTextSize(label, 1280, 720, 10);
+    const FittedText fitted = FitTextSize(On(label), 1280, 720, 10);
     EXPECT_EQ(label.textFormat(), Qt::PlainText);
     EXPECT_GE(fitted.width, label.fontMetrics().horizontalAdvance(label.text()));
 }
@@ -56,7 +63,7 @@ TEST(FitTextSize, MeasuresTagsAsTheCharactersThatThePrintDraws)
 TEST(FitTextSize, AnEmptyTextEndsOncePastTheVideoHeight)
 {
     QLabel label;
-    const FittedText fitted = FitTextSize(label, 1280, 720, 10);
+    const FittedText fitted = FitTextSize(On(label), 1280, 720, 10);
     EXPECT_LE(fitted.fontSize, 721);
 }
 

@@ -51,7 +51,7 @@ public:
         spec.seconds = 6; // the subtitle reader drops cues within 5 s of the end
         ASSERT_TRUE(MakeClip(Source(), spec));
         host.AddRow("clip", "mp4", Path("in"), "160", "120", "6", "800");
-        options.LOutDir = Path("out/");
+        options.scope.outputFolder = Path("out/");
     }
 
     QString Path(const QString& relative) const { return folders_.Path(relative); }
@@ -61,16 +61,16 @@ public:
 
     RunEnd Plain()
     {
-        options.OptEdit = true;
-        options.ChCutTime = kTicked;
-        options.THead = "0.5";
-        options.TEnd = "0";
+        options.scope.mode = RunMode::Edit;
+        options.timeCut.on = true;
+        options.timeCut.head = ReadTypedNumber("0.5");
+        options.timeCut.tail = ReadNumber("0");
         RunPlainEdit(host, options);
         return {Status(), Made("out/clip.mp4")};
     }
     RunEnd Frame()
     {
-        options.OptEdit = true;
+        options.scope.mode = RunMode::Edit;
         RunFrameEdit(host, options);
         return {Status(), Made("out/clip.mp4")};
     }
@@ -80,25 +80,24 @@ public:
         EXPECT_TRUE(cues.open(QIODevice::WriteOnly));
         cues.write("1\r\n00:00:00,500 --> 00:00:00,900\r\nA\r\n\r\n");
         cues.close();
-        options.OptZimu = true;
-        options.ChPaire = kTicked;
+        options.scope.mode = RunMode::Subtitles;
+        options.subtitles.pairByName = true;
         RunPlainEdit(host, options);
         return {Status(), Made("out/clip.mp4")};
     }
     RunEnd Series()
     {
-        options.OptGen = true;
-        options.TNewMax = "1";
-        options.ChFix = kTicked;
-        options.TL = "500";
-        seriesOutcome = RunRandomSeries(host, options, Source(), options.LOutDir, "clip", 1, 6);
+        options.scope.mode = RunMode::Series;
+        options.series.copiesTyped = "1";
+        options.series.fixedClipSeconds = ReadFixedClipSeconds(true, "500");
+        seriesOutcome = RunRandomSeries(host, options, Source(), options.scope.outputFolder, "clip", 1, 6);
         return {seriesOutcome.copiesMade > 0 ? QStringLiteral("Ok！1/1") : QStringLiteral("0/1"),
                 Made("out/clip_1.mp4")};
     }
     RunEnd Merge()
     {
-        options.OptMerger = true;
-        options.List1 << Source() + '\t' + Source() + '\t';
+        options.scope.mode = RunMode::Merge;
+        options.merge.groups << Source() + '\t' + Source() + '\t';
         RunMerge(host, options, true);
         return {QString(), Made("out/0000.mp4")};
     }
@@ -106,7 +105,7 @@ public:
     test::RunFolders folders_;
     ScopedScriptedDialogs scripted; // a source the series cannot use is refused with a message
     RecordingRunHost host{Path("program"), Path("data"), Path("scratch")};
-    EditOptions options;
+    RunSettings options;
     SeriesOutcome seriesOutcome;
 };
 

@@ -35,8 +35,8 @@ const QByteArray kUsersOwn = "the user's own file";
 struct RunBench {
     RunBench()
     {
-        options.OptEdit = true;
-        options.LOutDir = Path("out/");
+        options.scope.mode = RunMode::Edit;
+        options.scope.outputFolder = Path("out/");
     }
 
     ~RunBench()
@@ -75,8 +75,8 @@ struct RunBench {
 
     void TickSpeed()
     {
-        options.ChSpeed = kTicked;
-        options.SpeedFilterArgs = {"-filter_complex", "[0:v]setpts=0.5*PTS[v];[0:a]atempo=2.0[a]",
+        options.speed = true;
+        options.derived.speedFilterArgs = {"-filter_complex", "[0:v]setpts=0.5*PTS[v];[0:a]atempo=2.0[a]",
                                    "-map", "[v]", "-map", "[a]"};
     }
 
@@ -95,7 +95,7 @@ struct RunBench {
 
     test::RunFolders folders;
     RecordingRunHost host{VANTREL_TEST_PROGRAM_DIR, Path("data"), Path("scratch")};
-    EditOptions options;
+    RunSettings options;
     QString mounted;
 };
 
@@ -106,12 +106,12 @@ TEST(UserFilesTest, NumberedNamesAndSpeedWorkFilesNeverLandOnAUsersFile)
     ASSERT_TRUE(bench.AddClip("in", "clip"));
     ASSERT_TRUE(bench.WriteFile("in/clip(1).mp4"));
     ASSERT_TRUE(bench.WriteFile("in/Tmp.mp4"));
-    bench.options.LOutDir = bench.Path("in/");
+    bench.options.scope.outputFolder = bench.Path("in/");
     bench.TickSpeed();
-    bench.options.ChCutTime = kTicked;
-    bench.options.THead = "0";
-    bench.options.TEnd = "0";
-    bench.options.EditOptionCount = 1;
+    bench.options.timeCut.on = true;
+    bench.options.timeCut.head = ReadTypedNumber("0");
+    bench.options.timeCut.tail = ReadNumber("0");
+    bench.options.scope.editCount = 1;
     RunPlainEdit(bench.host, bench.options);
     EXPECT_TRUE(bench.Status().startsWith("Ok!")) << bench.Status().toStdString();
     EXPECT_NEAR(ProbeMedia(bench.Path("in/clip(2).mp4")).duration, 1, 0.3);
@@ -127,8 +127,8 @@ TEST(UserFilesTest, ARowNamedAfterTheIntroLeavesTheIntroIntact)
     ASSERT_TRUE(bench.AddClip("out", "intro", "mp4", 1, false));
     const QByteArray intro = bench.Content("out/intro.mp4");
     ASSERT_TRUE(bench.AddClip("in", "intro"));
-    bench.options.ChHead = kTicked;
-    bench.options.LHeadV = bench.Path("out/intro.mp4");
+    bench.options.intro.on = true;
+    bench.options.intro.file = bench.Path("out/intro.mp4");
     RunFrameEdit(bench.host, bench.options);
     EXPECT_TRUE(bench.Status().startsWith("Ok！")) << bench.Status().toStdString();
     EXPECT_EQ(bench.Content("out/intro.mp4"), intro);
@@ -141,9 +141,9 @@ TEST(UserFilesTest, AFailedPictureWatermarkRowLeavesNoWorkFile)
     ASSERT_TRUE(bench.AddClip("in", "clip"));
     // A picture that cannot be read: the watermark pass writes an empty work file and fails.
     ASSERT_TRUE(bench.WriteFile("in/logo.png"));
-    bench.options.ChAddTokens = kTicked;
-    bench.options.LSYPic = bench.Path("in/logo.png");
-    bench.options.EditOptionCount = 1;
+    bench.options.pictureWatermark.on = true;
+    bench.options.pictureWatermark.picture = bench.Path("in/logo.png");
+    bench.options.scope.editCount = 1;
     RunPlainEdit(bench.host, bench.options);
     EXPECT_TRUE(bench.Status().startsWith("失败!0；")) << bench.Status().toStdString();
     EXPECT_EQ(QDir(bench.Path("data")).entryList({"*.mp4"}, QDir::Files), QStringList());
@@ -161,7 +161,7 @@ struct FailureCase {
 TEST(UserFilesTest, AFailedRowSaysWhyInTheStatusBar)
 {
     const std::vector<FailureCase> cases = {
-        {"output folder gone", [](RunBench& b) { b.options.LOutDir = b.Path("gone/"); return true; },
+        {"output folder gone", [](RunBench& b) { b.options.scope.outputFolder = b.Path("gone/"); return true; },
          "输出文件夹不存在："},
         {"output folder read-only",
          [](RunBench& b) {
@@ -185,21 +185,20 @@ TEST(UserFilesTest, AFailedRowSaysWhyInTheStatusBar)
              QString folder = b.Path("out/");
              while (QFile::encodeName(folder).size() < PATH_MAX)
                  folder += QString(200, QLatin1Char('d')) + QLatin1Char('/');
-             b.options.LOutDir = folder;
+             b.options.scope.outputFolder = folder;
              return true;
          },
          "文件名过长（"},
         {"source gone, with a time cut",
          [](RunBench& b) {
-             b.options.ChCutTime = kTicked;
+             b.options.timeCut.on = true;
              return QFile::remove(b.Path("in/clip.mp4"));
          },
          "源视频无法读取："},
         {"source gone, in subtitle mode",
          [](RunBench& b) {
-             b.options.OptEdit = false;
-             b.options.OptZimu = true;
-             b.options.List3 = {b.Path("in/clip.srt")};
+             b.options.scope.mode = RunMode::Subtitles;
+             b.options.subtitles.files = {b.Path("in/clip.srt")};
              return b.WriteFile("in/clip.srt", "1\n00:00:00,000 --> 00:00:01,000\nHi\n")
                     && QFile::remove(b.Path("in/clip.mp4"));
          },
@@ -210,8 +209,8 @@ TEST(UserFilesTest, AFailedRowSaysWhyInTheStatusBar)
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);
         RunBench bench;
-        bench.options.EditOptionCount = 1;
-        bench.options.ChRotate = kTicked; // re-encodes, so that a full disk fills during the job
+        bench.options.scope.editCount = 1;
+        bench.options.rotation.on = true; // re-encodes, so that a full disk fills during the job
         ASSERT_TRUE(bench.AddClip("in", "clip"));
         if (!c.arrange(bench)) {
             std::cout << "[  SKIPPED ] " << c.name << ": this machine cannot set it up\n";
@@ -229,7 +228,7 @@ TEST(UserFilesTest, AFailedFrameItemSaysWhyToo)
     {
         RunBench bench;
         ASSERT_TRUE(bench.AddClip("in", "clip"));
-        bench.options.LOutDir = bench.Path("gone/");
+        bench.options.scope.outputFolder = bench.Path("gone/");
         RunFrameEdit(bench.host, bench.options);
         EXPECT_TRUE(bench.Status().startsWith("失败！")) << bench.Status().toStdString();
         EXPECT_EQ(bench.host.statusText, "状态：处理完毕！第1行失败：输出文件夹不存在：" + bench.Path("gone"));

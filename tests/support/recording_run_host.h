@@ -3,6 +3,7 @@
 // is recorded in order, so tests can judge texts, progress and the selection a run leaves.
 
 #include "runs/run_host.h"
+#include "window/label_text_measure.h"
 
 #include <QImage>
 #include <QLabel>
@@ -45,7 +46,7 @@ public:
     bool ClipboardSwitchTicked() const override { return clipboardSwitch; }
 
     QImage& Canvas() override { return canvas; }
-    QLabel& MeasuringLabel() override { return *measuringLabel; }
+    QSize MeasureCanvasText(int points) override { return MeasureLabelText(*measuringLabel, points); }
     void SetCanvasSize(int width, int height) override;
     QFont CanvasFont() const override { return canvasFont; }
     void SetCanvasFont(const QFont& font) override { canvasFont = font; }

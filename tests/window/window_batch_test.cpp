@@ -29,37 +29,35 @@ TEST(BatchDispatch, ChoosesOneRun)
 {
     struct Case {
         const char* name;
-        DispatchSettings settings;
+        RunSettings settings;
         RunKind kind;
     };
-    DispatchSettings cut;
-    cut.editOptionCount = 1;
-    cut.chCutTime = true;
-    DispatchSettings cutAndRotate = cut;
-    cutAndRotate.editOptionCount = 2;
-    cutAndRotate.chRotate = true;
-    DispatchSettings cutRotateTokens = cutAndRotate;
-    cutRotateTokens.editOptionCount = 3;
-    cutRotateTokens.chAddTokens = true;
-    DispatchSettings cutAndTokens = cut;
-    cutAndTokens.editOptionCount = 2;
-    cutAndTokens.chAddTokens = true;
-    DispatchSettings cutWithIntro = cut;
-    cutWithIntro.chHead = true;
-    DispatchSettings nothingTicked = cut;
-    nothingTicked.editOptionCount = 0;
-    nothingTicked.chCutTime = false;
-    DispatchSettings subtitles = cut;
-    subtitles.optEdit = false;
-    subtitles.optZimu = true;
-    DispatchSettings framedSubtitles = subtitles;
-    framedSubtitles.editOptionCount = 0;
-    framedSubtitles.chCutTime = false;
-    DispatchSettings series = cut;
-    series.optEdit = false;
-    series.optGen = true;
-    DispatchSettings merge = cut;
-    merge.optEdit = false;
+    RunSettings cut;
+    cut.scope.editCount = 1;
+    cut.timeCut.on = true;
+    RunSettings cutAndRotate = cut;
+    cutAndRotate.scope.editCount = 2;
+    cutAndRotate.rotation.on = true;
+    RunSettings cutRotateTokens = cutAndRotate;
+    cutRotateTokens.scope.editCount = 3;
+    cutRotateTokens.pictureWatermark.on = true;
+    RunSettings cutAndTokens = cut;
+    cutAndTokens.scope.editCount = 2;
+    cutAndTokens.pictureWatermark.on = true;
+    RunSettings cutWithIntro = cut;
+    cutWithIntro.intro.on = true;
+    RunSettings nothingTicked = cut;
+    nothingTicked.scope.editCount = 0;
+    nothingTicked.timeCut.on = false;
+    RunSettings subtitles = cut;
+    subtitles.scope.mode = RunMode::Subtitles;
+    RunSettings framedSubtitles = subtitles;
+    framedSubtitles.scope.editCount = 0;
+    framedSubtitles.timeCut.on = false;
+    RunSettings series = cut;
+    series.scope.mode = RunMode::Series;
+    RunSettings merge = cut;
+    merge.scope.mode = RunMode::Merge;
     const Case cases[] = {
         {"one option unticks frame mode", cut, RunKind::PlainEdit},
         {"cut with rotation unticks frame mode", cutAndRotate, RunKind::PlainEdit},

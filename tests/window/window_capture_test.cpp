@@ -1,6 +1,8 @@
-#include "window/capture_edit_options.h"
+#include "window/capture_run_settings.h"
 
+#include "window/controls/check_state.h"
 #include "window/form1.h"
+#include "window/form1_layout.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -17,38 +19,50 @@ protected:
 };
 
 // The record's start values and the window's design values must agree: a run started right after
-// start-up sees what a fresh record holds. (ChFrames, the list indexes, the font and colour files
+// start-up sees what a fresh record holds. (Frame mode, the list indexes, the font and colour files
 // and the output folder are set by the start-up sequence itself, not by the design.)
 TEST_F(CaptureTest, FreshWindowGivesTheRecordsStartValues)
 {
-    const EditOptions captured = CaptureEditOptions(form);
-    const EditOptions start;
+    const RunSettings captured = CaptureRunSettings(form);
+    const RunSettings start;
 #define SAME(field) EXPECT_EQ(captured.field, start.field) << #field
-    SAME(OptEdit); SAME(OptZimu); SAME(OptGen); SAME(OptMerger);
-    SAME(ChSerial); SAME(ChBat);
-    SAME(ChComp); SAME(TComp); SAME(ChResize); SAME(TW); SAME(TH);
-    SAME(ChCutTime); SAME(ChPercent); SAME(THead); SAME(TEnd); SAME(ChPrecise);
-    SAME(ChSizeCut); SAME(OptCutPexil); SAME(TCutNum); SAME(TCutPercent); SAME(ChCutOnly);
-    SAME(ChRotate);
-    SAME(ChAddBack); SAME(LBack); SAME(ChBlur); SAME(ChBlank); SAME(TBlank);
-    SAME(List5);
-    SAME(ChAddTokens); SAME(LSYPic); SAME(ChZoom); SAME(List4);
-    SAME(ChAddTxt); SAME(TSY); SAME(ChHigh); SAME(ChSpeed);
-    SAME(ChHead); SAME(LHeadV); SAME(ChBackup); SAME(TMaxS);
-    SAME(List3); SAME(ChPaire); SAME(ChFromSub); SAME(LZimu); SAME(ChFtoJ);
-    SAME(List1); SAME(ChFast); SAME(TBit);
-    SAME(TNewMax); SAME(ChFix); SAME(TL); SAME(ChCut);
-    SAME(EditOptionCount); SAME(OverlayPosition); SAME(VideoCodecArgs); SAME(SpeedFilterArgs);
+    SAME(scope.mode); SAME(scope.seriesTicked); SAME(scope.allRows);
+    SAME(compression.crf); SAME(size.resize); SAME(size.width.typed); SAME(size.width.value);
+    SAME(size.height.typed); SAME(size.height.value);
+    SAME(timeCut.on); SAME(timeCut.inPercent); SAME(timeCut.head.typed); SAME(timeCut.head.value);
+    SAME(timeCut.tail); SAME(timeCut.precise);
+    SAME(crop.on); SAME(crop.inPixels); SAME(crop.only); SAME(crop.lastDrawn);
+    SAME(rotation.on); SAME(rotation.transpose);
+    SAME(background.on); SAME(background.picture); SAME(background.blur); SAME(background.margin);
+    SAME(background.marginPixels); SAME(background.pictures);
+    SAME(pictureWatermark.on); SAME(pictureWatermark.picture); SAME(pictureWatermark.zoom);
+    SAME(pictureWatermark.pictures);
+    SAME(textWatermark.on); SAME(textWatermark.text); SAME(textWatermark.highQuality); SAME(speed);
+    SAME(intro.on); SAME(intro.file); SAME(alternativeAssembly);
+    SAME(subtitles.files); SAME(subtitles.pairByName); SAME(subtitles.fromFolder); SAME(subtitles.folder);
+    SAME(subtitles.toSimplified);
+    SAME(merge.groups); SAME(merge.fast); SAME(merge.bitRateTyped);
+    SAME(series.copies); SAME(series.copiesTyped); SAME(series.fixedClipSeconds); SAME(series.crop);
+    SAME(scope.editCount); SAME(derived.overlayPosition); SAME(derived.videoCodecArgs);
+    SAME(derived.speedFilterArgs);
 #undef SAME
     // ChCut starts greyed, and greyed counts as ticked.
-    EXPECT_EQ(captured.ChCut, kGreyed);
-    EXPECT_TRUE(IsTicked(captured.ChCut));
-    EXPECT_FALSE(IsTicked(captured.ChHead));
+    EXPECT_EQ(form.ui.ChCut->Value(), kGreyed);
+    EXPECT_TRUE(captured.series.crop);
+    EXPECT_FALSE(captured.intro.on);
+    // The path labels show their placeholders: no path is chosen.
+    EXPECT_EQ(form.ui.LBack->Caption(), QString::fromUtf16(kBackPlaceholder));
+    EXPECT_TRUE(captured.background.picture.isEmpty());
 }
 
-TEST_F(CaptureTest, CopiesWhatTheControlsHoldUnconverted)
+TEST_F(CaptureTest, ReadsWhatTheControlsHoldByTheRecordsRules)
 {
     form.ui.THead->SetText(QStringLiteral("2.x"));
+    form.ui.TEnd->SetText(QStringLiteral("abc"));
+    form.ui.ChComp->SetValue(kTicked);
+    form.ui.TComp->SetText(QStringLiteral(" 22.50abc"));
+    form.ui.TNewMax->SetText(QStringLiteral("2.5"));
+    form.ui.TL->SetText(QStringLiteral("1234ms"));
     form.ui.ChBat->SetValue(kTicked);
     form.ui.OptCutPercent->SetValue(true);
     form.ui.CmbPads->SetListIndex(3);
@@ -59,35 +73,45 @@ TEST_F(CaptureTest, CopiesWhatTheControlsHoldUnconverted)
     form.state.EditOptionCount = 3;
     form.state.OverlayPosition = QStringLiteral("10:10");
 
-    const EditOptions o = CaptureEditOptions(form);
-    EXPECT_EQ(o.THead, QStringLiteral("2.x"));
-    EXPECT_EQ(o.ChBat, kTicked);
-    EXPECT_FALSE(o.OptCutPexil);
-    EXPECT_EQ(o.CmbPads, 3);
-    EXPECT_EQ(o.LBack, QStringLiteral("/图 片/背景 'x'.png"));
-    EXPECT_EQ(o.List1, QStringList{QStringLiteral("/a.mp4\t/b.mp4\t")});
-    EXPECT_EQ(o.List3, QStringList{QStringLiteral("/s.srt")});
-    EXPECT_EQ(o.LOutDir, QStringLiteral("/out/"));
-    EXPECT_EQ(o.EditOptionCount, 3);
-    EXPECT_EQ(o.OverlayPosition, QStringLiteral("10:10"));
-    EXPECT_EQ(o.CmbRotate, form.ui.CmbRotate->ListIndex());
-    EXPECT_EQ(o.CmbRotateText, form.ui.CmbRotate->Text());
+    const RunSettings o = CaptureRunSettings(form);
+    EXPECT_EQ(o.timeCut.head.typed, QStringLiteral("2.x"));
+    EXPECT_EQ(o.timeCut.head.value, 2);
+    EXPECT_EQ(o.timeCut.tail, 0);
+    EXPECT_EQ(o.compression.crf, 22.5);
+    EXPECT_EQ(o.series.copies, 2); // halves to even
+    EXPECT_EQ(o.series.copiesTyped, QStringLiteral("2.5"));
+    EXPECT_EQ(o.series.fixedClipSeconds, 1.234);
+    EXPECT_TRUE(o.scope.allRows);
+    EXPECT_FALSE(o.crop.inPixels);
+    EXPECT_EQ(o.background.placement, 3);
+    EXPECT_EQ(o.background.picture, QStringLiteral("/图 片/背景 'x'.png"));
+    EXPECT_EQ(o.merge.groups, QStringList{QStringLiteral("/a.mp4\t/b.mp4\t")});
+    EXPECT_EQ(o.subtitles.files, QStringList{QStringLiteral("/s.srt")});
+    EXPECT_EQ(o.scope.outputFolder, QStringLiteral("/out/"));
+    EXPECT_EQ(o.scope.editCount, 3);
+    EXPECT_EQ(o.derived.overlayPosition, QStringLiteral("10:10"));
+    EXPECT_EQ(o.rotation.choice, form.ui.CmbRotate->ListIndex());
+    EXPECT_EQ(o.rotation.transpose, ReadTranspose(form.ui.CmbRotate->Text()));
 }
 
 TEST_F(CaptureTest, DrawnCropValueGoesBackIntoTheBoxOfItsUnitAndIntoTheNextRecord)
 {
-    EditOptions run = CaptureEditOptions(form);
-    run.TCutNum = QStringLiteral("37");
-    WriteBackCropValue(form, run);
+    RunSettings run = CaptureRunSettings(form);
+    run.crop.lastDrawn = QStringLiteral("37");
+    ShowDrawnCrop(form, run.crop);
     EXPECT_EQ(form.ui.TCutNum->Text(), QStringLiteral("37"));
 
     form.ui.OptCutPercent->SetValue(true);
-    run = CaptureEditOptions(form);
-    EXPECT_EQ(run.TCutNum, QStringLiteral("37"));
-    run.TCutPercent = QStringLiteral("7");
-    WriteBackCropValue(form, run);
+    run = CaptureRunSettings(form);
+    EXPECT_EQ(form.ui.TCutNum->Text(), QStringLiteral("37"));
+    run.crop.lastDrawn = QStringLiteral("7");
+    ShowDrawnCrop(form, run.crop);
     EXPECT_EQ(form.ui.TCutPercent->Text(), QStringLiteral("7"));
     EXPECT_EQ(form.ui.TCutNum->Text(), QStringLiteral("37"));
+    // A run that drew nothing leaves the box as it is.
+    run.crop.lastDrawn.reset();
+    ShowDrawnCrop(form, run.crop);
+    EXPECT_EQ(form.ui.TCutPercent->Text(), QStringLiteral("7"));
 }
 
 } // namespace

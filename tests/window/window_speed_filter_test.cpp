@@ -1,5 +1,7 @@
 #include "window/speed_filter.h"
 
+#include "runs/speed_preview.h"
+
 #include <gtest/gtest.h>
 
 namespace vantrel {

@@ -3,7 +3,7 @@
 // PNG over the video with the movie source and the overlay filter, optionally scaled to a size
 // that depends on the video's area; the text watermark draws a text with drawtext at one of six
 // positions, at the font size fitted on the measuring label. Command builders are pure; the
-// picture steps work on files.
+// picture steps work on files. The frame run names its picture's working copy the same way.
 
 #include <QString>
 #include <QStringList>
@@ -20,7 +20,7 @@ QString WatermarkCopyExtension(const QString& picturePath);
 // The chosen picture as the run prepares it once: its working copies' extension, its size in
 // pixels (0 when the probe cannot read it), and its copy in the data folder.
 struct WatermarkPicture {
-    QString path;      // LSYPic's caption
+    QString path;      // the chosen picture
     QString extension; // ".png"
     int width = 0;
     int height = 0;
@@ -64,7 +64,7 @@ QStringList PictureWatermarkCommand(const QString& inputPath, bool soundCopies, 
                                     const QString& bitRate, const QStringList& size,
                                     const QStringList& compression, const QString& outputPath);
 
-// Where the text goes, by CmbPosSY's index: 0 top right, 1 bottom right, 2 top left, 3 bottom
+// Where the text goes, by its placement index: 0 top right, 1 bottom right, 2 top left, 3 bottom
 // left, 4 bottom centre, 5 top centre; no margin, not rounded.
 struct TextPoint {
     double x = 0;
@@ -79,7 +79,7 @@ struct TextWatermarkInput {
     QString text;        // exactly as typed
     TextPoint position;
     int fontSize = 0;
-    QString colourName;  // CmbColorName's text
+    QString colourName;  // the tool's colour name
     QString bitRate;
     QStringList compression; // CompressionFragment: this pass is the row's last
     bool soundCopies = true; // the input's sound can be copied into an MP4 (else AAC)

@@ -1,6 +1,6 @@
 #pragma once
-// The media tool as the plain edit run uses it: the copy that the run works with in the data
-// folder, and the hand-over of a finished work file.
+// The media tool as the edit runs use it: the copy that a run works with in the data folder, and
+// the hand-over of a finished work file.
 
 #include <QString>
 

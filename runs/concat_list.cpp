@@ -1,4 +1,4 @@
-#include "runs/direct/concat_list.h"
+#include "runs/concat_list.h"
 
 #include <QFile>
 #include <QSaveFile>

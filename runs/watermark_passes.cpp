@@ -1,4 +1,4 @@
-#include "runs/direct/watermark_passes.h"
+#include "runs/watermark_passes.h"
 
 #include "platform/numbers.h"
 #include "runs/direct/filter_text.h"

@@ -1,8 +1,8 @@
-#include "runs/direct/plain_tool.h"
+#include "runs/plain_tool.h"
 
 #include "platform/executable_names.h"
 #include "platform/make_path.h"
-#include "runs/direct/media_tool.h"
+#include "runs/media_tool.h"
 
 #include <QFile>
 #include <QFileInfo>
