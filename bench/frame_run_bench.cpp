@@ -108,7 +108,7 @@ StageFigures MeasureStages(FrameBenchHost& host, RunSettings& options)
         if (stage == ExtractionStage)
             clock.start();
         if (stage == ComposeFramesStage) {
-            context.run.jobs.WaitForToolJobs(kMediaTool);
+            context.run.jobs.WaitForToolJobs(kMediaTool, StopPolicy::WaitThrough);
             figures.extractionSeconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
             figures.frames = context.item.frameCount;
             clock.start();

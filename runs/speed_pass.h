@@ -13,8 +13,9 @@ class ResultFile;
 class ToolJobGroup;
 struct ResultVerdict;
 
-// Runs the speed job on the result in the run's job group and waits for it; `progress` runs at
-// every pass of the wait with the work file's path (it need not pump). The pass's work file
+// Runs the speed job on the result in the run's job group and waits for it to its end (the wait
+// reads no stop flag); `progress` runs at every pass of the wait with the work file's path (it
+// need not pump). The pass's work file
 // replaces the result's in one step only when it is the result asked for: the job succeeded, and
 // it is a video of the picture size of the result (`before`, its verdict) whose picture and
 // sound lengths changed by the filters' factor. Otherwise it is removed and the result stays as

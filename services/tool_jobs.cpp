@@ -176,11 +176,6 @@ ToolJobGroup& ToolJobGroup::operator=(ToolJobGroup&& other) noexcept
     return *this;
 }
 
-const std::vector<ToolJob>& ToolJobGroup::Jobs() const
-{
-    return records_->jobs;
-}
-
 ToolJobHandle ToolJobGroup::StartToolJob(const QString& executableName, const QStringList& arguments,
                                          const QString& workingFolder)
 {
@@ -231,14 +226,13 @@ ToolWaitEnd ToolJobGroup::Wait(const QString& executableName, StopPolicy onStop,
     while (IsRunning(executableName)) {
         if (step)
             step();
-        if (onStop != StopPolicy::WaitThrough && StopRequested()) {
-            if (onStop == StopPolicy::EndJobsAndLeave)
-                EndRunningJobs(ToolJobEnd::Stop);
+        if (onStop == StopPolicy::EndJobsAndLeave && StopRequested()) {
+            EndRunningJobs(ToolJobEnd::Stop);
             return ToolWaitEnd::Stopped;
         }
         if (limit && std::chrono::steady_clock::now() - start >= *limit)
             return ToolWaitEnd::TimeUp;
-        PumpUntilJobEnd(executableName);
+        PumpUntilAJobEnds(executableName);
     }
     return ToolWaitEnd::JobsOver;
 }
@@ -248,13 +242,11 @@ void ToolJobGroup::WaitForToolJobs(const QString& executableName, const ToolJobP
     while (IsRunning(executableName)) {
         if (step && !step())
             return;
-        PumpUntilJobEnd(executableName);
+        PumpUntilAJobEnds(executableName);
     }
 }
 
-// The end of a job wakes the pump at once: a batch of short jobs need not wait out the interval
-// after each one.
-void ToolJobGroup::PumpUntilJobEnd(const QString& executableName) const
+void ToolJobGroup::PumpUntilAJobEnds(const QString& executableName)
 {
     std::vector<int> endNotices;
     for (const ToolJob& job : records_->jobs) {

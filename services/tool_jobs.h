@@ -41,8 +41,6 @@ enum class StopPolicy {
     WaitThrough,
     // The group's running jobs are ended as stopped, and the wait is left.
     EndJobsAndLeave,
-    // The wait is left at once; the jobs run on until the run ends them.
-    LeaveJobsRunning,
 };
 
 // How a wait ended.
@@ -138,14 +136,15 @@ public:
     ToolJobRange JobsFromNow() const;
 
     // Polls until no job of this group with that logical name runs: poll, run the step, answer
-    // a stop as the policy says, pump events once (sleeping in the event loop at most 50 ms, and
-    // woken at once when a job of that name ends), poll again. An empty step only pumps. Every poll also runs the hang guard (HangSeconds()).
+    // a stop as the policy says, pump events once (sleeping in the event loop at most 50 ms, woken
+    // at once when a job of that name ends), poll again. An empty step only pumps. Every poll
+    // also runs the hang guard (HangSeconds()).
     ToolWaitEnd WaitForToolJobs(const QString& executableName, StopPolicy onStop, const ToolWaitStep& step = {});
     // The same wait, left after `limit` at the latest while jobs still run; it reads no stop flag.
     ToolWaitEnd WaitForToolJobsAtMost(const QString& executableName, std::chrono::milliseconds limit,
                                       const ToolWaitStep& step = {});
     // The wait whose step decides when to leave (false: leave at once).
-    void WaitForToolJobs(const QString& executableName, const ToolJobPollStep& step = {});
+    void WaitForToolJobs(const QString& executableName, const ToolJobPollStep& step);
 
     // Whether a job of this group with that logical name still runs (one poll of a wait).
     bool IsRunning(const QString& executableName);
@@ -170,18 +169,16 @@ public:
     // a run, and no tool may outlive it or write on into what the closing removes.
     static void EndEveryRunningJob();
 
-    // The jobs in the order they were started.
-    const std::vector<ToolJob>& Jobs() const;
-
     // A job that has used no processor time and written nothing for this long is ended.
     void SetHangTime(std::chrono::milliseconds time) { hangTime_ = time; }
 
 private:
     bool StopRequested() const { return stopRequested_ && stopRequested_(); }
+    // One pump of a wait on the jobs of that name: it sleeps at most the pump interval, and the
+    // end of any of those jobs wakes it at once, so the next row need not wait the interval out.
+    void PumpUntilAJobEnds(const QString& executableName);
     ToolWaitEnd Wait(const QString& executableName, StopPolicy onStop, std::optional<std::chrono::milliseconds> limit,
                      const ToolWaitStep& step);
-    // One pump of a wait: at most 50 ms, woken at once when a job of that name ends.
-    void PumpUntilJobEnd(const QString& executableName) const;
     void GuardAgainstHangs();
 
     std::function<bool()> stopRequested_;

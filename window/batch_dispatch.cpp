@@ -1,7 +1,5 @@
 #include "window/batch_dispatch.h"
 
-#include "window/form1.h"
-
 namespace vantrel {
 
 bool FrameModeRuleUnticks(const RunSettings& settings)
@@ -12,12 +10,10 @@ bool FrameModeRuleUnticks(const RunSettings& settings)
     return count == 2 && settings.timeCut.on && (settings.rotation.on || settings.pictureWatermark.on);
 }
 
-void ApplyFrameModeRule(Form1& form, RunSettings& settings)
+void ApplyFrameModeRule(RunSettings& settings)
 {
-    if (!FrameModeRuleUnticks(settings))
-        return;
-    form.ui.ChFrames->SetValue(0);
-    settings.scope.byFrames = false;
+    if (FrameModeRuleUnticks(settings))
+        settings.scope.byFrames = false;
 }
 
 RunKind ChooseRun(const RunSettings& settings)

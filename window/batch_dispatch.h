@@ -1,12 +1,10 @@
 #pragma once
-// Which run a press of the start button starts, decided from the run settings: the frame-mode
-// rule and the dispatch.
+// Which run a press of the start button starts, decided from the run settings alone: the
+// frame-mode rule and the dispatch.
 
 #include "runs/run_settings.h"
 
 namespace vantrel {
-
-class Form1;
 
 enum class RunKind { RandomSeries, FrameEdit, PlainEdit, Merge };
 
@@ -14,8 +12,8 @@ enum class RunKind { RandomSeries, FrameEdit, PlainEdit, Merge };
 // or with the picture watermark: those run without taking the video apart.
 bool FrameModeRuleUnticks(const RunSettings& settings);
 
-// Unticks ChFrames (raising its handler) and the record's frame mode when the rule says so.
-void ApplyFrameModeRule(Form1& form, RunSettings& settings);
+// Switches the record's frame mode off when the rule says so.
+void ApplyFrameModeRule(RunSettings& settings);
 
 // The run that the settings choose, with the frame-mode rule applied.
 RunKind ChooseRun(const RunSettings& settings);

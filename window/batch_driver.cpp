@@ -111,12 +111,12 @@ void RunChosen(Form1& form, RunKind kind, RunSettings& settings)
     }
 }
 
-void AskToOpenOutputFolder(const Form1& form)
+void AskToOpenOutputFolder(const RunSettings& settings)
 {
     const MessageAnswer answer = AppDialogs().Message(QStringLiteral("处理完毕！\r\n要打开输出文件夹吗？"),
                                                       MessageIcon::Information, MessageButtons::YesNo);
     if (answer == MessageAnswer::Yes)
-        OpenWithDesktop(form.ui.LOutDir->Caption());
+        OpenWithDesktop(settings.scope.outputFolder);
 }
 
 void ResetGrid(Form1& form)
@@ -141,10 +141,11 @@ void CmdDo_Click(Form1& form)
     form.state.StopRequested = false;
     SetLocked(form, true);
     form.ui.Timer1->start(kMillisecondsPerSecond + kTickMarginMs);
-    ApplyFrameModeRule(form, settings);
+    ApplyFrameModeRule(settings);
+    ShowFrameMode(form, settings.scope);
     RunChosen(form, kind, settings);
     form.ui.Timer1->stop();
-    AskToOpenOutputFolder(form);
+    AskToOpenOutputFolder(settings);
     SetLocked(form, false);
     form.state.StopRequested = false;
     ResetGrid(form);

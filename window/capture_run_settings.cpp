@@ -126,6 +126,12 @@ RunSettings CaptureRunSettings(const Form1& form)
     return settings;
 }
 
+void ShowFrameMode(Form1& form, const ScopeSettings& scope)
+{
+    if (!scope.byFrames)
+        form.ui.ChFrames->SetValue(kUnticked);
+}
+
 void ShowDrawnCrop(Form1& form, const CropSettings& crop)
 {
     TextBox* box = crop.inPixels ? form.ui.TCutNum : form.ui.TCutPercent;

@@ -275,7 +275,7 @@ TEST_F(FrameEditRunTest, ExtractionJobsCarryTheItemsFragments)
             break;
     }
 
-    context.run.jobs.WaitForToolJobs(kMediaTool);
+    context.run.jobs.WaitForToolJobs(kMediaTool, StopPolicy::WaitThrough);
     EXPECT_EQ(context.item.frameCount, 162);
     // The two jobs run side by side: either may record first.
     QStringList calls = Calls();
@@ -318,7 +318,7 @@ TEST_F(FrameEditRunTest, UnreadableWatermarkPictureIsLeftOutOfTheExtraction)
     ASSERT_TRUE(StartFrameItem(context, 1));
     for (const FrameStage stage : {ForegroundStage, CropFilterStage, PictureWatermarkStage, ExtractionStage})
         stage(context);
-    context.run.jobs.WaitForToolJobs(kMediaTool);
+    context.run.jobs.WaitForToolJobs(kMediaTool, StopPolicy::WaitThrough);
 
     EXPECT_TRUE(context.item.overlay.isEmpty());
     for (const QString& call : Calls())

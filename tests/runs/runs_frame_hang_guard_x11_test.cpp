@@ -35,7 +35,7 @@ protected:
     // Starts the hanging tool with a window of that title and waits for it with the window guard.
     qint64 WaitForHangingTool(const QString& title)
     {
-        jobs_.StartToolJob(kMediaTool, {"--window", title, "tool", "--ignore-close"}, dir_.path());
+        job_ = jobs_.StartToolJob(kMediaTool, {"--window", title, "tool", "--ignore-close"}, dir_.path());
         QElapsedTimer clock;
         clock.start();
         const auto text = [](double, std::int64_t) { return QStringLiteral("视频编辑中..."); };
@@ -45,13 +45,14 @@ protected:
 
     ToolJobEnd HowTheJobEnded() const
     {
-        EXPECT_EQ(jobs_.Jobs().at(0).State(), ToolJobState::Ended);
-        return jobs_.Jobs().at(0).EndReason();
+        EXPECT_EQ(job_.Job().State(), ToolJobState::Ended);
+        return job_.Job().EndReason();
     }
 
     QTemporaryDir dir_;
     RecordingRunHost host{dir_.path(), dir_.path(), dir_.path()};
     ToolJobGroup jobs_;
+    ToolJobHandle job_;
     std::unique_ptr<ToolHangGuard> guard_ = MakeWindowHangGuard();
 };
 
@@ -87,11 +88,11 @@ TEST_F(HangGuardTest, WindowOfAProgramOutsideTheRunIsLeftAlone)
     ASSERT_EQ(outsider.result, StartResult::Started);
     QFile::remove(dir_.filePath("DuzEdeda"));
     ASSERT_TRUE(QFile::link(QStringLiteral("/bin/sleep"), dir_.filePath("DuzEdeda")));
-    jobs_.StartToolJob(kMediaTool, {"3"}, dir_.path());
+    const ToolJobHandle sleeper = jobs_.StartToolJob(kMediaTool, {"3"}, dir_.path());
     const auto text = [](double, std::int64_t) { return QString(); };
     WaitForMediaTool(host, jobs_, *guard_, {1, SteadyMoment::Now(), QString()}, text, text);
 
-    EXPECT_TRUE(jobs_.AllSucceededSince(0)); // the sleeper ran to its end
+    EXPECT_TRUE(sleeper.Succeeded()); // the sleeper ran to its end
     EXPECT_EQ(::waitpid(outsider.pid, nullptr, WNOHANG), 0); // the outsider still runs
     ::kill(outsider.pid, SIGKILL);
     ::waitpid(outsider.pid, nullptr, 0);

@@ -86,8 +86,8 @@ protected:
             if (stage == AssemblyPreparationStage)
                 break;
         }
-        context_->run.jobs.WaitForToolJobs(kMediaTool);
-        context_->run.jobs.WaitForToolJobs(kJpgToAviTool);
+        context_->run.jobs.WaitForToolJobs(kMediaTool, StopPolicy::WaitThrough);
+        context_->run.jobs.WaitForToolJobs(kJpgToAviTool, StopPolicy::WaitThrough);
         return *context_;
     }
 

@@ -99,13 +99,11 @@ TEST_F(ToolJobs, EachStopPolicyAnswersAStopItsOwnWay)
         StopPolicy policy;
         QString seconds;
         ToolWaitEnd end;
-        bool runsOn;
         bool cutShortByStop;
         bool succeeded;
     } cases[] = {
-        {StopPolicy::WaitThrough, "1", ToolWaitEnd::JobsOver, false, false, true},
-        {StopPolicy::EndJobsAndLeave, "30", ToolWaitEnd::Stopped, false, true, false},
-        {StopPolicy::LeaveJobsRunning, "30", ToolWaitEnd::Stopped, true, false, false},
+        {StopPolicy::WaitThrough, "1", ToolWaitEnd::JobsOver, false, true},
+        {StopPolicy::EndJobsAndLeave, "30", ToolWaitEnd::Stopped, true, false},
     };
     for (const auto& c : cases) {
         bool stopRequested = false;
@@ -121,19 +119,23 @@ TEST_F(ToolJobs, EachStopPolicyAnswersAStopItsOwnWay)
         EXPECT_EQ(run.WaitForToolJobs(name, c.policy), c.end) << static_cast<int>(c.policy);
 
         EXPECT_GT(ticks, 3);
-        EXPECT_EQ(run.IsRunning(name), c.runsOn) << static_cast<int>(c.policy); // until the run ends it
+        EXPECT_FALSE(run.IsRunning(name)) << static_cast<int>(c.policy);
         EXPECT_EQ(job.CutShortByStop(), c.cutShortByStop) << static_cast<int>(c.policy);
         EXPECT_EQ(job.Succeeded(), c.succeeded) << static_cast<int>(c.policy);
     }
 }
 
-// A wait with a time limit leaves the job running once the time is up, whatever the stop flag.
+// A wait with a time limit is left once the time is up, whatever the stop flag; the job runs on
+// until the run ends it.
 TEST_F(ToolJobs, TimeLimitedWaitLeavesTheJobRunning)
 {
     WriteTool(dir.path(), "sleep 30\n");
+    bool stopRequested = false;
+    jobs.SetStopTest([&] { return stopRequested; });
     ASSERT_EQ(Start({}).StartResult(), 42);
+    QTimer::singleShot(100, [&] { stopRequested = true; });
     int steps = 0;
-    EXPECT_EQ(jobs.WaitForToolJobsAtMost(name, 300ms, [&] { ++steps; }), ToolWaitEnd::TimeUp);
+    EXPECT_EQ(jobs.WaitForToolJobsAtMost(name, 400ms, [&] { ++steps; }), ToolWaitEnd::TimeUp);
     EXPECT_GT(steps, 0);
     EXPECT_TRUE(jobs.IsRunning(name));
 }
