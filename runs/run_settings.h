@@ -26,8 +26,8 @@ struct TypedNumber {
 };
 
 // The reading rules, applied once when the record is filled.
-// The number a box holds: its leading number, 0 when the text begins with none ("12abc" 12,
-// " 2.5" 2.5, "" 0).
+// The number a box holds: its leading number after blanks, 0 when the text begins with none
+// ("12abc" 12, " 2.5" 2.5, "" 0).
 double ReadNumber(const QString& text);
 TypedNumber ReadTypedNumber(const QString& text);
 // Compression: the box's number when ticked and above 0, else none.
@@ -70,7 +70,7 @@ struct TimeCutSettings {
     bool inPercent = false;
     TypedNumber head{QStringLiteral("1"), 1}; // in seconds the start goes to the tool as typed
     double tail = 1;
-    bool precise = false; // re-encode from the exact start instead of the key frame before it
+    bool precise = false; // the precise cut: the main command re-encodes (runs/direct/plain_commands.h)
 };
 
 // The random crop of every side, drawn anew per item; the frame run hands the last draw back.

@@ -232,7 +232,7 @@ ToolWaitEnd ToolJobGroup::Wait(const QString& executableName, StopPolicy onStop,
         }
         if (limit && std::chrono::steady_clock::now() - start >= *limit)
             return ToolWaitEnd::TimeUp;
-        PumpUntilAJobEnds(executableName);
+        PumpUntilJobEnd(executableName);
     }
     return ToolWaitEnd::JobsOver;
 }
@@ -242,11 +242,13 @@ void ToolJobGroup::WaitForToolJobs(const QString& executableName, const ToolJobP
     while (IsRunning(executableName)) {
         if (step && !step())
             return;
-        PumpUntilAJobEnds(executableName);
+        PumpUntilJobEnd(executableName);
     }
 }
 
-void ToolJobGroup::PumpUntilAJobEnds(const QString& executableName)
+// The end of a job wakes the pump at once: a batch of short jobs need not wait out the interval
+// after each one.
+void ToolJobGroup::PumpUntilJobEnd(const QString& executableName) const
 {
     std::vector<int> endNotices;
     for (const ToolJob& job : records_->jobs) {

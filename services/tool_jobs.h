@@ -136,9 +136,9 @@ public:
     ToolJobRange JobsFromNow() const;
 
     // Polls until no job of this group with that logical name runs: poll, run the step, answer
-    // a stop as the policy says, pump events once (sleeping in the event loop at most 50 ms, woken
-    // at once when a job of that name ends), poll again. An empty step only pumps. Every poll
-    // also runs the hang guard (HangSeconds()).
+    // a stop as the policy says, pump events once (sleeping in the event loop at most 50 ms, and
+    // woken at once when a job of that name ends), poll again. An empty step only pumps. Every
+    // poll also runs the hang guard (HangSeconds()).
     ToolWaitEnd WaitForToolJobs(const QString& executableName, StopPolicy onStop, const ToolWaitStep& step = {});
     // The same wait, left after `limit` at the latest while jobs still run; it reads no stop flag.
     ToolWaitEnd WaitForToolJobsAtMost(const QString& executableName, std::chrono::milliseconds limit,
@@ -174,11 +174,10 @@ public:
 
 private:
     bool StopRequested() const { return stopRequested_ && stopRequested_(); }
-    // One pump of a wait on the jobs of that name: it sleeps at most the pump interval, and the
-    // end of any of those jobs wakes it at once, so the next row need not wait the interval out.
-    void PumpUntilAJobEnds(const QString& executableName);
     ToolWaitEnd Wait(const QString& executableName, StopPolicy onStop, std::optional<std::chrono::milliseconds> limit,
                      const ToolWaitStep& step);
+    // One pump of a wait: at most 50 ms, woken at once when a job of that name ends.
+    void PumpUntilJobEnd(const QString& executableName) const;
     void GuardAgainstHangs();
 
     std::function<bool()> stopRequested_;

@@ -4,6 +4,7 @@
 #include "runs/concat_list.h"
 #include "runs/direct/plain_commands.h"
 #include "runs/even_size.h"
+#include "runs/frame_file_names.h"
 #include "runs/mp4_streams.h"
 #include "services/imaging.h"
 
@@ -18,8 +19,7 @@ constexpr int kBlurredJpegQuality = 94;
 
 int EvenForegroundSide(int side)
 {
-    const auto reduced = static_cast<int>(RoundToWhole(side * 0.8));
-    return reduced % 2 == 0 ? reduced : reduced + 1;
+    return static_cast<int>(EvenSideForScaling(RoundToWhole(side * 0.8)));
 }
 
 const QStringList kStreamCopy = {QStringLiteral("-y"), QStringLiteral("-q:v"), QStringLiteral("0"),
@@ -63,7 +63,7 @@ QStringList BackgroundAudioCommand(const QStringList& cut, const QString& source
 QStringList StillVideoCommand(const QString& stillsFolder, const QString& bitRate, const QString& videoPath)
 {
     return {QStringLiteral("-f"),   QStringLiteral("image2"), QStringLiteral("-i"),
-            stillsFolder + QStringLiteral("%06d.jpg"), QStringLiteral("-y"), QStringLiteral("-q:v"),
+            stillsFolder + FrameFilePattern(), QStringLiteral("-y"), QStringLiteral("-q:v"),
             QStringLiteral("0"),    QStringLiteral("-b:v"),   bitRate + QLatin1Char('k'),
             QStringLiteral("-r"),   QStringLiteral("25"),     QStringLiteral("-vcodec"),
             QStringLiteral("mpeg4"), videoPath};

@@ -3,6 +3,7 @@
 #include "platform/numbers.h"
 #include "runs/concat_list.h"
 #include "runs/direct/plain_commands.h"
+#include "runs/fitted_picture.h"
 #include "runs/mp4_streams.h"
 
 #include <algorithm>
@@ -40,14 +41,6 @@ bool LayoutsJoinByCopy(const QStringList& layouts)
                           [&](const QString& layout) { return layout == layouts.first(); });
 }
 
-QString MergeFrameFilter(const QString& width, const QString& height)
-{
-    const QString size = width + QLatin1Char(':') + height;
-    return QStringLiteral("scale=trunc(iw*sar/2)*2:ih,setsar=1,scale=") + size
-           + QStringLiteral(":force_original_aspect_ratio=decrease,pad=") + size
-           + QStringLiteral(":(ow-iw)/2:(oh-ih)/2,setsar=1");
-}
-
 QStringList MergePartArguments(const RunSettings& options, bool fast, const QString& source,
                                const QString& part, const MergeSourceFacts& facts)
 {
@@ -70,7 +63,7 @@ QStringList MergePartArguments(const RunSettings& options, bool fast, const QStr
         const QString sound = facts.hasSound ? QStringLiteral("[0:a]") + kSoundFromPictureStartFilter + QStringLiteral(",apad")
                                              : QStringLiteral("[1:a]anull");
         arguments << QStringLiteral("-filter_complex")
-                  << QStringLiteral("[0:v]") + MergeFrameFilter(options.size.width.typed, options.size.height.typed) + QStringLiteral("[v];") + sound
+                  << QStringLiteral("[0:v]") + FittedPictureFilter(options.size.width.typed, options.size.height.typed) + QStringLiteral("[v];") + sound
                          + QStringLiteral("[a]")
                   << QStringLiteral("-map") << QStringLiteral("[v]") << QStringLiteral("-map") << QStringLiteral("[a]");
         if (facts.pictureSeconds > 0)

@@ -30,16 +30,11 @@ struct MergeSourceFacts {
 };
 
 // Turns one source into a part file: a stream copy when fast (the sound encoded to AAC when an
-// MP4 cannot hold it), else re-encoded at the settings' size and bit rate (MergeFrameFilter), with sound as long
+// MP4 cannot hold it), else re-encoded at the settings' size and bit rate (FittedPictureFilter, each clip in its own shape), with sound as long
 // as the picture: the source's, started with the picture and padded, or silence for a source
 // without sound, so that every part of a group has the sound track that the join copies.
 QStringList MergePartArguments(const RunSettings& options, bool fast, const QString& source,
                                const QString& part, const MergeSourceFacts& facts = {});
-
-// The picture of a re-encoded part: in its displayed shape (non-square pixels made square),
-// as large as fits width x height, centred on black, with square pixels. Stretched to that size, a
-// clip of another shape was distorted, and the join showed every part in the first one's shape.
-QString MergeFrameFilter(const QString& width, const QString& height);
 
 // Joins the parts named in the list into the output file.
 QStringList MergeJoinArguments(const RunSettings& options, bool fast, const QString& listPath,

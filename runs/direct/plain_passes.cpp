@@ -2,6 +2,7 @@
 
 #include "platform/numbers.h"
 #include "runs/concat_list.h"
+#include "runs/even_size.h"
 #include "runs/media_tool.h"
 #include "runs/plain_tool.h"
 #include "runs/output_names.h"
@@ -44,7 +45,7 @@ void PlainPasses::PrepareRow(int width, int height)
 {
     pictureWatermarkRan_ = false;
     workFiles_.clear();
-    oddSide_ = width % 2 != 0 || height % 2 != 0;
+    oddSide_ = IsOddSide(width) || IsOddSide(height);
     size_.clear();
     watermark_.clear();
     const bool background = options_.background.on;

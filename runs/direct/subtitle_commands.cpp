@@ -119,9 +119,20 @@ QStringList SubtitlePartCommand(const PartTiming& timing, const PartSource& sour
 {
     QStringList seek{QStringLiteral("-ss")};
     QStringList limit;
+    QString partFilter = filter;
     if (source.framesPerSecond > 0) {
         const PartFrames frames = PartOnFrameGrid(timing, source.framesPerSecond);
-        seek << FrameSeekText(frames.first, source.framesPerSecond);
+        // The first frame taken lies half a frame after the seek, just where the encoder's constant
+        // rate doubles a frame (or not, by a rounding of its time): the part's times start from it.
+        partFilter = QStringLiteral("setpts=PTS-STARTPTS,") + filter;
+        if (source.seekAfterInput) {
+            // Decoded from the beginning anyway: the part starts at its frame's number, whatever
+            // the stream's first time stamp and its sound's start.
+            seek.clear();
+            partFilter = QStringLiteral("trim=start_frame=") + WholeText(frames.first) + QLatin1Char(',') + partFilter;
+        } else {
+            seek << FrameSeekText(frames.first, source.framesPerSecond);
+        }
         if (frames.count)
             limit << QStringLiteral("-frames:v") << WholeText(*frames.count);
         // The join places each part after the length in the part's header, which the MP4 writer
@@ -135,7 +146,7 @@ QStringList SubtitlePartCommand(const PartTiming& timing, const PartSource& sour
     const QStringList input{QStringLiteral("-y"), QStringLiteral("-i"), source.path};
     QStringList arguments = source.seekAfterInput ? input + seek + limit : seek + input + limit;
     return arguments << QStringLiteral("-an")
-                     << kTextPassVideoCodec << QStringLiteral("-vf") << filter << QStringLiteral("-q:v")
+                     << kTextPassVideoCodec << QStringLiteral("-vf") << partFilter << QStringLiteral("-q:v")
                      << QStringLiteral("0") << QStringLiteral("-b:v") << bitRate + QLatin1Char('k')
                      << kPlayablePicture << partPath;
 }

@@ -79,10 +79,15 @@ QString FrameSeekText(std::int64_t frame, double framesPerSecond);
 
 // One part: the stretch of the source through the filter, picture only, encoded the same way
 // for every part so that the join can copy them. With the source's frame rate the part is cut on
-// its frame grid (PartOnFrameGrid: "-ss" before the frame, "-frames:v" its frame count); without
-// one, by its times. A part without a length runs to the end. The limit follows the input: an
-// input's "-t" counts from an MPEG-TS's first time stamp. In an MPEG-TS (seekAfterInput) the
-// start is sought after the input as well, by decoding from the beginning (TimeCut).
+// its frame grid (PartOnFrameGrid: "-ss" before the frame, "-frames:v" its frame count, its
+// times made to start at 0 with "setpts=PTS-STARTPTS"); without one, by its times. A part
+// without a length runs to the end. The limit follows the input: an input's "-t" counts from an
+// MPEG-TS's first time stamp. In an MPEG-TS (seekAfterInput) the tool cannot seek: the part is
+// decoded from the beginning, on the frame grid taken from its first frame's number
+// ("trim=start_frame=N"), by its times sought after the input (TimeCut). Sought by time after
+// the input, the first frame of a part lay half a frame past the start, where the encoder's
+// constant rate doubled it (by the rounding of a stream's start time): each part began with a
+// frame twice and lost its last one, and the last part held a frame more than the source.
 struct PartSource {
     QString path;
     double framesPerSecond = 0; // 0: cut by the part's times

@@ -30,11 +30,9 @@ ItemPosition PositionOf(const FrameContext& context)
     return {context.run.itemNumber, context.run.itemCount};
 }
 
-void StartMediaTool(FrameContext& context, const QStringList& arguments)
+AssemblyJob StartMediaTool(FrameContext& context, const QStringList& arguments)
 {
-    context.item.lastToolJob = context.run.jobs.Mark();
-    context.run.jobs.StartToolJob(kMediaTool, arguments, context.host.AppDataDir());
-    context.item.lastToolArguments = arguments;
+    return {arguments, context.run.jobs.StartToolJob(kMediaTool, arguments, context.host.AppDataDir())};
 }
 
 // A source (or an intro) without sound leaves no audio file, and every assembly joins one: the
@@ -50,31 +48,25 @@ void ProvideAudio(FrameContext& context, const QString& audioFile, const QString
     }
     const double seconds = static_cast<double>(CountFiles(framesFolder)) / kFramesPerSecond;
     context.run.jobs.StartToolJob(kMediaTool, SilentAudioCommand(seconds, audioFile), context.host.AppDataDir());
-    context.run.jobs.WaitForToolJobs(kMediaTool, [&context] {
-        context.host.PumpMessages();
-        return true;
-    });
+    context.run.jobs.WaitForToolJobs(kMediaTool, StopPolicy::WaitThrough, [&context] { context.host.PumpMessages(); });
 }
 
 void JoinIntroInFront(FrameContext& context, const QString& root)
 {
     WriteConcatList(ScratchPath(root, QStringLiteral("List.txt")), IntroVideoJoinParts(root));
-    StartMediaTool(context, IntroVideoJoinCommand(root));
+    context.run.jobs.StartToolJob(kMediaTool, IntroVideoJoinCommand(root), context.host.AppDataDir());
     WriteConcatList(ScratchPath(root, QStringLiteral("List2.txt")), IntroAudioJoinParts(root));
-    StartMediaTool(context, IntroAudioJoinCommand(root));
+    context.run.jobs.StartToolJob(kMediaTool, IntroAudioJoinCommand(root), context.host.AppDataDir());
     WaitShowingElapsed(context, kMediaTool, IntroJoinCellText, IntroJoinPanelText);
 }
 
-void AssembleThroughAvi(FrameContext& context)
+AssemblyJob AssembleThroughAvi(FrameContext& context)
 {
     RunHost& host = context.host;
     const QString root = host.ScratchDriveRoot();
     const bool withIntro = context.options.intro.on;
     if (withIntro)
-        context.run.jobs.WaitForToolJobs(kJpgToAviTool, [&host] {
-            host.PumpMessages();
-            return true;
-        });
+        context.run.jobs.WaitForToolJobs(kJpgToAviTool, StopPolicy::WaitThrough, [&host] { host.PumpMessages(); });
     const AssemblyCells cells = CellsOf(context);
     const std::int64_t frameFiles = CountFiles(ScratchPath(root, QStringLiteral("Images")));
     context.run.jobs.StartToolJob(kJpgToAviTool, MainAviCommand(root, frameFiles, cells), host.ProgramDir());
@@ -83,8 +75,8 @@ void AssembleThroughAvi(FrameContext& context)
         JoinIntroInFront(context, root);
 
     FrameItem& item = context.item;
-    item.judgedFile = item.outputPath;
-    StartMediaTool(context, MuxCommand(root, withIntro, cells, context.options.derived.videoCodecArgs, item.outputPath));
+    const AssemblyJob mux =
+        StartMediaTool(context, MuxCommand(root, withIntro, cells, context.options.derived.videoCodecArgs, item.outputPath));
     const ItemPosition position = PositionOf(context);
     WaitForItemTool(context, item.outputPath, MuxCellText,
                     [position](double megabytes, std::int64_t elapsed) {
@@ -93,9 +85,10 @@ void AssembleThroughAvi(FrameContext& context)
     const std::int64_t elapsed = ItemElapsedSeconds(item);
     host.SetRowStatus(item.row, MuxDoneCellText(elapsed));
     host.SetStatusText(MuxDonePanelText(elapsed));
+    return mux;
 }
 
-void EncodeWithIntro(FrameContext& context)
+AssemblyJob EncodeWithIntro(FrameContext& context)
 {
     const QString root = context.host.ScratchDriveRoot();
     const AssemblyCells cells = CellsOf(context);
@@ -106,36 +99,28 @@ void EncodeWithIntro(FrameContext& context)
     WaitForItemTool(context, QString(), [](double, std::int64_t elapsed) { return EncodesCellText(elapsed); },
                     [position](double, std::int64_t) { return EncodesPanelText(position); });
     WriteConcatList(ScratchPath(root, QStringLiteral("List.txt")), EncodedParts(root));
-    FrameItem& item = context.item;
-    StartMediaTool(context, EncodedPartsJoinCommand(root, item.outputPath));
-    item.judgedFile = item.outputPath;
+    return StartMediaTool(context, EncodedPartsJoinCommand(root, context.item.outputPath));
 }
 
 } // namespace
 
-StageOutcome AssemblyStage(FrameContext& context)
+AssemblyJob AssemblyStage(FrameContext& context)
 {
     const QString root = context.host.ScratchDriveRoot();
     FrameItem& item = context.item;
     ProvideAudio(context, ScratchPath(root, QStringLiteral("Tmp.mp3")), ScratchPath(root, QStringLiteral("Images")),
                  item.sourceHasSound);
     // Nothing is assembled from what the extraction did not deliver; the verdict fails the item.
-    if (item.sourceIncomplete) {
-        item.judgedFile = item.outputPath;
-        return StageOutcome::Continue;
-    }
+    if (item.sourceIncomplete)
+        return {};
     if (context.options.intro.on)
         ProvideAudio(context, ScratchPath(root, QStringLiteral("HeadA.mp3")), ScratchPath(root, QStringLiteral("Head")),
                      false);
-    if (context.options.alternativeAssembly) {
-        AssembleThroughAvi(context);
-    } else if (context.options.intro.on) {
-        EncodeWithIntro(context);
-    } else {
-        StartMediaTool(context, context.item.directAssemblyCommand);
-        context.item.judgedFile = context.item.outputPath;
-    }
-    return StageOutcome::Continue;
+    if (context.options.alternativeAssembly)
+        return AssembleThroughAvi(context);
+    if (context.options.intro.on)
+        return EncodeWithIntro(context);
+    return StartMediaTool(context, item.directAssemblyCommand);
 }
 
 } // namespace vantrel

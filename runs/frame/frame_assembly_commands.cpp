@@ -2,6 +2,8 @@
 
 #include "platform/numbers.h"
 #include "runs/concat_list.h"
+#include "runs/fitted_picture.h"
+#include "runs/frame_file_names.h"
 #include "runs/frame/frame_commands.h"
 #include "runs/mp4_streams.h"
 #include "runs/scratch_folder.h"
@@ -90,14 +92,14 @@ QStringList MuxCommand(const QString& scratchRoot, bool withIntro, const Assembl
 
 QStringList IntroEncodeCommand(const QString& scratchRoot, const AssemblyCells& cells, const QString& videoCodecArgs)
 {
-    return FramesEncode(Scratch(scratchRoot, "HeadA.mp3"), Scratch(scratchRoot, "Head/%06d.jpg"), cells)
-           + QStringList{QStringLiteral("-s"), cells.width + QLatin1Char(':') + cells.height}
+    return FramesEncode(Scratch(scratchRoot, "HeadA.mp3"), ScratchPath(scratchRoot, QStringLiteral("Head/") + FrameFilePattern()), cells)
+           + QStringList{QStringLiteral("-vf"), FittedPictureFilter(cells.width, cells.height)}
            + VideoCodecArguments(videoCodecArgs) + kPlayablePicture + QStringList{Scratch(scratchRoot, "Head.mp4")};
 }
 
 QStringList MainEncodeCommand(const QString& scratchRoot, const AssemblyCells& cells, const QString& videoCodecArgs)
 {
-    return FramesEncode(Scratch(scratchRoot, "Tmp.mp3"), Scratch(scratchRoot, "Images/%06d.jpg"), cells)
+    return FramesEncode(Scratch(scratchRoot, "Tmp.mp3"), ScratchPath(scratchRoot, QStringLiteral("Images/") + FrameFilePattern()), cells)
            + VideoCodecArguments(videoCodecArgs) + kPlayablePicture + QStringList{Scratch(scratchRoot, "Main.mp4")};
 }
 

@@ -39,7 +39,9 @@ QStringList MuxCommand(const QString& scratchRoot, bool withIntro, const Assembl
                        const QString& videoCodecArgs, const QString& outputPath);
 
 // Direct processing with the intro: intro and main part encoded side by side, then joined by
-// stream copy into the output.
+// stream copy into the output. The intro is fitted into the item's size in its own shape with
+// square pixels (FittedPictureFilter): stretched, it carried a pixel shape that the join gave
+// the whole result (a portrait intro made a landscape video display 9:16).
 QStringList IntroEncodeCommand(const QString& scratchRoot, const AssemblyCells& cells, const QString& videoCodecArgs);
 QStringList MainEncodeCommand(const QString& scratchRoot, const AssemblyCells& cells, const QString& videoCodecArgs);
 QStringList EncodedPartsJoinCommand(const QString& scratchRoot, const QString& outputPath);

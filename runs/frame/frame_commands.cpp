@@ -2,6 +2,8 @@
 
 #include "platform/numbers.h"
 #include "runs/direct/plain_commands.h"
+#include "runs/fitted_picture.h"
+#include "runs/frame_file_names.h"
 #include "runs/mp4_streams.h"
 #include "runs/scratch_folder.h"
 
@@ -14,24 +16,40 @@ QString DimensionsText(std::int64_t width, std::int64_t height)
     return WholeText(width) + QLatin1Char(':') + WholeText(height);
 }
 
-QStringList CropFilter(const CropGeometry& crop)
+// The crop's numbers are pixels of the displayed picture: a picture of non-square pixels is
+// brought to that size first.
+QStringList CropFilter(const FrameItem& item)
 {
-    return {QStringLiteral("-vf"), QStringLiteral("crop=") + DimensionsText(crop.croppedWidth, crop.croppedHeight)
-                                       + QLatin1Char(':') + DimensionsText(crop.horizontal, crop.vertical)};
+    const CropGeometry& crop = item.crop;
+    return {QStringLiteral("-vf"), ShownPictureFilter(item) + QStringLiteral("crop=")
+                                       + DimensionsText(crop.croppedWidth, crop.croppedHeight) + QLatin1Char(':')
+                                       + DimensionsText(crop.horizontal, crop.vertical)};
 }
 
 } // namespace
 
+QString ShownPictureFilter(const FrameItem& item)
+{
+    if (!item.nonSquarePixels)
+        return QString();
+    return QStringLiteral("scale=") + DimensionsText(item.videoWidth, item.videoHeight) + QStringLiteral(",setsar=1,");
+}
+
+int FrameNameDigits(const RunSettings& options)
+{
+    return options.alternativeAssembly ? kLongFrameNameDigits : kFrameNameDigits;
+}
+
 QString FramePattern(const RunSettings& options)
 {
-    return options.alternativeAssembly ? QStringLiteral("%09d.jpg") : QStringLiteral("%06d.jpg");
+    return FrameFilePattern(FrameNameDigits(options));
 }
 
 QStringList IntroFramesCommand(const QString& introPath, const QString& scratchRoot, const RunSettings& options)
 {
     return {QStringLiteral("-i"), introPath, QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("image2"),
             QStringLiteral("-q:v"), QStringLiteral("0"), QStringLiteral("-sn"), QStringLiteral("-an"),
-            QStringLiteral("-r"), QStringLiteral("25"),
+            QStringLiteral("-r"), QStringLiteral("25"), QStringLiteral("-vf"), SquarePixelsFilter(),
             ScratchPath(scratchRoot, QStringLiteral("Head/") + FramePattern(options))};
 }
 
@@ -44,10 +62,10 @@ QStringList IntroAudioCommand(const QString& introPath, const QString& scratchRo
             ScratchPath(scratchRoot, QStringLiteral("HeadA.mp3"))};
 }
 
-QStringList CropJobFragment(const CropGeometry& crop, const QString& widthText)
+QStringList CropJobFragment(const FrameItem& item)
 {
-    return CropFilter(crop)
-           + QStringList{QStringLiteral("-b:v"), widthText + QLatin1Char('k'), QStringLiteral("-y"),
+    return CropFilter(item)
+           + QStringList{QStringLiteral("-b:v"), item.widthText + QLatin1Char('k'), QStringLiteral("-y"),
                          QStringLiteral("-q:v"), QStringLiteral("0"), QStringLiteral("-q:a"), QStringLiteral("0")};
 }
 
@@ -58,9 +76,12 @@ QStringList ScaleBackFragment(const QString& widthText, const QString& heightTex
 
 QStringList CropOnlyCommand(const FrameItem& item, const QStringList& compression)
 {
-    return QStringList{QStringLiteral("-i"), item.sourcePath} + CropJobFragment(item.crop, item.widthText)
-           + ScaleBackFragment(item.widthText, item.heightText) + compression + kPlayablePicture
-           + QStringList{item.outputPath};
+    // Scaled back from the cropped size, whose shape the crop's rounding changed a little, the
+    // result would carry pixels of the difference's shape (561:560): it is shown at its size.
+    return QStringList{QStringLiteral("-i"), item.sourcePath} + CropJobFragment(item)
+           + ScaleBackFragment(item.widthText, item.heightText)
+           + QStringList{QStringLiteral("-aspect"), item.widthText + QLatin1Char(':') + item.heightText} + compression
+           + kPlayablePicture + QStringList{item.outputPath};
 }
 
 QStringList ForegroundScaleFragment(QSize foreground, const RunSettings& options)
@@ -75,13 +96,16 @@ QStringList CropFilterFragment(const FrameItem& item, QSize foreground, const Ru
     if (!options.crop.on)
         return {};
     // Without a background the foreground is the video: the crop is scaled back to its size.
-    return CropFilter(item.crop) + QStringList{QStringLiteral("-s"), DimensionsText(foreground.width(), foreground.height())};
+    return CropFilter(item) + QStringList{QStringLiteral("-s"), DimensionsText(foreground.width(), foreground.height())};
 }
 
-QStringList OverlayFragment(const RunSettings& options, const QString& workingCopyName)
+QStringList OverlayFragment(const RunSettings& options, const QString& workingCopyName, const FrameItem& item)
 {
-    return {QStringLiteral("-vf"), QStringLiteral("movie=") + workingCopyName
-                                       + QStringLiteral("[watermark];[in][watermark] overlay=") + options.derived.overlayPosition};
+    const QString shown = ShownPictureFilter(item);
+    const QString picture = shown.isEmpty() ? QStringLiteral("[in]")
+                                            : QStringLiteral("[in]") + shown.chopped(1) + QStringLiteral("[shown];[shown]");
+    return {QStringLiteral("-vf"), QStringLiteral("movie=") + workingCopyName + QStringLiteral("[watermark];") + picture
+                                       + QStringLiteral("[watermark] overlay=") + options.derived.overlayPosition};
 }
 
 QStringList AudioExtractionCommand(const FrameItem& item, const QString& scratchRoot)
@@ -131,7 +155,7 @@ QStringList DirectAssemblyCommand(const FrameItem& item, const QString& scratchR
 {
     return QStringList{QStringLiteral("-i"), ScratchPath(scratchRoot, QStringLiteral("Tmp.mp3")),
                        QStringLiteral("-f"), QStringLiteral("image2"), QStringLiteral("-i"),
-                       ScratchPath(scratchRoot, QStringLiteral("Images/%06d.jpg"))}
+                       ScratchPath(scratchRoot, QStringLiteral("Images/") + FrameFilePattern())}
            + compression
            + QStringList{QStringLiteral("-q:v"), QStringLiteral("0"), QStringLiteral("-q:a"), QStringLiteral("0"),
                          QStringLiteral("-acodec"), QStringLiteral("copy"), QStringLiteral("-y"),

@@ -13,15 +13,26 @@ namespace vantrel {
 // The JPEG-to-AVI tool of the program folder.
 inline const QString kJpgToAviTool = QStringLiteral("JpgToAvi.exe");
 
-// Frame files: six-digit numbers, nine for the alternative assembly ("%06d.jpg" / "%09d.jpg").
+// The digits of the frame files' names: nine for the alternative assembly, else six
+// (runs/frame_file_names.h).
+int FrameNameDigits(const RunSettings& options);
+// The media tool's pattern of the item's and the intro's frame files ("%06d.jpg" / "%09d.jpg").
 QString FramePattern(const RunSettings& options);
 
-// The intro's frames into Merg/Head and its audio into Merg/HeadA.mp3, once per run.
+// The intro's frames into Merg/Head and its audio into Merg/HeadA.mp3, once per run. The frames
+// are written in square pixels (SquarePixelsFilter), so that the assembly fits them into each
+// item's size in their displayed shape.
 QStringList IntroFramesCommand(const QString& introPath, const QString& scratchRoot, const RunSettings& options);
 QStringList IntroAudioCommand(const QString& introPath, const QString& scratchRoot);
 
+// A picture of non-square pixels at its displayed size (the item's video size) in square pixels,
+// "scale=W:H,setsar=1,", in front of the filters that work in displayed pixels (the crop, the
+// watermark's place and size); empty for square pixels. The tool's filters see stored pixels:
+// a 720x576 picture shown 1024x576 took the crop for 1024 pixels and the watermark stretched.
+QString ShownPictureFilter(const FrameItem& item);
+
 // The crop job's filter and bit rate: "-vf crop=W:H:X:Y -b:v <width cell>k -y -q:v 0 -q:a 0".
-QStringList CropJobFragment(const CropGeometry& crop, const QString& widthText);
+QStringList CropJobFragment(const FrameItem& item);
 // "-s <width cell>:<height cell>": the cropped picture back at the source's size.
 QStringList ScaleBackFragment(const QString& widthText, const QString& heightText);
 // The crop-only job, the whole processing of an item when the crop is all it asks for.
@@ -33,8 +44,9 @@ QStringList ForegroundScaleFragment(QSize foreground, const RunSettings& options
 // background) or the video's size; else empty.
 QStringList CropFilterFragment(const FrameItem& item, QSize foreground, const RunSettings& options);
 // The media tool's picture overlay of the watermark's working copy ("png.png", "png.jpg" ...,
-// a plain file name in the tool's working folder) at the place OverlayPosition names.
-QStringList OverlayFragment(const RunSettings& options, const QString& workingCopyName);
+// a plain file name in the tool's working folder) at the place OverlayPosition names, on the
+// picture at its displayed size.
+QStringList OverlayFragment(const RunSettings& options, const QString& workingCopyName, const FrameItem& item);
 
 // The item's audio into Merg/Tmp.mp3 and its frames into Merg/Images at 25 per second.
 QStringList AudioExtractionCommand(const FrameItem& item, const QString& scratchRoot);

@@ -2,6 +2,7 @@
 
 #include "platform/event_pump.h"
 #include "platform/numbers.h"
+#include "runs/frame/frame_commands.h"
 #include "runs/frame/frame_drawing.h"
 #include "runs/media_tool.h"
 #include "runs/plain_tool.h"
@@ -31,7 +32,7 @@ constexpr int kFramePollMs = 5;
 
 QString FramePath(const CompositorItem& item, std::int64_t frame)
 {
-    return item.imagesFolder + FrameFileName(frame, item.nineDigitNames);
+    return item.imagesFolder + FrameFileName(frame, item.frameNameDigits);
 }
 
 // Copies a frame file over another one in one step, so the target is never half written.
@@ -184,11 +185,6 @@ FrameFlip FrameFlipOf(const RunSettings& options)
     return FrameFlip::None;
 }
 
-QString FrameFileName(std::int64_t number, bool nineDigitNames)
-{
-    return QStringLiteral("%1.jpg").arg(number, nineDigitNames ? 9 : 6, 10, QLatin1Char('0'));
-}
-
 bool CompositorDrawsWatermark(const RunSettings& options)
 {
     return options.pictureWatermark.on && (options.crop.on || FrameFlipOf(options) != FrameFlip::None);
@@ -197,7 +193,7 @@ bool CompositorDrawsWatermark(const RunSettings& options)
 CompositorItem CompositorSwitchesOf(const RunSettings& options)
 {
     CompositorItem item;
-    item.nineDigitNames = options.alternativeAssembly;
+    item.frameNameDigits = FrameNameDigits(options);
     item.background = options.background.on;
     item.flip = FrameFlipOf(options);
     item.drawWatermark = CompositorDrawsWatermark(options);

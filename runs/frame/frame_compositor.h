@@ -12,6 +12,7 @@
 
 #include "runs/run_settings.h"
 #include "runs/frame/frame_progress_texts.h"
+#include "runs/frame_file_names.h"
 #include "services/imaging.h"
 
 #include <QColor>
@@ -38,8 +39,6 @@ FrameFlip FrameFlipOf(const RunSettings& options);
 // video but not the watermark drawn into it. Otherwise the extraction's overlay draws it.
 bool CompositorDrawsWatermark(const RunSettings& options);
 
-// The file of frame k: six digits (nine for the alternative assembly) padded with zeros, then ".jpg".
-QString FrameFileName(std::int64_t number, bool nineDigitNames);
 
 // What the compositor needs of one item.
 struct CompositorItem {
@@ -47,7 +46,7 @@ struct CompositorItem {
     QString backgroundFile;        // the background at the video's size (AppDataDir/Back.bmp)
     QString watermarkFile;         // the picture watermark's working copy in AppDataDir
     QString bmpWorkFile;           // the BMP path's work file (AppDataDir/Tmp.bmp)
-    bool nineDigitNames = false;   // the alternative assembly
+    int frameNameDigits = kFrameNameDigits; // nine for the alternative assembly
     std::int64_t frameCount = 0;
     bool background = false;       // the background file, read again for every frame
     FrameFlip flip = FrameFlip::None;

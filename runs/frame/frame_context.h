@@ -60,6 +60,7 @@ struct FrameItem {
     double duration = 0;     // seconds, grid column 5
     std::int64_t frameCount = 0; // duration x 25 rounded; the time trim replaces it
     QString sourcePath;      // folder/name.extension
+    bool nonSquarePixels = false; // the grid's size is the displayed one, not the stored one
     ResultFile result;       // output folder + name + ".mp4" (moved aside from sources and earlier outputs), named so after the verdict
     QString outputPath;      // where the jobs write it: the result's work name
 
@@ -90,21 +91,13 @@ struct FrameItem {
     QString assemblyTarget;      // the file the assembly writes first
     QStringList directAssemblyCommand; // the last job of the direct path without intro
 
-    // Compositing, assembly, waits and verdict.
+    // Compositing.
     std::int64_t frameNumber = 1;  // the frame file being composed
     bool sourceHasSound = false;   // probed before the extraction: its sound must arrive
     std::optional<double> sourceSoundSeconds; // its length, which the result must carry
     bool sourceIncomplete = false; // the extraction delivered too few frames, or no sound that the source has
-    QString judgedFile;            // the file the verdict measures (the output path)
-    QStringList lastToolArguments; // the item's last media-tool job, started again by the retry
-    ToolJobMark lastToolJob = 0;   // that job in the run's group
-    ToolJobMark jobsMark = 0;      // the item's jobs come after this mark
-    double finalSizeMegabytes = 0; // measured after the final wait
-    bool retried = false;          // the assembly was made a second time
-    bool failed = false;           // the verdict refused the output: no speed pass
-    ResultVerdict verdict;         // the accepted output's, which the speed pass starts from
-    QString failureCause;          // what the verdict or the speed pass found, for the status bar
-    bool causeCertain = false;     // the failure cause needs no search of the file system (a failed speed pass)
+
+    ToolJobRange jobs;             // every job the item starts: the verdict and the failure cause read them
 };
 
 // The frame run extracts, composes and assembles at 25 frames per second, whatever the source's rate.

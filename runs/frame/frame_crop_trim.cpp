@@ -27,13 +27,12 @@ void RunCropOnlyJob(FrameContext& context)
     const int dataRows = host.GridRows() - 1;
     ToolJobGroup& jobs = context.run.jobs;
     jobs.StartToolJob(kMediaTool, CropOnlyCommand(item, context.run.compression), host.AppDataDir());
-    jobs.WaitForToolJobs(kMediaTool, [&] {
+    jobs.WaitForToolJobs(kMediaTool, StopPolicy::WaitThrough, [&] {
         const std::int64_t elapsed = ItemElapsedSeconds(item);
         const QString size = SizeText(QFileInfo(item.outputPath).size(), true);
         host.SetStatusText(CropOnlyPanelText(size, item.row, dataRows, elapsed));
         host.SetRowStatus(item.row, CropOnlyCellText(size, elapsed));
         host.PumpMessages();
-        return true;
     });
     const std::int64_t bytes = QFileInfo(item.outputPath).size();
     ResultExpectation expected;
@@ -42,7 +41,7 @@ void RunCropOnlyJob(FrameContext& context)
     expected.width = item.videoWidth;
     expected.height = item.videoHeight;
     expected.soundSeconds = ExpectedSoundSeconds(GetStreamFacts(item.sourcePath).soundSeconds, item.duration);
-    const ResultVerdict verdict = JudgeResult(item.outputPath, expected, jobs.AllSucceededSince(item.jobsMark));
+    const ResultVerdict verdict = JudgeResult(item.outputPath, expected, item.jobs.AllSucceeded());
     QString cause = ResultFaultText(verdict);
     if (verdict.Accepted())
         cause = item.result.Publish();

@@ -42,7 +42,7 @@ DrawnFrame DrawFrame(const CompositorItem& item, const FrameDrawing& drawing, st
 {
     // A frame that the extraction did not deliver is never replaced by a canvas without it.
     ImageHandle picture;
-    if (!LoadImageFromFile(item.imagesFolder + FrameFileName(frame, item.nineDigitNames), picture))
+    if (!LoadImageFromFile(item.imagesFolder + FrameFileName(frame, item.frameNameDigits), picture))
         return {};
     QImage canvas(drawing.canvasSize, drawing.canvasFormat);
     canvas.fill(item.backColour);

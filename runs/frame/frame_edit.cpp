@@ -12,6 +12,7 @@
 #include "runs/media_tool.h"
 #include "runs/plain_tool.h"
 #include "runs/grid_cells.h"
+#include "runs/even_size.h"
 #include "runs/scratch_folder.h"
 #include "runs/watermark_passes.h"
 #include "services/imaging_files.h"
@@ -96,20 +97,19 @@ void PrepareIntro(FrameContext& context)
     jobs.StartToolJob(kMediaTool, IntroAudioCommand(options.intro.file, root), host.AppDataDir());
     if (const auto duration = GetMediaDuration(options.intro.file))
         context.run.introFramesExpected = RoundToWhole(*duration * kFramesPerSecond);
-    jobs.WaitForToolJobs(kMediaTool, [&] {
+    jobs.WaitForToolJobs(kMediaTool, StopPolicy::WaitThrough, [&] {
         host.PumpMessages();
         SetIntroTexts(context, IntroProgressText(CountFiles(ScratchPath(root, QStringLiteral("Head"))),
                                                  context.run.introFramesExpected));
-        return true;
     });
     SetIntroTexts(context, kIntroPreparedText);
     context.run.introFramesExtracted = CountFiles(ScratchPath(root, QStringLiteral("Head")));
 }
 
-// A positive whole number of pixels made even (one less when odd), or 0.
+// A positive side of the source as the jobs crop it even (runs/even_size.h), or 0.
 int EvenPixelCount(std::optional<int> pixels)
 {
-    return pixels && *pixels > 0 ? *pixels / 2 * 2 : 0;
+    return pixels && *pixels > 0 ? static_cast<int>(EvenSideCroppedFromSource(*pixels)) : 0;
 }
 
 // Every item ends early or goes through all stages; the item end raises the item number itself.
@@ -125,6 +125,10 @@ void RunItem(FrameContext& context, int row)
             return;
         }
     }
+    const AssemblyJob assembly = AssemblyStage(context);
+    ItemVerdict verdict = WaitAndVerdictStage(context, assembly);
+    SpeedPassStage(context, verdict);
+    ItemEndStage(context, verdict);
 }
 
 } // namespace
@@ -163,7 +167,7 @@ bool StartFrameItem(FrameContext& context, int row)
     const QString root = host.ScratchDriveRoot();
     context.item = FrameItem{};
     FrameItem& item = context.item;
-    item.jobsMark = context.run.jobs.Mark();
+    item.jobs = context.run.jobs.JobsFromNow();
     item.row = row;
 
     host.SetStatusText(kScratchCleaningPanelText);
@@ -178,6 +182,7 @@ bool StartFrameItem(FrameContext& context, int row)
     item.duration = CellNumber(host, row, kColumnDuration);
     item.frameCount = RoundToWhole(item.duration * kFramesPerSecond);
     item.sourcePath = RowSourcePath(host, row);
+    item.nonSquarePixels = HasNonSquarePixels(item.sourcePath);
     item.result = ResultFile(PlainOutputPath(context.run.outputNames, context.options.scope.outputFolder, host.Cell(row, kColumnName)));
     item.outputPath = item.result.WorkPath();
     // The H.264 encoder takes only even sides: an odd source (853x481) is worked on at 852x480,

@@ -27,14 +27,13 @@ StageOutcome ExtractionStage(FrameContext& context)
     // An item without a sound track must not be assembled with an earlier item's audio.
     QFile::remove(ScratchPath(root, QStringLiteral("Tmp.mp3")));
     ToolJobGroup& jobs = context.run.jobs;
-    const ToolJobMark audio = jobs.Mark();
-    jobs.StartToolJob(kMediaTool, AudioExtractionCommand(item, root), host.AppDataDir());
+    const ToolJobHandle audio = jobs.StartToolJob(kMediaTool, AudioExtractionCommand(item, root), host.AppDataDir());
     // A source without sound gives no audio (the tool says so with its exit code); the assembly
     // puts silence in its place. A source with sound must deliver it.
     item.sourceHasSound = HasAudioStream(item.sourcePath);
     item.sourceSoundSeconds = GetStreamFacts(item.sourcePath).soundSeconds; // the same parse
     if (!item.sourceHasSound)
-        jobs.Excuse(audio);
+        audio.Excuse();
     const QStringList frameJob = FrameExtractionCommand(item, root, context.options);
     host.SetCanvasSize(item.videoWidth, item.videoHeight);
     item.foregroundOffset = ForegroundOffset({item.videoWidth, item.videoHeight},

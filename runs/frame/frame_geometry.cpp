@@ -1,6 +1,7 @@
 #include "runs/frame/frame_geometry.h"
 
 #include "platform/numbers.h"
+#include "runs/even_size.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,11 +19,6 @@ constexpr double kPadShare = 0.04;
 constexpr double kLargeWatermarkShare = 0.3;
 constexpr double kSmallWatermarkShare = 0.1;
 constexpr double kWatermarkMargin = 10;
-
-std::int64_t MakeEven(std::int64_t side)
-{
-    return side > 0 && side % 2 != 0 ? side + 1 : side;
-}
 
 int Whole(double value)
 {
@@ -69,7 +65,7 @@ QSize ForegroundSize(int videoWidth, int videoHeight, const RunSettings& options
         width = RoundToWhole(kBackgroundShare * videoWidth);
         height = RoundToWhole(kBackgroundShare * videoHeight);
     }
-    return {static_cast<int>(MakeEven(width)), static_cast<int>(MakeEven(height))};
+    return {static_cast<int>(EvenSideForScaling(width)), static_cast<int>(EvenSideForScaling(height))};
 }
 
 QPoint ForegroundOffset(QSize video, QSize foreground, const RunSettings& options)

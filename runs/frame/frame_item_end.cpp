@@ -23,10 +23,11 @@ namespace {
 constexpr double kRetryBelowMegabytes = 1.5;
 constexpr double kFailedBelowMegabytes = 0.1;
 
-void WaitForJudgedFile(FrameContext& context)
+// The verdict judges the output path, which the assembly's last job writes.
+void WaitForOutput(FrameContext& context)
 {
     const ItemPosition position{context.run.itemNumber, context.run.itemCount};
-    WaitForItemTool(context, context.item.judgedFile, FinalWaitCellText,
+    WaitForItemTool(context, context.item.outputPath, FinalWaitCellText,
                     [position](double megabytes, std::int64_t) { return FinalWaitPanelText(megabytes, position); });
 }
 
@@ -38,16 +39,16 @@ double ExpectedItemSeconds(const FrameContext& context)
 }
 
 // Fails the item: its result is removed, and the cause kept for the item end.
-void FailItem(FrameItem& item, RunHost& host, double megabytes, const QString& cause)
+void FailItem(ItemVerdict& verdict, FrameItem& item, RunHost& host, double megabytes, const QString& cause)
 {
-    item.failed = true;
+    verdict.failed = true;
     host.SetRowStatus(item.row, VerdictText(false, megabytes, ItemElapsedSeconds(item)));
-    item.failureCause = cause;
+    verdict.failureCause = cause;
     item.result.Discard();
 }
 
 // Judges the output; a refused one is removed and its cause shown. Returns whether it passed.
-bool Judge(FrameContext& context, double smallestMegabytes)
+bool Judge(FrameContext& context, ItemVerdict& verdict, double smallestMegabytes)
 {
     FrameItem& item = context.item;
     ResultExpectation expected;
@@ -57,81 +58,81 @@ bool Judge(FrameContext& context, double smallestMegabytes)
     expected.height = item.videoHeight;
     expected.soundSeconds = ExpectedSoundSeconds(item.sourceSoundSeconds, static_cast<double>(item.frameCount) / kFramesPerSecond);
     // A job of the item that failed, was ended or never started (after a stop) leaves no result.
-    item.verdict = JudgeResult(item.judgedFile, expected, context.run.jobs.AllSucceededSince(item.jobsMark));
-    if (item.verdict.Accepted())
+    verdict.result = JudgeResult(item.outputPath, expected, item.jobs.AllSucceeded());
+    if (verdict.result.Accepted())
         return true;
-    FailItem(item, context.host, item.verdict.megabytes, ResultFaultText(item.verdict));
+    FailItem(verdict, item, context.host, verdict.result.megabytes, ResultFaultText(verdict.result));
     return false;
 }
 
 // Gives the accepted output its final name; `closingText` is the item's status then.
-void PublishItem(FrameContext& context, const QString& closingText)
+void PublishItem(FrameContext& context, ItemVerdict& verdict, const QString& closingText)
 {
     FrameItem& item = context.item;
     const double megabytes = MeasuredMegabytes(item.outputPath);
     if (const QString cause = item.result.Publish(); !cause.isEmpty()) {
-        FailItem(item, context.host, megabytes, cause);
+        FailItem(verdict, item, context.host, megabytes, cause);
         return;
     }
     context.host.SetRowStatus(item.row, closingText);
 }
 
-void RetryAndJudge(FrameContext& context)
+void RetryAndJudge(FrameContext& context, const AssemblyJob& assembly, ItemVerdict& verdict)
 {
     FrameItem& item = context.item;
-    item.retried = true;
-    ToolJobGroup& jobs = context.run.jobs;
-    if (!item.lastToolArguments.isEmpty()) {
+    verdict.retried = true;
+    if (!assembly.arguments.isEmpty()) {
         // The retry makes the last job's result again: that job's failure is the retry's to mend.
-        jobs.Excuse(item.lastToolJob);
-        jobs.StartToolJob(kMediaTool, item.lastToolArguments, context.host.AppDataDir());
+        assembly.job.Excuse();
+        context.run.jobs.StartToolJob(kMediaTool, assembly.arguments, context.host.AppDataDir());
     }
     WaitSeconds(2);
-    WaitForJudgedFile(context);
-    if (Judge(context, kFailedBelowMegabytes))
-        context.host.SetRowStatus(item.row, VerdictText(true, MeasuredMegabytes(item.judgedFile), ItemElapsedSeconds(item)));
+    WaitForOutput(context);
+    if (Judge(context, verdict, kFailedBelowMegabytes))
+        context.host.SetRowStatus(item.row, VerdictText(true, MeasuredMegabytes(item.outputPath), ItemElapsedSeconds(item)));
 }
 
 } // namespace
 
-StageOutcome WaitAndVerdictStage(FrameContext& context)
+ItemVerdict WaitAndVerdictStage(FrameContext& context, const AssemblyJob& assembly)
 {
     const RunSettings& options = context.options;
     FrameItem& item = context.item;
+    ItemVerdict verdict;
     if (item.sourceIncomplete) {
-        FailItem(item, context.host, 0, kSourceIncompleteCause);
-        return StageOutcome::Continue;
+        FailItem(verdict, item, context.host, 0, kSourceIncompleteCause);
+        return verdict;
     }
     const bool withIntro = options.intro.on;
     if (!options.alternativeAssembly && !withIntro)
         WaitSeconds(2);
-    WaitForJudgedFile(context);
-    context.item.finalSizeMegabytes = MeasuredMegabytes(context.item.judgedFile);
-    if (context.item.finalSizeMegabytes < kRetryBelowMegabytes && !withIntro)
-        RetryAndJudge(context);
+    WaitForOutput(context);
+    verdict.finalSizeMegabytes = MeasuredMegabytes(item.outputPath);
+    if (verdict.finalSizeMegabytes < kRetryBelowMegabytes && !withIntro)
+        RetryAndJudge(context, assembly, verdict);
     else
-        Judge(context, 0); // without a retry no size rule applies, but the output must be the video asked for
-    return StageOutcome::Continue;
+        Judge(context, verdict, 0); // without a retry no size rule applies, but the output must be the video asked for
+    return verdict;
 }
 
 // A retried output goes through the speed pass too: without it the item would not be what the
 // row asked for.
-StageOutcome SpeedPassStage(FrameContext& context)
+void SpeedPassStage(FrameContext& context, ItemVerdict& verdict)
 {
     FrameItem& item = context.item;
-    if (item.failed)
-        return StageOutcome::Continue;
+    if (verdict.failed)
+        return;
     RunHost& host = context.host;
     if (!context.options.speed) {
         // A retried item keeps the text of its verdict.
-        PublishItem(context, item.retried ? host.Cell(item.row, kColumnStatus)
-                                          : ClosingText(item.finalSizeMegabytes, ItemElapsedSeconds(item), false));
-        return StageOutcome::Continue;
+        PublishItem(context, verdict, verdict.retried ? host.Cell(item.row, kColumnStatus)
+                                                      : ClosingText(verdict.finalSizeMegabytes, ItemElapsedSeconds(item), false));
+        return;
     }
     const ItemPosition position{context.run.itemNumber, context.run.itemCount};
     double megabytes = 0;
     const bool changed = RunSpeedPass(
-        context.run.jobs, item.result, item.verdict, SpeedFiltersFor(context.options.derived.speedFilterArgs, item.outputPath),
+        context.run.jobs, item.result, verdict.result, SpeedFiltersFor(context.options.derived.speedFilterArgs, item.outputPath),
         host.AppDataDir(), [&](const QString& workFile) {
             host.PumpMessages();
             megabytes = MeasuredMegabytes(workFile, megabytes);
@@ -140,28 +141,27 @@ StageOutcome SpeedPassStage(FrameContext& context)
         });
     if (!changed) {
         // An output at the old speed is not what the row asked for.
-        FailItem(item, host, MeasuredMegabytes(item.outputPath), kSpeedPassFailedCause);
-        item.causeCertain = true;
-        return StageOutcome::Continue;
+        FailItem(verdict, item, host, MeasuredMegabytes(item.outputPath), kSpeedPassFailedCause);
+        verdict.causeCertain = true;
+        return;
     }
-    PublishItem(context, ClosingText(MeasuredMegabytes(item.outputPath), ItemElapsedSeconds(item), true));
-    return StageOutcome::Continue;
+    PublishItem(context, verdict, ClosingText(MeasuredMegabytes(item.outputPath), ItemElapsedSeconds(item), true));
 }
 
-StageOutcome ItemEndStage(FrameContext& context)
+void ItemEndStage(FrameContext& context, const ItemVerdict& verdict)
 {
     RunHost& host = context.host;
     const FrameItem& item = context.item;
     // Every verdict that fails an item writes a text that begins so. The cause is sought while
     // the scratch folder still holds the item's files, so that a full one shows.
     // A refused output's cause is the file system's where it shows one, else the verdict's.
-    QString cause = !item.causeCertain && host.Cell(item.row, kColumnStatus).startsWith(QStringLiteral("失败"))
+    QString cause = !verdict.causeCertain && host.Cell(item.row, kColumnStatus).startsWith(QStringLiteral("失败"))
                         ? FailureCause({item.sourcePath}, item.result.FinalPath(),
                                        {host.ScratchDriveRoot(), host.AppDataDir()},
-                                       context.run.jobs.FailureCauseSince(item.jobsMark))
+                                       item.jobs.FailureCause())
                         : QString();
     if (cause.isEmpty() && !host.StopRequested())
-        cause = item.failureCause;
+        cause = verdict.failureCause;
     host.SetStatusText(kScratchCleaningPanelText);
     // With an intro its frames and audio serve the next items: only the item's frames go.
     if (context.options.intro.on)
@@ -171,11 +171,10 @@ StageOutcome ItemEndStage(FrameContext& context)
     context.run.failures.Note(host, RowLabel(item.row), cause);
     host.PumpMessages();
     if (host.StopRequested())
-        return StageOutcome::Continue;
+        return;
     FrameRunValues& run = context.run;
     host.SetProgress(static_cast<float>(run.itemNumber) * 100.0F / static_cast<float>(run.itemCount));
     ++run.itemNumber;
-    return StageOutcome::Continue;
 }
 
 void EndFrameRun(FrameContext& context)

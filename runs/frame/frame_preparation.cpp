@@ -9,7 +9,6 @@
 #include "runs/plain_tool.h"
 #include "services/imaging.h"
 #include "services/imaging_scale.h"
-#include "services/media_probes.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -76,7 +75,7 @@ StageOutcome ForegroundStage(FrameContext& context)
     item.foregroundWidth = foreground.width();
     item.foregroundHeight = foreground.height();
     // Frames of non-square pixels are extracted at the displayed size, the canvas's.
-    if (HasNonSquarePixels(item.sourcePath))
+    if (item.nonSquarePixels)
         item.foregroundScale = ScaleBackFragment(WholeText(foreground.width()), WholeText(foreground.height()));
     if (!context.options.background.on)
         return StageOutcome::Continue;
@@ -110,7 +109,7 @@ StageOutcome PictureWatermarkStage(FrameContext& context)
     PrepareWatermarkCopy(context, size);
     item.watermarkPosition = WatermarkPosition(options.pictureWatermark.placement, Foreground(item), size.width, size.height);
     if (!CompositorDrawsWatermark(options))
-        item.overlay = OverlayFragment(options, QFileInfo(WatermarkCopyPath(context)).fileName());
+        item.overlay = OverlayFragment(options, QFileInfo(WatermarkCopyPath(context)).fileName(), item);
     return StageOutcome::Continue;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The stages of one item of the frame edit run, in the order RunFrameEdit runs them. Each stage
-// tests its own switches and leaves its results in the context for the stages after it.
+// tests its own switches; the preparing stages leave the item's geometry and jobs in the item,
+// the later ones hand their results on.
 
 #include "runs/frame/frame_context.h"
 
@@ -45,22 +46,41 @@ StageOutcome TextWatermarkStage(FrameContext& context);
 StageOutcome AssemblyPreparationStage(FrameContext& context);
 // Compositing every frame while and after the extraction runs.
 StageOutcome ComposeFramesStage(FrameContext& context);
-// Frames and audio back into a video, the intro joined in front.
-StageOutcome AssemblyStage(FrameContext& context);
-// Guarded waits, the one retry and the verdict.
-StageOutcome WaitAndVerdictStage(FrameContext& context);
-// The speed pass and the closing text of an item without a retry.
-StageOutcome SpeedPassStage(FrameContext& context);
-// Scratch cleanup and progress.
-StageOutcome ItemEndStage(FrameContext& context);
 
-inline constexpr std::array<FrameStage, 14> kFrameStages = {
+// The stages that prepare an item and compose its frames, in their order. The later stages
+// (RunItem in frame_edit.cpp) each take what the one before hands on.
+inline constexpr std::array<FrameStage, 10> kFrameStages = {
     RandomCropStage,      TimeTrimStage,          RestartItemClockStage,
     ForegroundStage,      CropFilterStage,        PictureWatermarkStage,
     ExtractionStage,      TextWatermarkStage,     AssemblyPreparationStage,
-    ComposeFramesStage,   AssemblyStage,          WaitAndVerdictStage,
-    SpeedPassStage,       ItemEndStage,
+    ComposeFramesStage,
 };
+
+// What the assembly hands to the waits: the job that writes the output last, which the retry
+// starts again (no arguments: nothing was started, nothing is retried).
+struct AssemblyJob {
+    QStringList arguments;
+    ToolJobHandle job;
+};
+
+// What the waits and the verdict hand to the speed pass and the item end.
+struct ItemVerdict {
+    double finalSizeMegabytes = 0; // measured after the final wait
+    bool retried = false;          // the assembly was made a second time
+    bool failed = false;           // the output was refused: no speed pass
+    ResultVerdict result;          // the accepted output's, which the speed pass starts from
+    QString failureCause;          // what the verdict or the speed pass found, for the status bar
+    bool causeCertain = false;     // the cause needs no search of the file system (a failed speed pass)
+};
+
+// Frames and audio back into a video, the intro joined in front (frame_assembly.cpp).
+AssemblyJob AssemblyStage(FrameContext& context);
+// Guarded waits on the output, the one retry and the verdict (frame_item_end.cpp).
+ItemVerdict WaitAndVerdictStage(FrameContext& context, const AssemblyJob& assembly);
+// The speed pass and the closing text of an accepted output (frame_item_end.cpp).
+void SpeedPassStage(FrameContext& context, ItemVerdict& verdict);
+// Scratch cleanup, the failure note and progress (frame_item_end.cpp).
+void ItemEndStage(FrameContext& context, const ItemVerdict& verdict);
 
 // After the last row or a stop: the scratch tree goes, the progress bar returns to 0 and the
 // status panel says the run is done.

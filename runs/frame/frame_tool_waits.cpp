@@ -17,12 +17,11 @@ void WaitShowingElapsed(FrameContext& context, const QString& executableName,
                         const std::function<QString(std::int64_t)>& cellText,
                         const std::function<QString(std::int64_t)>& panelText)
 {
-    context.run.jobs.WaitForToolJobs(executableName, [&] {
+    context.run.jobs.WaitForToolJobs(executableName, StopPolicy::WaitThrough, [&] {
         const std::int64_t elapsed = ItemElapsedSeconds(context.item);
         context.host.SetRowStatus(context.item.row, cellText(elapsed));
         context.host.SetStatusText(panelText(elapsed));
         context.host.PumpMessages();
-        return true;
     });
 }
 

@@ -19,7 +19,8 @@ void WaitForMediaTool(RunHost& host, ToolJobGroup& jobs, ToolHangGuard& guard, c
                       const ToolWaitText& cellText, const ToolWaitText& panelText)
 {
     double megabytes = 0;
-    jobs.WaitForToolJobs(kMediaTool, [&] {
+    // The group's stop test is the host's stop flag (RunFrameEdit).
+    jobs.WaitForToolJobs(kMediaTool, StopPolicy::EndJobsAndLeave, [&] {
         host.PumpMessages();
         if (!item.watchedFile.isEmpty())
             megabytes = MeasuredMegabytes(item.watchedFile, megabytes);
@@ -27,11 +28,6 @@ void WaitForMediaTool(RunHost& host, ToolJobGroup& jobs, ToolHangGuard& guard, c
         host.SetRowStatus(item.row, cellText(megabytes, elapsed));
         host.SetStatusText(panelText(megabytes, elapsed));
         guard.ClearHangingTool(jobs);
-        if (host.StopRequested()) {
-            jobs.EndRunningJobs(ToolJobEnd::Stop);
-            return false;
-        }
-        return true;
     });
 }
 

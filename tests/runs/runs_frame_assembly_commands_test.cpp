@@ -36,7 +36,8 @@ TEST(FrameAssemblyCommands, EveryCommandAsTheAssemblyStartsIt)
          "-pix_fmt|yuv420p|/out/my clip 输出.mp4"},
         {IntroEncodeCommand(kRoot, kCells, " -vcodec libx264 "),
          "-i|/scratch/Merg/HeadA.mp3|-f|image2|-i|/scratch/Merg/Head/%06d.jpg|-y|-q:v|0|-q:a|0|-r|25|-acodec|copy|"
-         "-b:v|1580k|-s|1280:720|-vcodec|libx264|-pix_fmt|yuv420p|/scratch/Merg/Head.mp4"},
+         "-b:v|1580k|-vf|scale=trunc(iw*sar/2)*2:ih,setsar=1,scale=1280:720:force_original_aspect_ratio=decrease,"
+         "pad=1280:720:(ow-iw)/2:(oh-ih)/2,setsar=1|-vcodec|libx264|-pix_fmt|yuv420p|/scratch/Merg/Head.mp4"},
         {MainEncodeCommand(kRoot, kCells, " -vcodec libx264 "),
          "-i|/scratch/Merg/Tmp.mp3|-f|image2|-i|/scratch/Merg/Images/%06d.jpg|-y|-q:v|0|-q:a|0|-r|25|-acodec|copy|"
          "-b:v|1580k|-vcodec|libx264|-pix_fmt|yuv420p|/scratch/Merg/Main.mp4"},

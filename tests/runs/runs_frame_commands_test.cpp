@@ -125,10 +125,17 @@ TEST(FrameCommands, CropOnlyJob)
 {
     const FrameItem item = ItemOf("/in/a b.mp4", "/out/a b.mp4");
     EXPECT_EQ(Joined(CropOnlyCommand(item, {})),
-              "-i|/in/a b.mp4|-vf|crop=1234:694:23:13|-b:v|1280k|-y|-q:v|0|-q:a|0|-s|1280:720|-pix_fmt|yuv420p|/out/a b.mp4");
+              "-i|/in/a b.mp4|-vf|crop=1234:694:23:13|-b:v|1280k|-y|-q:v|0|-q:a|0|-s|1280:720|-aspect|1280:720"
+              "|-pix_fmt|yuv420p|/out/a b.mp4");
     EXPECT_EQ(Joined(CropOnlyCommand(item, {"-preset", "fast", "-crf:v", "16"})),
-              "-i|/in/a b.mp4|-vf|crop=1234:694:23:13|-b:v|1280k|-y|-q:v|0|-q:a|0|-s|1280:720"
+              "-i|/in/a b.mp4|-vf|crop=1234:694:23:13|-b:v|1280k|-y|-q:v|0|-q:a|0|-s|1280:720|-aspect|1280:720"
               "|-preset|fast|-crf:v|16|-pix_fmt|yuv420p|/out/a b.mp4");
+    // Non-square pixels: the crop is drawn for the displayed picture, which the filter makes first.
+    FrameItem wide = ItemOf("/in/a b.mp4", "/out/a b.mp4");
+    wide.nonSquarePixels = true;
+    EXPECT_EQ(Joined(CropOnlyCommand(wide, {})),
+              "-i|/in/a b.mp4|-vf|scale=1280:720,setsar=1,crop=1234:694:23:13|-b:v|1280k|-y|-q:v|0|-q:a|0|-s|1280:720"
+              "|-aspect|1280:720|-pix_fmt|yuv420p|/out/a b.mp4");
 }
 
 TEST(FrameCommands, ExtractionFragments)
@@ -150,8 +157,17 @@ TEST(FrameCommands, ExtractionFragments)
     }
     RunSettings options;
     options.derived.overlayPosition = QStringLiteral("10:main_h-overlay_h-10");
-    EXPECT_EQ(Joined(OverlayFragment(options, "png.png")), "-vf|movie=png.png[watermark];[in][watermark] overlay=10:main_h-overlay_h-10");
-    EXPECT_EQ(Joined(OverlayFragment(options, "png.jpg")), "-vf|movie=png.jpg[watermark];[in][watermark] overlay=10:main_h-overlay_h-10");
+    EXPECT_EQ(Joined(OverlayFragment(options, "png.png", item)), "-vf|movie=png.png[watermark];[in][watermark] overlay=10:main_h-overlay_h-10");
+    EXPECT_EQ(Joined(OverlayFragment(options, "png.jpg", item)), "-vf|movie=png.jpg[watermark];[in][watermark] overlay=10:main_h-overlay_h-10");
+
+    // Non-square pixels: crop and watermark work on the displayed picture (the item's video size).
+    FrameItem wide = ItemOf("/in/a.mp4", "/out/a.mp4");
+    wide.nonSquarePixels = true;
+    options.crop.on = true;
+    EXPECT_EQ(Joined(CropFilterFragment(wide, {1280, 720}, options)),
+              "-vf|scale=1280:720,setsar=1,crop=1234:694:23:13|-s|1280:720");
+    EXPECT_EQ(Joined(OverlayFragment(options, "png.png", wide)),
+              "-vf|movie=png.png[watermark];[in]scale=1280:720,setsar=1[shown];[shown][watermark] overlay=10:main_h-overlay_h-10");
 }
 
 TEST(FrameCommands, ExtractionJobs)
@@ -181,10 +197,12 @@ TEST(FrameCommands, IntroJobs)
 {
     RunSettings options;
     EXPECT_EQ(Joined(IntroFramesCommand("/in/intro 1.mov", kRoot, options)),
-              "-i|/in/intro 1.mov|-y|-f|image2|-q:v|0|-sn|-an|-r|25|/scratch/Merg/Head/%06d.jpg");
+              "-i|/in/intro 1.mov|-y|-f|image2|-q:v|0|-sn|-an|-r|25|-vf|scale=trunc(iw*sar/2)*2:ih,setsar=1"
+              "|/scratch/Merg/Head/%06d.jpg");
     options.alternativeAssembly = true;
     EXPECT_EQ(Joined(IntroFramesCommand("/in/intro 1.mov", kRoot, options)),
-              "-i|/in/intro 1.mov|-y|-f|image2|-q:v|0|-sn|-an|-r|25|/scratch/Merg/Head/%09d.jpg");
+              "-i|/in/intro 1.mov|-y|-f|image2|-q:v|0|-sn|-an|-r|25|-vf|scale=trunc(iw*sar/2)*2:ih,setsar=1"
+              "|/scratch/Merg/Head/%09d.jpg");
     EXPECT_EQ(Joined(IntroAudioCommand("/in/intro 1.mov", kRoot)),
               "-i|/in/intro 1.mov|-y|-f|mp3|-q:a|0|-vn|-af|aresample=async=1:first_pts=0|-f|mp3|-b:a|192k|-ar|44100|-ac|2|/scratch/Merg/HeadA.mp3");
     EXPECT_EQ(Joined(IntroAviArguments(ItemOf("/in/a.mp4", "/out/a.mp4"), kRoot, 250)),

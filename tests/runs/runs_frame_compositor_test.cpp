@@ -81,7 +81,7 @@ protected:
     }
 
     QString Path(const QString& relative) const { return dir_.path() + QLatin1Char('/') + relative; }
-    QString Frame(int number) const { return item.imagesFolder + FrameFileName(number, item.nineDigitNames); }
+    QString Frame(int number) const { return item.imagesFolder + FrameFileName(number, item.frameNameDigits); }
 
     void WriteFrames(int count, QSize size = QSize(kWidth, kHeight))
     {
@@ -283,7 +283,7 @@ TEST_F(FrameCompositorTest, ClipboardSwitchIsReadPerFrameAndTheDesktopClipboardI
 {
     QGuiApplication::clipboard()->setText("what the user copied");
     item.frameCount = 5;
-    item.nineDigitNames = true;
+    item.frameNameDigits = kLongFrameNameDigits;
     WriteFrames(5);
     host.clipboardSwitch = true;
     // The user unticks ChClip after the first frame: later frames go through Tmp.bmp.
@@ -292,7 +292,7 @@ TEST_F(FrameCompositorTest, ClipboardSwitchIsReadPerFrameAndTheDesktopClipboardI
             h.clipboardSwitch = false;
     };
     ComposeAfterExtraction();
-    EXPECT_EQ(FrameFileName(3, true), "000000003.jpg");
+    EXPECT_EQ(FrameFileName(3, kLongFrameNameDigits), "000000003.jpg");
     EXPECT_TRUE(QFileInfo::exists(Path("data/Tmp.bmp")));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "what the user copied");
     EXPECT_TRUE(Near(Composed(5).pixelColor(10, 10), FrameColour(5)));

@@ -69,7 +69,7 @@ protected:
                      const QString& bitRate = "1280k") const
     {
         return Joined(QStringList{"-i", Path("in/") + name + ".mp4", "-vf", crop, "-b:v", bitRate, "-y", "-q:v", "0",
-                                  "-q:a", "0", "-s", size, "-pix_fmt", "yuv420p",
+                                  "-q:a", "0", "-s", size, "-aspect", size, "-pix_fmt", "yuv420p",
                                   FirstWorkPath(Path("out/") + name + ".mp4")});
     }
 
@@ -102,8 +102,8 @@ TEST_F(FrameEditRunTest, IntroIsPreparedOnceAtRunStartAndCounted)
     QStringList calls = Calls();
     calls.sort();
     EXPECT_EQ(calls, (QStringList{
-        Joined({"-i", Path("in/intro 片头.mp4"), "-y", "-f", "image2", "-q:v", "0", "-sn", "-an", "-r", "25",
-                Path("scratch/Merg/Head/%06d.jpg")}),
+        Joined({"-i", Path("in/intro 片头.mp4"), "-y", "-f", "image2", "-q:v", "0", "-sn", "-an", "-r", "25", "-vf",
+                "scale=trunc(iw*sar/2)*2:ih,setsar=1", Path("scratch/Merg/Head/%06d.jpg")}),
         Joined({"-i", Path("in/intro 片头.mp4"), "-y", "-f", "mp3", "-q:a", "0", "-vn", "-af",
                 "aresample=async=1:first_pts=0", "-f", "mp3", "-b:a", "192k",
                 "-ar", "44100", "-ac", "2", Path("scratch/Merg/HeadA.mp3")}),

@@ -55,6 +55,20 @@ double RateValue(const QString& rate)
     return parts[0].toDouble();
 }
 
+// The first picture that the input arguments give, as PNG.
+QImage DecodedPicture(const QStringList& input)
+{
+    QByteArray png;
+    if (!RunTool(QStringLiteral("ffmpeg"),
+                 QStringList{QStringLiteral("-v"), QStringLiteral("error")} + input
+                     + QStringList{QStringLiteral("-frames:v"), QStringLiteral("1"), QStringLiteral("-f"),
+                                   QStringLiteral("image2pipe"), QStringLiteral("-vcodec"), QStringLiteral("png"),
+                                   QStringLiteral("-")},
+                 &png))
+        return {};
+    return QImage::fromData(png, "PNG");
+}
+
 } // namespace
 
 ClipSpec SizedClip(int width, int height, double seconds, const QString& frameRate, const QString& videoBitRate)
@@ -235,14 +249,13 @@ double SoundOnsetSeconds(const QString& path)
 
 QImage DecodeFrame(const QString& path, double seconds)
 {
-    QByteArray png;
-    if (!RunTool(QStringLiteral("ffmpeg"),
-                 {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-ss"), DoubleText(seconds),
-                  QStringLiteral("-i"), path, QStringLiteral("-frames:v"), QStringLiteral("1"), QStringLiteral("-f"),
-                  QStringLiteral("image2pipe"), QStringLiteral("-vcodec"), QStringLiteral("png"), QStringLiteral("-")},
-                 &png))
-        return {};
-    return QImage::fromData(png, "PNG");
+    return DecodedPicture({QStringLiteral("-ss"), DoubleText(seconds), QStringLiteral("-i"), path});
+}
+
+QImage DecodeFrameNumber(const QString& path, int number)
+{
+    return DecodedPicture({QStringLiteral("-i"), path, QStringLiteral("-vf"),
+                           QStringLiteral("select=eq(n\\,") + WholeText(number) + QLatin1Char(')')});
 }
 
 QImage FilteredBlackFrame(const QString& filterGraph, int width, int height)

@@ -79,6 +79,11 @@ double SoundOnsetSeconds(const QString& path);
 // read. Tests judge a result's pixels with it.
 QImage DecodeFrame(const QString& path, double seconds = 0);
 
+// The frame with the given 0-based number as the decoder gives them out, whatever its time
+// stamp (a stream copy of an MPEG-TS starts its picture where the sound's lead puts it); null
+// when it cannot be read.
+QImage DecodeFrameNumber(const QString& path, int number);
+
 // The mean difference of two pictures' grey values, 0 for equal ones; 255 when either is null
 // or their sizes differ.
 double MeanGreyDifference(const QImage& a, const QImage& b);

@@ -97,7 +97,8 @@ TEST_F(JpgToAviTest, TakesTheFirstFramesByNumberNotByName)
     EXPECT_EQ(CountVideoFrames(avi), 3);
 }
 
-TEST_F(JpgToAviTest, StretchesFramesOfAnotherSizeToTheOutputSize)
+// 160x120 frames in a 322x182 AVI: 242x182 in the middle, black on both sides, not stretched.
+TEST_F(JpgToAviTest, FitsFramesOfAnotherShapeInsideTheOutputSize)
 {
     const QString avi = Path("intro.avi");
     ASSERT_EQ(RunJpgToAvi({Frames(), "10", "250", "322", "182", avi}).exitCode, 0);
@@ -105,7 +106,14 @@ TEST_F(JpgToAviTest, StretchesFramesOfAnotherSizeToTheOutputSize)
     EXPECT_EQ(probed.width, 322);
     EXPECT_EQ(probed.height, 182);
     ASSERT_TRUE(CopyFramesOut(avi, Path("back")));
-    EXPECT_EQ(QImage(Path("back/000010.jpg")).size(), QSize(322, 182));
+    const QImage frame(Path("back/000010.jpg"));
+    EXPECT_EQ(frame.size(), QSize(322, 182));
+    QImage black(36, 182, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    EXPECT_LT(MeanGreyDifference(frame.copy(0, 0, 36, 182), black), 3);
+    EXPECT_LT(MeanGreyDifference(frame.copy(286, 0, 36, 182), black), 3);
+    const QImage source = QImage(Frames() + "/000010.jpg").scaled(242, 182);
+    EXPECT_LT(MeanGreyDifference(frame.copy(50, 0, 222, 182), source.copy(10, 0, 222, 182)), 12);
 }
 
 TEST_F(JpgToAviTest, FailsCleanlyOnWhatItCannotUse)

@@ -1,8 +1,9 @@
 // Media from camcorders, broadcasts and editors, through the scenario driver with the real FFmpeg:
 // an MPEG-TS with AC-3 sound whose time stamps start at 10 s, 23.976 and 29.97 fps clips, sound
 // that starts a second after the picture, a 720x576 picture of 64:45 pixels shown 16:9, sound
-// that outlasts its picture, a clip without sound in a merge group, and a subtitle file with a
-// hundred cues. Results are judged by probing them, by their decoded sound and by decoded pixels.
+// that outlasts its picture, a clip without sound in a merge group, a portrait intro in front of
+// a landscape clip, and a subtitle file with a hundred cues. Results are judged by probing them,
+// by their decoded sound and by decoded pixels.
 
 #include "support/media_fixtures.h"
 #include "support/qt_printers.h"
@@ -23,6 +24,7 @@ namespace {
 
 using test::Cmd;
 using test::RowStatusOf;
+using test::ValueOf;
 
 constexpr double kNtsc = 30000.0 / 1001;
 
@@ -68,6 +70,11 @@ bool WriteSubtitles(const QString& path, const QList<double>& starts)
     return file.write(text.toUtf8()) > 0;
 }
 
+bool Near(QColor a, QColor b, int tolerance = 60)
+{
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
 // A stream copy into an MP4: the reference pictures of an MPEG-TS, in which FFmpeg cannot seek.
 bool CopyToMp4(const QString& source, const QString& target)
 {
@@ -101,7 +108,8 @@ private:
         ClipSpec broadcast = Spec(320, 240, 10, "30000/1001");
         broadcast.timeOffset = 10;
         made = QDir().mkpath(Path("ts")) && MakeClip(Path("ts/news.ts"), broadcast)
-               && WriteSubtitles(Path("ts/news.srt"), {2, 4.1, 7.05}) && made;
+               && WriteSubtitles(Path("ts/news.srt"), {2, 4.1, 7.05})
+               && CopyToMp4(Path("ts/news.ts"), Path("news reference.mp4")) && made;
 
         made = MakeClip(Path("film.mp4"), Spec(320, 240, 4, "24000/1001")) && made;
         made = MakeClip(Path("ntsc.mp4"), Spec(320, 240, 4, "30000/1001")) && made;
@@ -132,6 +140,9 @@ private:
         QImage back(64, 64, QImage::Format_RGB32);
         back.fill(Qt::darkGreen);
         made = back.save(Path("back.png")) && made;
+        QImage mark(64, 48, QImage::Format_RGB32);
+        mark.fill(Qt::magenta);
+        made = mark.save(Path("mark.png")) && made;
     }
 };
 
@@ -152,7 +163,8 @@ protected:
         QDir(out).removeRecursively();
         QDir().mkpath(out);
         QStringList all = commands;
-        all << Cmd({"set", "LOutDir", out}) << Cmd({"answer", "no"}) << Cmd({"click", "CmdDo"}) << Cmd({"dump"});
+        all << Cmd({"set", "LOutDir", out}) << Cmd({"answer", "no"}) << Cmd({"click", "CmdDo"}) << Cmd({"dump"})
+            << Cmd({"get", "TCutNum"});
         return test::RunScenario(all, {QString(), work.path() + QStringLiteral("/data/"), work.path() + QStringLiteral("/")},
                                  300000);
     }
@@ -226,6 +238,29 @@ TEST_F(BroadcastMediaScenarioTest, TransportStreamsAreCutWhereAsked)
     }
 }
 
+// Subtitles burnt into an MPEG-TS whose time stamps start at 10 s: the parts hold every frame
+// of the source once, and each part begins with its own first frame (a frame doubled at a
+// part's start shows as the next frame's picture one frame late).
+TEST_F(BroadcastMediaScenarioTest, TransportStreamSubtitlePartsHoldEveryFrameOnce)
+{
+    const auto result = Edit("ts/news.ts", kSubtitles, "OptZimu");
+    ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
+    EXPECT_TRUE(RowStatusOf(result, 1).startsWith(QStringLiteral("Ok!"))) << RowStatusOf(result, 1).toStdString();
+    const QString output = out + "news.mp4";
+    const QString reference = Clip("news reference.mp4");
+    EXPECT_EQ(CountVideoFrames(output), CountVideoFrames(reference));
+    // The parts of cues at 2 s and 4.1 s: gap 0-59, text 60-68, gap 69-122, text 123-131, the
+    // rest from 132. The scrolling gradient's left end, clear of the text and the gap's mark.
+    const auto gradient = [](const QImage& frame) { return frame.copy(0, 182, 100, 26); };
+    for (const int number : {61, 70, 124, 133, 299}) {
+        SCOPED_TRACE(number);
+        const QImage shown = gradient(DecodeFrameNumber(output, number));
+        const double same = MeanGreyDifference(shown, gradient(DecodeFrameNumber(reference, number)));
+        EXPECT_LT(same, MeanGreyDifference(shown, gradient(DecodeFrameNumber(reference, number - 1))));
+        EXPECT_LT(same, MeanGreyDifference(shown, gradient(DecodeFrameNumber(reference, number + 1))));
+    }
+}
+
 // The precise cut writes the source's own rate: 23.976 and 29.97 stay as they are, and the cut
 // holds as many frames as its length at that rate.
 TEST_F(BroadcastMediaScenarioTest, ThePreciseCutKeepsExactFrameRates)
@@ -289,6 +324,86 @@ TEST_F(BroadcastMediaScenarioTest, NonSquarePixelsKeepTheirShape)
         const QImage frame = DecodeFrame(out + "wide.mp4", 1).copy(c.picture);
         const QImage expected = shown.scaled(c.picture.size());
         EXPECT_LT(MeanGreyDifference(c.mirrored ? frame.mirrored(false, true) : frame, expected), 20);
+    }
+}
+
+// The random crop and the picture watermark of frame mode work in displayed pixels: the crop
+// takes the same share of each side of the 1024x576 picture, and the watermark keeps its own
+// 64x48 shape at its place.
+TEST_F(BroadcastMediaScenarioTest, NonSquarePixelsAreCroppedAndMarkedAsShown)
+{
+    const QImage shown = DecodeFrame(Clip("wide.mp4"), 1).scaled(1024, 576);
+    const QStringList frames{Cmd({"set", "ChFrames", "1"}), Cmd({"set", "ChAddTxt", "1"}), Cmd({"set", "TSY", "."})};
+    const QStringList crop{Cmd({"set", "ChSHOp", "1"}), Cmd({"set", "ChSizeCut", "1"})};
+    const struct { const char* name; QStringList options; bool cropped; bool marked; } cases[] = {
+        {"random crop", frames + crop, true, false},
+        {"crop only", crop + QStringList{Cmd({"set", "ChCutOnly", "1"})}, true, false},
+        {"picture watermark", frames + QStringList{Cmd({"files", Clip("mark.png")}), Cmd({"set", "ChAddTokens", "1"}),
+                                                   Cmd({"set", "ChZoom", "0"}), Cmd({"set", "CmbSYPic", "2"})},
+         false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto result = Edit("wide.mp4", c.options);
+        ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
+        EXPECT_TRUE(RowStatusOf(result, 1).contains(QStringLiteral("Ok"))) << RowStatusOf(result, 1).toStdString();
+        const ProbedMedia media = ProbeMedia(out + "wide.mp4");
+        EXPECT_EQ(QSize(media.width, media.height), QSize(1024, 576));
+        EXPECT_TRUE(media.sampleAspectRatio.isEmpty() || media.sampleAspectRatio == QStringLiteral("1:1"))
+            << media.sampleAspectRatio.toStdString();
+        const QImage frame = DecodeFrame(out + "wide.mp4", 1);
+        QImage expected = shown;
+        if (c.cropped) {
+            const int side = ValueOf(result, "TCutNum").toInt();
+            const int top = static_cast<int>(std::lround(side * 576.0 / 1024));
+            ASSERT_GE(side, 5);
+            expected = shown.copy(side, top, 1024 - 2 * side, 576 - 2 * top).scaled(1024, 576);
+        }
+        // Below the watermark and clear of the text watermark's dot.
+        EXPECT_LT(MeanGreyDifference(frame.copy(0, 80, 1024, 400), expected.copy(0, 80, 1024, 400)), 20);
+        if (c.marked) {
+            EXPECT_TRUE(Near(frame.pixelColor(42, 34), Qt::magenta)) << frame.pixelColor(42, 34).name().toStdString();
+            EXPECT_TRUE(Near(frame.pixelColor(70, 54), Qt::magenta));
+            // Drawn on the stored 720 pixels and widened with them, it reached 91 pixels wide.
+            EXPECT_FALSE(Near(frame.pixelColor(84, 34), Qt::magenta)) << frame.pixelColor(84, 34).name().toStdString();
+        }
+    }
+}
+
+// A portrait intro in front of a 320x240 clip, in frame mode, alone and through the AVI
+// assembly: the result keeps the clip's size and square pixels, the intro stands 135 pixels wide
+// in the middle, black on both sides, and the clip fills the frame after it.
+TEST_F(BroadcastMediaScenarioTest, APortraitIntroKeepsItsShapeInFrontOfTheClip)
+{
+    const QImage intro = DecodeFrame(Clip("portrait.mp4"), 1).scaled(135, 240);
+    const QImage clip = DecodeFrame(Clip("ntsc.mp4"), 2);
+    QImage black(88, 240, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    const struct { const char* name; QStringList options; bool flipped; } cases[] = {
+        {"frame mode", {Cmd({"set", "ChFrames", "1"}), Cmd({"set", "ChRotate", "1"}), Cmd({"set", "CmbRotate", "5"}),
+                        Cmd({"set", "ChAddTxt", "1"}), Cmd({"set", "TSY", "."})}, true},
+        {"intro alone", {}, false},
+        {"through the AVI", {Cmd({"set", "ChBackup", "1"})}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto result = Edit("ntsc.mp4", QStringList{Cmd({"set", "ChSHOp", "1"}), Cmd({"files", Clip("portrait.mp4")}),
+                                                         Cmd({"set", "ChHead", "1"})}
+                                                 + c.options);
+        ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
+        EXPECT_TRUE(RowStatusOf(result, 1).startsWith(QStringLiteral("Ok"))) << RowStatusOf(result, 1).toStdString();
+        const QString output = out + "ntsc.mp4";
+        const ProbedMedia media = ProbeMedia(output);
+        EXPECT_EQ(QSize(media.width, media.height), QSize(320, 240));
+        EXPECT_TRUE(media.sampleAspectRatio.isEmpty() || media.sampleAspectRatio == QStringLiteral("1:1"))
+            << media.sampleAspectRatio.toStdString();
+        EXPECT_NEAR(media.duration, 6, 0.15);
+        const QImage introFrame = DecodeFrame(output, 1);
+        EXPECT_LT(MeanGreyDifference(introFrame.copy(0, 0, 88, 240), black), 3);
+        EXPECT_LT(MeanGreyDifference(introFrame.copy(232, 0, 88, 240), black), 3);
+        EXPECT_LT(MeanGreyDifference(introFrame.copy(96, 0, 126, 240), intro.copy(4, 0, 126, 240)), 25);
+        const QImage clipFrame = DecodeFrame(output, 4);
+        EXPECT_LT(MeanGreyDifference(c.flipped ? clipFrame.mirrored(false, true) : clipFrame, clip), 20);
     }
 }
 

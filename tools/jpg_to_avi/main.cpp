@@ -5,7 +5,8 @@
 // FRAME_COUNT frames are taken. RATE is the frame rate in tenths of a frame per second (the
 // editor always passes 250: 25 frames per second). A frame of that size is copied as it is,
 // without decoding or encoding it; a frame of another size (an intro clip's frames for a video
-// of another size) is stretched to it and encoded again. Files over 1 GB are written as OpenDML
+// of another size) is drawn in its own shape, as large as fits, centred on black, and encoded
+// again: stretched, a portrait intro in front of a landscape video came out squashed. Files over 1 GB are written as OpenDML
 // AVI (libavformat switches to its extended RIFF chunks by itself).
 //
 // The AVI is written beside the output under a temporary name and renamed into place when it is
@@ -19,6 +20,7 @@ extern "C" {
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QImage>
+#include <QPainter>
 
 #include <algorithm>
 #include <cctype>
@@ -230,17 +232,22 @@ private:
 
 constexpr int kScaledFrameQuality = 95;
 
-std::vector<std::uint8_t> Stretched(const std::vector<std::uint8_t>& data, const Arguments& arguments,
-                                    const fs::path& frame)
+std::vector<std::uint8_t> Fitted(const std::vector<std::uint8_t>& data, const Arguments& arguments,
+                                 const fs::path& frame)
 {
     QImage picture;
     if (!picture.loadFromData(data.data(), static_cast<int>(data.size()), "JPEG"))
         throw Failure("the frame " + frame.string() + " cannot be decoded");
-    const QImage scaled = picture.scaled(arguments.width, arguments.height, Qt::IgnoreAspectRatio,
+    const QImage scaled = picture.scaled(arguments.width, arguments.height, Qt::KeepAspectRatio,
                                          Qt::SmoothTransformation);
+    QImage fitted(arguments.width, arguments.height, QImage::Format_RGB32);
+    fitted.fill(Qt::black);
+    QPainter painter(&fitted);
+    painter.drawImage((arguments.width - scaled.width()) / 2, (arguments.height - scaled.height()) / 2, scaled);
+    painter.end();
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    if (!scaled.save(&buffer, "JPEG", kScaledFrameQuality))
+    if (!fitted.save(&buffer, "JPEG", kScaledFrameQuality))
         throw Failure("the frame " + frame.string() + " cannot be encoded at the output's size");
     const QByteArray& encoded = buffer.data();
     return {encoded.begin(), encoded.end()};
@@ -255,7 +262,7 @@ void CopyFrames(const Arguments& arguments, const std::vector<fs::path>& frames,
         if (!size)
             throw Failure("the frame " + frames[i].string() + " is not a JPEG picture");
         if (size->first != arguments.width || size->second != arguments.height)
-            data = Stretched(data, arguments, frames[i]);
+            data = Fitted(data, arguments, frames[i]);
         writer.Write(data, static_cast<std::int64_t>(i));
     }
     writer.Finish();
@@ -285,7 +292,7 @@ void Convert(const Arguments& arguments)
 
 int main(int argc, char** argv)
 {
-    // The picture plugins that decode and encode stretched frames are found through the application.
+    // The picture plugins that decode and encode fitted frames are found through the application.
     const QCoreApplication application(argc, argv);
     av_log_set_level(AV_LOG_ERROR);
     try {

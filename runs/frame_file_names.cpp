@@ -1,0 +1,15 @@
+#include "runs/frame_file_names.h"
+
+namespace vantrel {
+
+QString FrameFilePattern(int digits)
+{
+    return QStringLiteral("%0") + QString::number(digits) + QStringLiteral("d.jpg");
+}
+
+QString FrameFileName(std::int64_t number, int digits)
+{
+    return QStringLiteral("%1.jpg").arg(number, digits, 10, QLatin1Char('0'));
+}
+
+} // namespace vantrel
