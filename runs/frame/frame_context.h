@@ -15,6 +15,7 @@
 
 #include "platform/steady_moment.h"
 #include <QPoint>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -107,6 +108,12 @@ inline constexpr int kFramesPerSecond = 25;
 inline std::int64_t ItemElapsedSeconds(const FrameItem& item)
 {
     return item.startTime.SecondsUntilNow();
+}
+
+// The foreground's size: the size at which the item's frames are extracted and drawn.
+inline QSize ForegroundOf(const FrameItem& item)
+{
+    return {item.foregroundWidth, item.foregroundHeight};
 }
 
 // What every stage receives.

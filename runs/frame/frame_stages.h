@@ -1,6 +1,7 @@
 #pragma once
-// The stages of one item of the frame edit run, in the order RunFrameEdit runs them. Each stage
-// tests its own switches; the preparing stages leave the item's geometry and jobs in the item,
+// The stages of one item of the frame edit run, in the order RunFrameEdit runs them, each in a
+// file named after it (random_crop_stage.cpp ... item_end_stage.cpp). Each stage tests its own
+// switches; the preparing stages leave the item's geometry and jobs in the item,
 // the later ones hand their results on.
 
 #include "runs/frame/frame_context.h"
@@ -26,23 +27,23 @@ bool StartFrameRun(FrameContext& context);
 // picture's size. False, with the reason in the row's status cell, when the item cannot be made.
 bool StartFrameItem(FrameContext& context, int row);
 
-// Random crop; when the crop is all an item asks for, the crop-only job is the whole item (frame_crop_trim.cpp).
+// Random crop; when the crop is all an item asks for, the crop-only job is the whole item.
 StageOutcome RandomCropStage(FrameContext& context);
-// Time trim: the input-seek fragment and the frame count (frame_crop_trim.cpp).
+// Time trim: the input-seek fragment and the frame count.
 StageOutcome TimeTrimStage(FrameContext& context);
-// The later stages count their elapsed time from here (frame_edit.cpp).
+// The later stages count their elapsed time from here.
 StageOutcome RestartItemClockStage(FrameContext& context);
-// Foreground size and the background picture "Back.bmp" (frame_geometry.cpp).
+// Foreground size and the background picture "Back.bmp".
 StageOutcome ForegroundStage(FrameContext& context);
-// The crop filter of the frame extraction (frame_geometry.cpp).
+// The crop filter of the frame extraction.
 StageOutcome CropFilterStage(FrameContext& context);
-// The picture watermark's size, working copy and position (frame_geometry.cpp).
+// The picture watermark's size, working copy and position.
 StageOutcome PictureWatermarkStage(FrameContext& context);
-// Audio and frame jobs, canvas size, foreground offset (frame_extraction.cpp).
+// Audio and frame jobs, canvas size, foreground offset.
 StageOutcome ExtractionStage(FrameContext& context);
-// The text watermark's font size and position (frame_extraction.cpp).
+// The text watermark's font size and position.
 StageOutcome TextWatermarkStage(FrameContext& context);
-// Assembly target, intro AVI job, direct assembly command (frame_extraction.cpp).
+// Assembly target, intro AVI job, direct assembly command.
 StageOutcome AssemblyPreparationStage(FrameContext& context);
 // Compositing every frame while and after the extraction runs.
 StageOutcome ComposeFramesStage(FrameContext& context);
@@ -73,13 +74,16 @@ struct ItemVerdict {
     bool causeCertain = false;     // the cause needs no search of the file system (a failed speed pass)
 };
 
-// Frames and audio back into a video, the intro joined in front (frame_assembly.cpp).
+// Frames and audio back into a video, the intro joined in front.
 AssemblyJob AssemblyStage(FrameContext& context);
-// Guarded waits on the output, the one retry and the verdict (frame_item_end.cpp).
+// Guarded waits on the output, the one retry and the verdict.
 ItemVerdict WaitAndVerdictStage(FrameContext& context, const AssemblyJob& assembly);
-// The speed pass and the closing text of an accepted output (frame_item_end.cpp).
+// Fails the item (the verdict, a result that cannot take its name, a failed speed pass): the
+// row says so, its result is removed, and the cause is kept for the item end.
+void FailItem(ItemVerdict& verdict, FrameItem& item, RunHost& host, double megabytes, const QString& cause);
+// The speed pass and the closing text of an accepted output.
 void SpeedPassStage(FrameContext& context, ItemVerdict& verdict);
-// Scratch cleanup, the failure note and progress (frame_item_end.cpp).
+// Scratch cleanup, the failure note and progress.
 void ItemEndStage(FrameContext& context, const ItemVerdict& verdict);
 
 // After the last row or a stop: the scratch tree goes, the progress bar returns to 0 and the

@@ -1,4 +1,5 @@
-// The first two stages of an item: the random crop (with the crop-only job) and the time trim.
+// The random crop stage: a crop drawn for every item; when the crop is all the item asks for,
+// the crop-only job is its whole processing.
 
 #include "platform/numbers.h"
 #include "platform/random_draws.h"
@@ -11,7 +12,6 @@
 #include "services/media_probes.h"
 #include "services/tool_jobs.h"
 #include "services/waits.h"
-
 #include <QFileInfo>
 
 namespace vantrel {
@@ -65,22 +65,6 @@ StageOutcome RandomCropStage(FrameContext& context)
         return StageOutcome::Continue;
     RunCropOnlyJob(context);
     return StageOutcome::ItemEndedEarly;
-}
-
-StageOutcome TimeTrimStage(FrameContext& context)
-{
-    if (!context.options.timeCut.on)
-        return StageOutcome::Continue;
-    FrameItem& item = context.item;
-    TimeCut trim = ComputeTimeCut(context.options, item.duration);
-    trim.seekAfterInput = IsTransportStream(item.sourcePath);
-    if (trim.lengthNotPositive) {
-        context.host.SetRowStatus(item.row, kBadTrimText);
-        return StageOutcome::ItemEndedEarly;
-    }
-    item.trimFragment = CutFragment(trim);
-    item.frameCount = RoundToWhole(LeadingNumber(trim.lengthText) * kFramesPerSecond);
-    return StageOutcome::Continue;
 }
 
 } // namespace vantrel

@@ -1,0 +1,59 @@
+// The picture watermark stage: its draw size, its working copy at that size, its place, and the
+// extraction's overlay where the compositor does not draw it.
+
+#include "platform/numbers.h"
+#include "runs/frame/frame_commands.h"
+#include "runs/frame/frame_compositor.h"
+#include "runs/frame/frame_files.h"
+#include "runs/frame/frame_stages.h"
+#include "runs/plain_tool.h"
+#include "services/imaging.h"
+#include "services/imaging_scale.h"
+#include <QFile>
+#include <QFileInfo>
+
+namespace vantrel {
+
+namespace {
+
+// The working copy at the draw size, always made from the user's picture: an earlier item may
+// have scaled the copy to another size.
+void PrepareWatermarkCopy(FrameContext& context, const WatermarkSize& size)
+{
+    const QString& picture = context.options.pictureWatermark.picture;
+    const QString copy = WatermarkCopyPath(context);
+    if (!size.scaled) {
+        CopyReplacing(picture, copy);
+        return;
+    }
+    const int width = static_cast<int>(RoundToWhole(size.width));
+    const int height = static_cast<int>(RoundToWhole(size.height));
+    if (context.run.watermarkExtension == QStringLiteral(".png"))
+        ResizePicture(picture, copy, width, height);
+    else
+        ZoomPic(picture, copy, width, height);
+}
+
+} // namespace
+
+StageOutcome PictureWatermarkStage(FrameContext& context)
+{
+    const RunSettings& options = context.options;
+    // A picture that could not be read is left out: the media tool's overlay of a missing or
+    // broken picture would make the whole frame extraction fail.
+    if (!options.pictureWatermark.on || context.run.watermarkWidth.isEmpty())
+        return StageOutcome::Continue;
+    FrameItem& item = context.item;
+    const WatermarkSize size = FitWatermark(LeadingNumber(context.run.watermarkWidth),
+                                            LeadingNumber(context.run.watermarkHeight), ForegroundOf(item),
+                                            options.pictureWatermark.zoom);
+    item.watermarkWidth = size.scaled ? DoubleText(size.width) : context.run.watermarkWidth;
+    item.watermarkHeight = size.scaled ? DoubleText(size.height) : context.run.watermarkHeight;
+    PrepareWatermarkCopy(context, size);
+    item.watermarkPosition = WatermarkPosition(options.pictureWatermark.placement, ForegroundOf(item), size.width, size.height);
+    if (!CompositorDrawsWatermark(options))
+        item.overlay = OverlayFragment(options, QFileInfo(WatermarkCopyPath(context)).fileName(), item);
+    return StageOutcome::Continue;
+}
+
+} // namespace vantrel
