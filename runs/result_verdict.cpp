@@ -65,10 +65,6 @@ ResultVerdict JudgeResult(const QString& path, const ResultExpectation& expected
         verdict.fault = ResultFault::JobFailed;
         return verdict;
     }
-    if (verdict.megabytes < expected.smallestMegabytes) {
-        verdict.fault = ResultFault::TooSmall;
-        return verdict;
-    }
     // One parse of the file answers every question below.
     const StreamFacts facts = GetStreamFacts(path);
     verdict.videoSeconds = facts.videoSeconds;
@@ -93,8 +89,6 @@ QString ResultFaultText(const ResultVerdict& verdict)
         return QString();
     case ResultFault::JobFailed:
         return QStringLiteral("媒体工具报告失败");
-    case ResultFault::TooSmall:
-        return QStringLiteral("结果过小");
     case ResultFault::NotVideo:
         return QStringLiteral("结果不是可播放的视频");
     case ResultFault::WrongLength:

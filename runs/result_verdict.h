@@ -3,9 +3,9 @@
 // for only when every job of the row succeeded, it opens as media with a video stream, that
 // stream lasts about as long as the row's settings make it (source length after the cut, trim,
 // speed and intro), its picture has the size the row asked for, and it carries sound wherever
-// its sources had sound, for about as long. The size rule of the runs (below 0.1 MB a row has
-// failed) stays on top. Neither its size nor a status text alone tells: a tool that fails may
-// leave any number of bytes behind, and one that succeeds may drop a stream.
+// its sources had sound, for about as long. Neither its size nor a status text tells: a tool
+// that fails may leave any number of bytes behind, one that succeeds may drop a stream, and a
+// whole result of a short, small or still clip may take less than 0.1 MB.
 
 #include <QString>
 #include <optional>
@@ -15,7 +15,6 @@ namespace vantrel {
 struct ResultExpectation {
     double seconds = 0;               // the video length the row's jobs should have made; 0 when unknown (no length test)
     double extraSecondsAllowed = 0;   // more length allowed, e.g. a stream-copy cut that starts at the keyframe before the cut
-    double smallestMegabytes = 0.1;   // the size rule; 0 for none
     int width = 0;                    // the picture size asked for, as displayed; 0 when unknown (no size test)
     int height = 0;
     double soundSeconds = 0;          // the sound the sources give the result; 0 when they have none
@@ -24,7 +23,6 @@ struct ResultExpectation {
 enum class ResultFault {
     None,
     JobFailed,   // a job of the row exited non-zero or was ended
-    TooSmall,    // below the size rule
     NotVideo,    // does not open as media with a video stream
     WrongLength, // the video stream is far shorter or longer than expected
     WrongSize,   // the picture is not the size the row asked for

@@ -25,7 +25,6 @@ bool RunSpeedPass(ToolJobGroup& jobs, ResultFile& result, const ResultVerdict& b
     const double factor = SpeedLengthFactor(speedFilterArgs);
     ResultExpectation expected;
     expected.seconds = before.videoSeconds.value_or(0) * factor;
-    expected.smallestMegabytes = 0; // a short clip may end up small
     expected.width = before.width;
     expected.height = before.height;
     expected.soundSeconds = before.soundSeconds.value_or(0) * factor;

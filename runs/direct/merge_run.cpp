@@ -105,7 +105,6 @@ private:
             const StreamFacts facts = GetStreamFacts(source);
             ResultExpectation part;
             part.seconds = facts.videoSeconds.value_or(0);
-            part.smallestMegabytes = 0; // short clips make small files: the run has no size rule
             part.width = copyJoin ? facts.width : static_cast<int>(options_.size.width.value);
             part.height = copyJoin ? facts.height : static_cast<int>(options_.size.height.value);
             part.soundSeconds = ExpectedSoundSeconds(facts.soundSeconds, part.seconds);

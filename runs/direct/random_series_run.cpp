@@ -161,7 +161,6 @@ private:
         // source's sound; only then does it get its final name.
         ResultExpectation expected;
         expected.seconds = seconds;
-        expected.smallestMegabytes = 0;
         expected.width = static_cast<int>(CellNumber(host_, row_, kColumnWidth));
         expected.height = static_cast<int>(CellNumber(host_, row_, kColumnHeight));
         expected.soundSeconds = ExpectedSoundSeconds(sourceSound_, seconds);

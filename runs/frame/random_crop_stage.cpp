@@ -37,7 +37,6 @@ void RunCropOnlyJob(FrameContext& context)
     const std::int64_t bytes = QFileInfo(item.outputPath).size();
     ResultExpectation expected;
     expected.seconds = item.duration;
-    expected.smallestMegabytes = 0;
     expected.width = item.videoWidth;
     expected.height = item.videoHeight;
     expected.soundSeconds = ExpectedSoundSeconds(GetStreamFacts(item.sourcePath).soundSeconds, item.duration);

@@ -20,7 +20,6 @@ namespace {
 
 // An assembly below this size (megabytes) is made once more, unless an intro was joined.
 constexpr double kRetryBelowMegabytes = 1.5;
-constexpr double kFailedBelowMegabytes = 0.1;
 
 // The verdict judges the output path, which the assembly's last job writes.
 void WaitForOutput(FrameContext& context)
@@ -38,12 +37,11 @@ double ExpectedItemSeconds(const FrameContext& context)
 }
 
 // Judges the output; a refused one is removed and its cause shown. Returns whether it passed.
-bool Judge(FrameContext& context, ItemVerdict& verdict, double smallestMegabytes)
+bool Judge(FrameContext& context, ItemVerdict& verdict)
 {
     FrameItem& item = context.item;
     ResultExpectation expected;
     expected.seconds = ExpectedItemSeconds(context);
-    expected.smallestMegabytes = smallestMegabytes;
     expected.width = item.videoWidth;
     expected.height = item.videoHeight;
     expected.soundSeconds = ExpectedSoundSeconds(item.sourceSoundSeconds, static_cast<double>(item.frameCount) / kFramesPerSecond);
@@ -66,7 +64,7 @@ void RetryAndJudge(FrameContext& context, const AssemblyJob& assembly, ItemVerdi
     }
     WaitSeconds(2);
     WaitForOutput(context);
-    if (Judge(context, verdict, kFailedBelowMegabytes))
+    if (Judge(context, verdict))
         context.host.SetRowStatus(item.row, VerdictText(true, MeasuredMegabytes(item.outputPath), ItemElapsedSeconds(item)));
 }
 
@@ -98,7 +96,7 @@ ItemVerdict WaitAndVerdictStage(FrameContext& context, const AssemblyJob& assemb
     if (verdict.finalSizeMegabytes < kRetryBelowMegabytes && !withIntro)
         RetryAndJudge(context, assembly, verdict);
     else
-        Judge(context, verdict, 0); // without a retry no size rule applies, but the output must be the video asked for
+        Judge(context, verdict);
     return verdict;
 }
 

@@ -35,7 +35,7 @@ const test::ShortPauses shortPauses;
 using test::Joined;
 
 constexpr const char* kThreeMegabytes = "3145728";
-const QString kSmall = QStringLiteral("50000");    // 0.048 MB: retried, then failed
+const QString kSmall = QStringLiteral("50000");    // 0.048 MB: retried
 const QString kHalf = QStringLiteral("548405");    // 0.523 MB
 
 class FrameFinishTest : public ::testing::Test {
@@ -115,7 +115,8 @@ TEST_F(FrameFinishTest, LargeResultEndsTheItemWithoutRetry)
 TEST_F(FrameFinishTest, SmallResultIsMadeOnceMoreAndJudged)
 {
     const struct { QString retrySize; const char* verdict; bool kept; } cases[] = {
-        {kSmall, "失败！0.048Mb；", false}, {kThreeMegabytes, "Ok！3Mb；", true}};
+        {kSmall, "Ok！0.048Mb；", true}, // a whole result counts, however small
+        {kThreeMegabytes, "Ok！3Mb；", true}};
     for (const auto& c : cases) {
         QFile::remove(Path("calls.jsonl"));
         QFile::remove(Output());

@@ -240,10 +240,10 @@ TEST_F(PlainEditRunTest, OutputFolderOfTheSourcesNeverTouchesThem)
     EXPECT_EQ(Calls()[0].last(), Work("in/a(1).mp4"));
     // The second row must not share the first row's result.
     EXPECT_EQ(Calls()[1].last(), Work("in/a(2).mp4"));
-    EXPECT_EQ(QFileInfo(Path("in/a.mp4")).size(), 6); // failed verdicts deleted only their results
+    EXPECT_EQ(QFileInfo(Path("in/a.mp4")).size(), 6); // the sources are untouched beside their results
     EXPECT_EQ(QFileInfo(Path("in/a.avi")).size(), 6);
-    EXPECT_FALSE(QFile::exists(Path("in/a(1).mp4")));
-    EXPECT_FALSE(QFile::exists(Path("in/a(2).mp4")));
+    EXPECT_TRUE(QFile::exists(Path("in/a(1).mp4")));
+    EXPECT_TRUE(QFile::exists(Path("in/a(2).mp4")));
 }
 
 TEST_F(PlainEditRunTest, EmptyGridRunsNothing)
