@@ -96,31 +96,34 @@ struct StageFigures {
 
 // The extraction and the compositor of one item, each timed alone through the run's stages: the
 // extraction from the start of its jobs to their end, then the compositor over the frames it
-// left (no tool runs any more, so every frame is composed in the loop that does not wait).
+// left (no tool runs any more, so every frame is composed in the loop that does not wait). The
+// bench clip asks for neither crop nor trim, so those stages are left out.
 StageFigures MeasureStages(FrameBenchHost& host, RunSettings& options)
 {
     StageFigures figures;
-    FrameContext context{host, options, {}, {}};
-    if (!StartFrameRun(context) || !StartFrameItem(context, 1))
+    FrameContext context{host, options, {}};
+    if (!StartFrameRun(context))
         return figures;
+    std::optional<ItemSource> source = StartFrameItem(context, 1);
+    if (!source)
+        return figures;
+    FrameItem item;
+    item.source = std::move(*source);
+    item.trim = TimeTrimStage(context, item.source).value_or(ItemTrim{});
+    item.foreground = ForegroundStage(context, item.source);
+    item.watermark = PictureWatermarkStage(context, item.source, item.foreground.size);
     QElapsedTimer clock;
-    for (const FrameStage stage : kFrameStages) {
-        if (stage == ExtractionStage)
-            clock.start();
-        if (stage == ComposeFramesStage) {
-            context.run.jobs.WaitForToolJobs(kMediaTool, StopPolicy::WaitThrough);
-            figures.extractionSeconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
-            figures.frames = context.item.frameCount;
-            clock.start();
-            stage(context);
-            figures.composingSeconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
-            break;
-        }
-        stage(context);
-    }
-    figures.layout = {QRect(context.item.foregroundOffset,
-                            QSize(context.item.foregroundWidth, context.item.foregroundHeight)),
-                      context.item.textPosition, QFontInfo(host.CanvasFont()).pixelSize()};
+    clock.start();
+    item.sound = ExtractionStage(context, item.source, item.trim, {item.watermark.overlay, {}, item.foreground.scale});
+    item.text = TextWatermarkStage(context, item.source, item.foreground.size);
+    context.run.jobs.WaitForToolJobs(kMediaTool, StopPolicy::WaitThrough);
+    figures.extractionSeconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    figures.frames = item.trim.frameCount;
+    clock.start();
+    ComposeFramesStage(context, item);
+    figures.composingSeconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    figures.layout = {QRect(item.foreground.offset, item.foreground.size), item.text.position,
+                      QFontInfo(host.CanvasFont()).pixelSize()};
     EndFrameRun(context);
     return figures;
 }

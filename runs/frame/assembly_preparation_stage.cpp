@@ -5,28 +5,25 @@
 #include "runs/frame/frame_stages.h"
 #include "runs/media_tool.h"
 #include "runs/scratch_folder.h"
-#include "runs/text_fitting.h"
-#include "services/media_probes.h"
 #include "services/tool_jobs.h"
-#include <QFile>
 
 namespace vantrel {
 
-StageOutcome AssemblyPreparationStage(FrameContext& context)
+AssemblyPlan AssemblyPreparationStage(FrameContext& context, const ItemSource& source)
 {
     const RunSettings& options = context.options;
     RunHost& host = context.host;
-    FrameItem& item = context.item;
     const QString root = host.ScratchDriveRoot();
-    item.assemblyTarget = AssemblyTarget(options, root, item.outputPath);
+    AssemblyPlan plan;
+    plan.target = AssemblyTarget(options, root, source.outputPath);
     const bool alternative = options.alternativeAssembly;
     const bool intro = options.intro.on;
     if (alternative && intro)
-        context.run.jobs.StartToolJob(kJpgToAviTool, IntroAviArguments(item, root, context.run.introFramesExtracted), host.ProgramDir());
+        context.run.jobs.StartToolJob(kJpgToAviTool, IntroAviArguments(source, root, context.run.introFramesExtracted), host.ProgramDir());
     if (!alternative && !intro)
-        item.directAssemblyCommand = DirectAssemblyCommand(item, root, context.run.compression,
-                                                           host.Cell(item.row, kColumnBitRate));
-    return StageOutcome::Continue;
+        plan.directCommand = DirectAssemblyCommand(plan.target, root, context.run.compression,
+                                                   host.Cell(source.row, kColumnBitRate));
+    return plan;
 }
 
 } // namespace vantrel

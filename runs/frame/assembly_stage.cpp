@@ -19,10 +19,9 @@ namespace vantrel {
 
 namespace {
 
-AssemblyCells CellsOf(const FrameContext& context)
+AssemblyCells CellsOf(const FrameContext& context, const ItemSource& source)
 {
-    const FrameItem& item = context.item;
-    return {item.widthText, item.heightText, context.host.Cell(item.row, kColumnBitRate)};
+    return {source.widthText, source.heightText, context.host.Cell(source.row, kColumnBitRate)};
 }
 
 ItemPosition PositionOf(const FrameContext& context)
@@ -37,90 +36,90 @@ AssemblyJob StartMediaTool(FrameContext& context, const QStringList& arguments)
 
 // A source (or an intro) without sound leaves no audio file, and every assembly joins one: the
 // item would fail for want of it. Silence of the frames' length stands in, but never for sound
-// that the source has and the extraction did not deliver: such an item is incomplete.
-void ProvideAudio(FrameContext& context, const QString& audioFile, const QString& framesFolder, bool soundExpected)
+// that the source has and the extraction did not deliver: false then, the item is incomplete.
+bool ProvideAudio(FrameContext& context, const QString& audioFile, const QString& framesFolder, bool soundExpected)
 {
     if (QFileInfo(audioFile).size() > 0 || context.host.StopRequested())
-        return;
-    if (soundExpected) {
-        context.item.sourceIncomplete = true;
-        return;
-    }
+        return true;
+    if (soundExpected)
+        return false;
     const double seconds = static_cast<double>(CountFiles(framesFolder)) / kFramesPerSecond;
     context.run.jobs.StartToolJob(kMediaTool, SilentAudioCommand(seconds, audioFile), context.host.AppDataDir());
     context.run.jobs.WaitForToolJobs(kMediaTool, StopPolicy::WaitThrough, [&context] { context.host.PumpMessages(); });
+    return true;
 }
 
-void JoinIntroInFront(FrameContext& context, const QString& root)
+void JoinIntroInFront(FrameContext& context, const ItemSource& source, const QString& root)
 {
     WriteConcatList(ScratchPath(root, QStringLiteral("List.txt")), IntroVideoJoinParts(root));
     context.run.jobs.StartToolJob(kMediaTool, IntroVideoJoinCommand(root), context.host.AppDataDir());
     WriteConcatList(ScratchPath(root, QStringLiteral("List2.txt")), IntroAudioJoinParts(root));
     context.run.jobs.StartToolJob(kMediaTool, IntroAudioJoinCommand(root), context.host.AppDataDir());
-    WaitShowingElapsed(context, kMediaTool, IntroJoinCellText, IntroJoinPanelText);
+    WaitShowingElapsed(context, source, kMediaTool, IntroJoinCellText, IntroJoinPanelText);
 }
 
-AssemblyJob AssembleThroughAvi(FrameContext& context)
+AssemblyJob AssembleThroughAvi(FrameContext& context, const ItemSource& source)
 {
     RunHost& host = context.host;
     const QString root = host.ScratchDriveRoot();
     const bool withIntro = context.options.intro.on;
     if (withIntro)
         context.run.jobs.WaitForToolJobs(kJpgToAviTool, StopPolicy::WaitThrough, [&host] { host.PumpMessages(); });
-    const AssemblyCells cells = CellsOf(context);
+    const AssemblyCells cells = CellsOf(context, source);
     const std::int64_t frameFiles = CountFiles(ScratchPath(root, QStringLiteral("Images")));
     context.run.jobs.StartToolJob(kJpgToAviTool, MainAviCommand(root, frameFiles, cells), host.ProgramDir());
-    WaitShowingElapsed(context, kJpgToAviTool, MainAviCellText, MainAviPanelText);
+    WaitShowingElapsed(context, source, kJpgToAviTool, MainAviCellText, MainAviPanelText);
     if (withIntro)
-        JoinIntroInFront(context, root);
+        JoinIntroInFront(context, source, root);
 
-    FrameItem& item = context.item;
     const AssemblyJob mux =
-        StartMediaTool(context, MuxCommand(root, withIntro, cells, context.options.derived.videoCodecArgs, item.outputPath));
+        StartMediaTool(context, MuxCommand(root, withIntro, cells, context.options.derived.videoCodecArgs, source.outputPath));
     const ItemPosition position = PositionOf(context);
-    WaitForItemTool(context, item.outputPath, MuxCellText,
+    WaitForItemTool(context, source, source.outputPath, MuxCellText,
                     [position](double megabytes, std::int64_t elapsed) {
                         return MuxPanelText(megabytes, elapsed, position);
                     });
-    const std::int64_t elapsed = ItemElapsedSeconds(item);
-    host.SetRowStatus(item.row, MuxDoneCellText(elapsed));
+    const std::int64_t elapsed = ItemElapsedSeconds(source);
+    host.SetRowStatus(source.row, MuxDoneCellText(elapsed));
     host.SetStatusText(MuxDonePanelText(elapsed));
     return mux;
 }
 
-AssemblyJob EncodeWithIntro(FrameContext& context)
+AssemblyJob EncodeWithIntro(FrameContext& context, const ItemSource& source)
 {
     const QString root = context.host.ScratchDriveRoot();
-    const AssemblyCells cells = CellsOf(context);
+    const AssemblyCells cells = CellsOf(context, source);
     const QString& codec = context.options.derived.videoCodecArgs;
     StartMediaTool(context, IntroEncodeCommand(root, cells, codec));
     StartMediaTool(context, MainEncodeCommand(root, cells, codec));
     const ItemPosition position = PositionOf(context);
-    WaitForItemTool(context, QString(), [](double, std::int64_t elapsed) { return EncodesCellText(elapsed); },
+    WaitForItemTool(context, source, QString(), [](double, std::int64_t elapsed) { return EncodesCellText(elapsed); },
                     [position](double, std::int64_t) { return EncodesPanelText(position); });
     WriteConcatList(ScratchPath(root, QStringLiteral("List.txt")), EncodedParts(root));
-    return StartMediaTool(context, EncodedPartsJoinCommand(root, context.item.outputPath));
+    return StartMediaTool(context, EncodedPartsJoinCommand(root, source.outputPath));
 }
 
 } // namespace
 
-AssemblyJob AssemblyStage(FrameContext& context)
+AssemblyJob AssemblyStage(FrameContext& context, const FrameItem& item, const ComposedItem& composed)
 {
     const QString root = context.host.ScratchDriveRoot();
-    FrameItem& item = context.item;
-    ProvideAudio(context, ScratchPath(root, QStringLiteral("Tmp.mp3")), ScratchPath(root, QStringLiteral("Images")),
-                 item.sourceHasSound);
+    const bool soundArrived = ProvideAudio(context, ScratchPath(root, QStringLiteral("Tmp.mp3")),
+                                           ScratchPath(root, QStringLiteral("Images")), item.sound.present);
     // Nothing is assembled from what the extraction did not deliver; the verdict fails the item.
-    if (item.sourceIncomplete)
-        return {};
+    if (composed.sourceIncomplete || !soundArrived) {
+        AssemblyJob nothing;
+        nothing.sourceIncomplete = true;
+        return nothing;
+    }
     if (context.options.intro.on)
         ProvideAudio(context, ScratchPath(root, QStringLiteral("HeadA.mp3")), ScratchPath(root, QStringLiteral("Head")),
                      false);
     if (context.options.alternativeAssembly)
-        return AssembleThroughAvi(context);
+        return AssembleThroughAvi(context, item.source);
     if (context.options.intro.on)
-        return EncodeWithIntro(context);
-    return StartMediaTool(context, item.directAssemblyCommand);
+        return EncodeWithIntro(context, item.source);
+    return StartMediaTool(context, item.assembly.directCommand);
 }
 
 } // namespace vantrel

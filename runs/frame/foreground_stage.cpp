@@ -1,5 +1,5 @@
-// The foreground stage: the size at which frames are extracted and drawn, and the background
-// picture "Back.bmp" behind them.
+// The foreground stage: the size at which frames are extracted and drawn, their place on the
+// canvas, and the background picture "Back.bmp" behind them.
 
 #include "platform/numbers.h"
 #include "runs/frame/frame_commands.h"
@@ -20,15 +20,14 @@ constexpr int kBackgroundBlur = 30;
 constexpr int kBackgroundQuality = 88;
 
 // The background stretched to the video's size into "Back.bmp", blurred when asked for.
-bool PrepareBackground(FrameContext& context)
+bool PrepareBackground(FrameContext& context, const ItemSource& source)
 {
     const RunSettings& options = context.options;
-    const FrameItem& item = context.item;
     const QString back = BackgroundPicturePath(context);
     if (options.background.blur) {
         ImageHandle picture;
         bool made = LoadImageFromFile(options.background.picture, picture)
-                    && ResampleImage(picture, item.videoWidth, item.videoHeight)
+                    && ResampleImage(picture, source.videoWidth, source.videoHeight)
                     && FarBlur(picture, kBackgroundBlur);
         context.run.backgroundExtension = QStringLiteral(".bmp");
         made = made && SaveImageToBmpFile(picture, back);
@@ -36,7 +35,7 @@ bool PrepareBackground(FrameContext& context)
         return made;
     }
     const QString scaled = context.host.AppDataDir() + QStringLiteral("Back") + context.run.backgroundExtension;
-    const bool made = ZoomPic(options.background.picture, scaled, item.videoWidth, item.videoHeight)
+    const bool made = ZoomPic(options.background.picture, scaled, source.videoWidth, source.videoHeight)
                       && BmpToJpg(scaled, back, kBackgroundQuality);
     context.run.backgroundExtension = QStringLiteral(".bmp");
     return made;
@@ -44,22 +43,23 @@ bool PrepareBackground(FrameContext& context)
 
 } // namespace
 
-StageOutcome ForegroundStage(FrameContext& context)
+ForegroundLayout ForegroundStage(FrameContext& context, const ItemSource& source)
 {
-    FrameItem& item = context.item;
-    const QSize foreground = ForegroundSize(item.videoWidth, item.videoHeight, context.options);
-    item.foregroundWidth = foreground.width();
-    item.foregroundHeight = foreground.height();
+    const RunSettings& options = context.options;
+    const QSize video(source.videoWidth, source.videoHeight);
+    ForegroundLayout layout;
+    layout.size = ForegroundSize(source.videoWidth, source.videoHeight, options);
+    layout.offset = ForegroundOffset(video, layout.size, options);
     // Frames of non-square pixels are extracted at the displayed size, the canvas's.
-    if (item.nonSquarePixels)
-        item.foregroundScale = ScaleBackFragment(WholeText(foreground.width()), WholeText(foreground.height()));
-    if (!context.options.background.on)
-        return StageOutcome::Continue;
+    if (source.nonSquarePixels)
+        layout.scale = ScaleBackFragment(WholeText(layout.size.width()), WholeText(layout.size.height()));
+    if (!options.background.on)
+        return layout;
     // A background that cannot be made must not be replaced by another run's picture.
-    if (!PrepareBackground(context))
+    if (!PrepareBackground(context, source))
         QFile::remove(BackgroundPicturePath(context));
-    item.foregroundScale = ForegroundScaleFragment(foreground, context.options);
-    return StageOutcome::Continue;
+    layout.scale = ForegroundScaleFragment(layout.size, options);
+    return layout;
 }
 
 } // namespace vantrel

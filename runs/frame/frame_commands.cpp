@@ -18,21 +18,20 @@ QString DimensionsText(std::int64_t width, std::int64_t height)
 
 // The crop's numbers are pixels of the displayed picture: a picture of non-square pixels is
 // brought to that size first.
-QStringList CropFilter(const FrameItem& item)
+QStringList CropFilter(const ItemSource& source, const CropGeometry& crop)
 {
-    const CropGeometry& crop = item.crop;
-    return {QStringLiteral("-vf"), ShownPictureFilter(item) + QStringLiteral("crop=")
+    return {QStringLiteral("-vf"), ShownPictureFilter(source) + QStringLiteral("crop=")
                                        + DimensionsText(crop.croppedWidth, crop.croppedHeight) + QLatin1Char(':')
                                        + DimensionsText(crop.horizontal, crop.vertical)};
 }
 
 } // namespace
 
-QString ShownPictureFilter(const FrameItem& item)
+QString ShownPictureFilter(const ItemSource& source)
 {
-    if (!item.nonSquarePixels)
+    if (!source.nonSquarePixels)
         return QString();
-    return QStringLiteral("scale=") + DimensionsText(item.videoWidth, item.videoHeight) + QStringLiteral(",setsar=1,");
+    return QStringLiteral("scale=") + DimensionsText(source.videoWidth, source.videoHeight) + QStringLiteral(",setsar=1,");
 }
 
 int FrameNameDigits(const RunSettings& options)
@@ -62,10 +61,10 @@ QStringList IntroAudioCommand(const QString& introPath, const QString& scratchRo
             ScratchPath(scratchRoot, QStringLiteral("HeadA.mp3"))};
 }
 
-QStringList CropJobFragment(const FrameItem& item)
+QStringList CropJobFragment(const ItemSource& source, const CropGeometry& crop)
 {
-    return CropFilter(item)
-           + QStringList{QStringLiteral("-b:v"), item.widthText + QLatin1Char('k'), QStringLiteral("-y"),
+    return CropFilter(source, crop)
+           + QStringList{QStringLiteral("-b:v"), source.widthText + QLatin1Char('k'), QStringLiteral("-y"),
                          QStringLiteral("-q:v"), QStringLiteral("0"), QStringLiteral("-q:a"), QStringLiteral("0")};
 }
 
@@ -74,14 +73,14 @@ QStringList ScaleBackFragment(const QString& widthText, const QString& heightTex
     return {QStringLiteral("-s"), widthText + QLatin1Char(':') + heightText};
 }
 
-QStringList CropOnlyCommand(const FrameItem& item, const QStringList& compression)
+QStringList CropOnlyCommand(const ItemSource& source, const CropGeometry& crop, const QStringList& compression)
 {
     // Scaled back from the cropped size, whose shape the crop's rounding changed a little, the
     // result would carry pixels of the difference's shape (561:560): it is shown at its size.
-    return QStringList{QStringLiteral("-i"), item.sourcePath} + CropJobFragment(item)
-           + ScaleBackFragment(item.widthText, item.heightText)
-           + QStringList{QStringLiteral("-aspect"), item.widthText + QLatin1Char(':') + item.heightText} + compression
-           + kPlayablePicture + QStringList{item.outputPath};
+    return QStringList{QStringLiteral("-i"), source.sourcePath} + CropJobFragment(source, crop)
+           + ScaleBackFragment(source.widthText, source.heightText)
+           + QStringList{QStringLiteral("-aspect"), source.widthText + QLatin1Char(':') + source.heightText} + compression
+           + kPlayablePicture + QStringList{source.outputPath};
 }
 
 QStringList ForegroundScaleFragment(QSize foreground, const RunSettings& options)
@@ -91,26 +90,27 @@ QStringList ForegroundScaleFragment(QSize foreground, const RunSettings& options
     return {QStringLiteral("-s"), DimensionsText(foreground.width(), foreground.height())};
 }
 
-QStringList CropFilterFragment(const FrameItem& item, QSize foreground, const RunSettings& options)
+QStringList CropFilterFragment(const ItemSource& source, const CropGeometry& crop, QSize foreground,
+                               const RunSettings& options)
 {
     if (!options.crop.on)
         return {};
     // Without a background the foreground is the video: the crop is scaled back to its size.
-    return CropFilter(item) + QStringList{QStringLiteral("-s"), DimensionsText(foreground.width(), foreground.height())};
+    return CropFilter(source, crop) + QStringList{QStringLiteral("-s"), DimensionsText(foreground.width(), foreground.height())};
 }
 
-QStringList OverlayFragment(const RunSettings& options, const QString& workingCopyName, const FrameItem& item)
+QStringList OverlayFragment(const RunSettings& options, const QString& workingCopyName, const ItemSource& source)
 {
-    const QString shown = ShownPictureFilter(item);
+    const QString shown = ShownPictureFilter(source);
     const QString picture = shown.isEmpty() ? QStringLiteral("[in]")
                                             : QStringLiteral("[in]") + shown.chopped(1) + QStringLiteral("[shown];[shown]");
     return {QStringLiteral("-vf"), QStringLiteral("movie=") + workingCopyName + QStringLiteral("[watermark];") + picture
                                        + QStringLiteral("[watermark] overlay=") + options.derived.overlayPosition};
 }
 
-QStringList AudioExtractionCommand(const FrameItem& item, const QString& scratchRoot)
+QStringList AudioExtractionCommand(const ItemSource& source, const ItemTrim& trim, const QString& scratchRoot)
 {
-    return CutInput(item.trimFragment, item.sourcePath)
+    return CutInput(trim.fragment, source.sourcePath)
            + QStringList{QStringLiteral("-q:a"), QStringLiteral("0"),
                          QStringLiteral("-vn")}
            + kSoundFromPictureStart
@@ -120,10 +120,10 @@ QStringList AudioExtractionCommand(const FrameItem& item, const QString& scratch
                          ScratchPath(scratchRoot, QStringLiteral("Tmp.mp3"))};
 }
 
-QStringList FrameExtractionCommand(const FrameItem& item, const QString& scratchRoot, const RunSettings& options)
+QStringList FrameExtractionCommand(const ItemSource& source, const ItemTrim& trim, const ExtractionFilters& filters,
+                                   const QString& scratchRoot, const RunSettings& options)
 {
-    return CutInput(item.trimFragment, item.sourcePath) + item.overlay + item.cropFilter
-           + item.foregroundScale
+    return CutInput(trim.fragment, source.sourcePath) + filters.overlay + filters.crop + filters.foregroundScale
            + QStringList{QStringLiteral("-q:v"), QStringLiteral("0"), QStringLiteral("-an"), QStringLiteral("-f"),
                          QStringLiteral("image2"), QStringLiteral("-y"), QStringLiteral("-r"), QStringLiteral("25"),
                          ScratchPath(scratchRoot, QStringLiteral("Images/") + FramePattern(options))};
@@ -144,13 +144,13 @@ QStringList JpgToAviArguments(const QString& frameFolder, std::int64_t frameCoun
     return {frameFolder, WholeText(frameCount), QStringLiteral("250"), widthText, heightText, outputAvi};
 }
 
-QStringList IntroAviArguments(const FrameItem& item, const QString& scratchRoot, std::int64_t introFrames)
+QStringList IntroAviArguments(const ItemSource& source, const QString& scratchRoot, std::int64_t introFrames)
 {
-    return JpgToAviArguments(ScratchPath(scratchRoot, QStringLiteral("Head/")), introFrames, item.widthText,
-                             item.heightText, ScratchPath(scratchRoot, QStringLiteral("Head.avi")));
+    return JpgToAviArguments(ScratchPath(scratchRoot, QStringLiteral("Head/")), introFrames, source.widthText,
+                             source.heightText, ScratchPath(scratchRoot, QStringLiteral("Head.avi")));
 }
 
-QStringList DirectAssemblyCommand(const FrameItem& item, const QString& scratchRoot, const QStringList& compression,
+QStringList DirectAssemblyCommand(const QString& target, const QString& scratchRoot, const QStringList& compression,
                                   const QString& bitRateText)
 {
     return QStringList{QStringLiteral("-i"), ScratchPath(scratchRoot, QStringLiteral("Tmp.mp3")),
@@ -161,7 +161,7 @@ QStringList DirectAssemblyCommand(const FrameItem& item, const QString& scratchR
                          QStringLiteral("-acodec"), QStringLiteral("copy"), QStringLiteral("-y"),
                          QStringLiteral("-r"), QStringLiteral("25"), QStringLiteral("-b:v"),
                          DoubleText(LeadingNumber(bitRateText) * 1.5) + QLatin1Char('k')}
-           + kPlayablePicture + QStringList{item.assemblyTarget};
+           + kPlayablePicture + QStringList{target};
 }
 
 } // namespace vantrel

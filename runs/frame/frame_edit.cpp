@@ -1,18 +1,14 @@
 #include "runs/frame/frame_edit.h"
 
 #include "platform/executable_names.h"
-#include "platform/make_path.h"
 #include "platform/numbers.h"
 #include "runs/direct/plain_commands.h"
-#include "runs/direct/plain_output_paths.h"
 #include "runs/frame/frame_commands.h"
 #include "runs/frame/frame_files.h"
 #include "runs/frame/frame_stages.h"
 #include "runs/frame/frame_texts.h"
 #include "runs/media_tool.h"
 #include "runs/plain_tool.h"
-#include "runs/grid_cells.h"
-#include "runs/even_size.h"
 #include "runs/scratch_folder.h"
 #include "runs/watermark_passes.h"
 #include "services/imaging_files.h"
@@ -26,8 +22,6 @@
 namespace vantrel {
 
 namespace {
-
-constexpr int kRowsAboveSelection = 10;
 
 QString ExtensionOf(const QString& path)
 {
@@ -106,29 +100,19 @@ void PrepareIntro(FrameContext& context)
     context.run.introFramesExtracted = CountFiles(ScratchPath(root, QStringLiteral("Head")));
 }
 
-// A positive side of the source as the jobs crop it even (runs/even_size.h), or 0.
-int EvenPixelCount(std::optional<int> pixels)
-{
-    return pixels && *pixels > 0 ? static_cast<int>(EvenSideCroppedFromSource(*pixels)) : 0;
-}
-
 // Every item ends early or goes through all stages; the item end raises the item number itself.
 void RunItem(FrameContext& context, int row)
 {
-    if (!StartFrameItem(context, row)) {
+    std::optional<FrameItem> item = PrepareFrameItem(context, row);
+    if (!item) {
         ++context.run.itemNumber;
         return;
     }
-    for (const FrameStage stage : kFrameStages) {
-        if (stage(context) == StageOutcome::ItemEndedEarly) {
-            ++context.run.itemNumber;
-            return;
-        }
-    }
-    const AssemblyJob assembly = AssemblyStage(context);
-    ItemVerdict verdict = WaitAndVerdictStage(context, assembly);
-    SpeedPassStage(context, verdict);
-    ItemEndStage(context, verdict);
+    const ComposedItem composed = ComposeFramesStage(context, *item);
+    const AssemblyJob assembly = AssemblyStage(context, *item, composed);
+    ItemVerdict verdict = WaitAndVerdictStage(context, *item, assembly);
+    SpeedPassStage(context, item->source, verdict);
+    ItemEndStage(context, item->source, verdict);
 }
 
 } // namespace
@@ -160,49 +144,31 @@ bool StartFrameRun(FrameContext& context)
     return true;
 }
 
-// Without a readable picture size there is no canvas to compose on.
-bool StartFrameItem(FrameContext& context, int row)
+std::optional<FrameItem> PrepareFrameItem(FrameContext& context, int row)
 {
-    RunHost& host = context.host;
-    const QString root = host.ScratchDriveRoot();
-    context.item = FrameItem{};
-    FrameItem& item = context.item;
-    item.jobs = context.run.jobs.JobsFromNow();
-    item.row = row;
-
-    host.SetStatusText(kScratchCleaningPanelText);
-    DeleteScratchFolder(root, QStringLiteral("Images"));
-    host.SetRowStatus(row, kScratchCleaningCellText);
-    if (RecreateScratchFolder(root, QStringLiteral("Images")).isEmpty())
-        MakeSureDirectoryPathExists(ScratchPath(root, QStringLiteral("Images/")));
-    item.startTime = SteadyMoment::Now();
-    host.SelectRow(row);
-    host.SetTopRow(row - kRowsAboveSelection);
-
-    item.duration = CellNumber(host, row, kColumnDuration);
-    item.frameCount = RoundToWhole(item.duration * kFramesPerSecond);
-    item.sourcePath = RowSourcePath(host, row);
-    item.nonSquarePixels = HasNonSquarePixels(item.sourcePath);
-    item.result = ResultFile(PlainOutputPath(context.run.outputNames, context.options.scope.outputFolder, host.Cell(row, kColumnName)));
-    item.outputPath = item.result.WorkPath();
-    // The H.264 encoder takes only even sides: an odd source (853x481) is worked on at 852x480,
-    // the last column and row cropped away, as the plain run does.
-    item.videoWidth = EvenPixelCount(CellWholeNumber(host, row, kColumnWidth));
-    item.videoHeight = EvenPixelCount(CellWholeNumber(host, row, kColumnHeight));
-    item.widthText = WholeText(item.videoWidth);
-    item.heightText = WholeText(item.videoHeight);
-    if (item.videoWidth > 0 && item.videoHeight > 0)
-        return true;
-    host.SetRowStatus(row, kBadSizeText);
-    // A source that cannot be read has no size to show: say that, not only the size.
-    context.run.failures.Note(host, RowLabel(row), UnreadableSourceCause(item.sourcePath));
-    return false;
-}
-
-StageOutcome RestartItemClockStage(FrameContext& context)
-{
-    context.item.startTime = SteadyMoment::Now();
-    return StageOutcome::Continue;
+    std::optional<ItemSource> source = StartFrameItem(context, row);
+    if (!source)
+        return std::nullopt;
+    const std::optional<CropGeometry> crop = RandomCropStage(context, *source);
+    if (!crop)
+        return std::nullopt;
+    const std::optional<ItemTrim> trim = TimeTrimStage(context, *source);
+    if (!trim)
+        return std::nullopt;
+    // The later stages count their elapsed time from here.
+    source->startTime = SteadyMoment::Now();
+    FrameItem item;
+    item.source = std::move(*source);
+    item.crop = *crop;
+    item.trim = *trim;
+    item.foreground = ForegroundStage(context, item.source);
+    item.cropFilter = CropFilterStage(context, item.source, item.crop, item.foreground.size);
+    item.watermark = PictureWatermarkStage(context, item.source, item.foreground.size);
+    item.sound = ExtractionStage(context, item.source, item.trim,
+                                 {item.watermark.overlay, item.cropFilter, item.foreground.scale});
+    item.text = TextWatermarkStage(context, item.source, item.foreground.size);
+    item.assembly = AssemblyPreparationStage(context, item.source);
+    return item;
 }
 
 void RunFrameEdit(RunHost& host, RunSettings& options)
@@ -213,7 +179,7 @@ void RunFrameEdit(RunHost& host, RunSettings& options)
         runOptions.intro.on = false;
         runOptions.crop.on = false;
     }
-    FrameContext context{host, runOptions, {}, {}};
+    FrameContext context{host, runOptions, {}};
     context.run.jobs.SetStopTest([&host] { return host.StopRequested(); });
     context.run.jobs.SetLogFolder(ScratchLogFolder(host.ScratchDriveRoot()));
     if (!StartFrameRun(context))

@@ -15,17 +15,16 @@
 
 namespace vantrel {
 
-void ItemEndStage(FrameContext& context, const ItemVerdict& verdict)
+void ItemEndStage(FrameContext& context, const ItemSource& source, const ItemVerdict& verdict)
 {
     RunHost& host = context.host;
-    const FrameItem& item = context.item;
     // Every verdict that fails an item writes a text that begins so. The cause is sought while
     // the scratch folder still holds the item's files, so that a full one shows.
     // A refused output's cause is the file system's where it shows one, else the verdict's.
-    QString cause = !verdict.causeCertain && host.Cell(item.row, kColumnStatus).startsWith(QStringLiteral("失败"))
-                        ? FailureCause({item.sourcePath}, item.result.FinalPath(),
+    QString cause = !verdict.causeCertain && host.Cell(source.row, kColumnStatus).startsWith(QStringLiteral("失败"))
+                        ? FailureCause({source.sourcePath}, source.result.FinalPath(),
                                        {host.ScratchDriveRoot(), host.AppDataDir()},
-                                       item.jobs.FailureCause())
+                                       source.jobs.FailureCause())
                         : QString();
     if (cause.isEmpty() && !host.StopRequested())
         cause = verdict.failureCause;
@@ -35,7 +34,7 @@ void ItemEndStage(FrameContext& context, const ItemVerdict& verdict)
         DeleteScratchFolder(host.ScratchDriveRoot(), QStringLiteral("Images"));
     else
         DeleteScratchFolder(host.ScratchDriveRoot());
-    context.run.failures.Note(host, RowLabel(item.row), cause);
+    context.run.failures.Note(host, RowLabel(source.row), cause);
     host.PumpMessages();
     if (host.StopRequested())
         return;

@@ -36,24 +36,24 @@ void PrepareWatermarkCopy(FrameContext& context, const WatermarkSize& size)
 
 } // namespace
 
-StageOutcome PictureWatermarkStage(FrameContext& context)
+WatermarkPlacement PictureWatermarkStage(FrameContext& context, const ItemSource& source, QSize foreground)
 {
     const RunSettings& options = context.options;
     // A picture that could not be read is left out: the media tool's overlay of a missing or
     // broken picture would make the whole frame extraction fail.
     if (!options.pictureWatermark.on || context.run.watermarkWidth.isEmpty())
-        return StageOutcome::Continue;
-    FrameItem& item = context.item;
+        return {};
     const WatermarkSize size = FitWatermark(LeadingNumber(context.run.watermarkWidth),
-                                            LeadingNumber(context.run.watermarkHeight), ForegroundOf(item),
+                                            LeadingNumber(context.run.watermarkHeight), foreground,
                                             options.pictureWatermark.zoom);
-    item.watermarkWidth = size.scaled ? DoubleText(size.width) : context.run.watermarkWidth;
-    item.watermarkHeight = size.scaled ? DoubleText(size.height) : context.run.watermarkHeight;
+    WatermarkPlacement placement;
+    placement.width = size.scaled ? DoubleText(size.width) : context.run.watermarkWidth;
+    placement.height = size.scaled ? DoubleText(size.height) : context.run.watermarkHeight;
     PrepareWatermarkCopy(context, size);
-    item.watermarkPosition = WatermarkPosition(options.pictureWatermark.placement, ForegroundOf(item), size.width, size.height);
+    placement.position = WatermarkPosition(options.pictureWatermark.placement, foreground, size.width, size.height);
     if (!CompositorDrawsWatermark(options))
-        item.overlay = OverlayFragment(options, QFileInfo(WatermarkCopyPath(context)).fileName(), item);
-    return StageOutcome::Continue;
+        placement.overlay = OverlayFragment(options, QFileInfo(WatermarkCopyPath(context)).fileName(), source);
+    return placement;
 }
 
 } // namespace vantrel

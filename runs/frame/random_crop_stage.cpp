@@ -20,50 +20,48 @@ namespace {
 
 // The crop-only job is the whole processing of the item: its result, the whole source at the
 // row's size with the source's sound, gets its final name once the verdict accepted it.
-void RunCropOnlyJob(FrameContext& context)
+void RunCropOnlyJob(FrameContext& context, ItemSource& source, const CropGeometry& crop)
 {
     RunHost& host = context.host;
-    FrameItem& item = context.item;
     const int dataRows = host.GridRows() - 1;
     ToolJobGroup& jobs = context.run.jobs;
-    jobs.StartToolJob(kMediaTool, CropOnlyCommand(item, context.run.compression), host.AppDataDir());
+    jobs.StartToolJob(kMediaTool, CropOnlyCommand(source, crop, context.run.compression), host.AppDataDir());
     jobs.WaitForToolJobs(kMediaTool, StopPolicy::WaitThrough, [&] {
-        const std::int64_t elapsed = ItemElapsedSeconds(item);
-        const QString size = SizeText(QFileInfo(item.outputPath).size(), true);
-        host.SetStatusText(CropOnlyPanelText(size, item.row, dataRows, elapsed));
-        host.SetRowStatus(item.row, CropOnlyCellText(size, elapsed));
+        const std::int64_t elapsed = ItemElapsedSeconds(source);
+        const QString size = SizeText(QFileInfo(source.outputPath).size(), true);
+        host.SetStatusText(CropOnlyPanelText(size, source.row, dataRows, elapsed));
+        host.SetRowStatus(source.row, CropOnlyCellText(size, elapsed));
         host.PumpMessages();
     });
-    const std::int64_t bytes = QFileInfo(item.outputPath).size();
+    const std::int64_t bytes = QFileInfo(source.outputPath).size();
     ResultExpectation expected;
-    expected.seconds = item.duration;
-    expected.width = item.videoWidth;
-    expected.height = item.videoHeight;
-    expected.soundSeconds = ExpectedSoundSeconds(GetStreamFacts(item.sourcePath).soundSeconds, item.duration);
-    const ResultVerdict verdict = JudgeResult(item.outputPath, expected, item.jobs.AllSucceeded());
+    expected.seconds = source.duration;
+    expected.width = source.videoWidth;
+    expected.height = source.videoHeight;
+    expected.soundSeconds = ExpectedSoundSeconds(GetStreamFacts(source.sourcePath).soundSeconds, source.duration);
+    const ResultVerdict verdict = JudgeResult(source.outputPath, expected, source.jobs.AllSucceeded());
     QString cause = ResultFaultText(verdict);
     if (verdict.Accepted())
-        cause = item.result.Publish();
-    item.result.Discard();
-    host.SetRowStatus(item.row, CropOnlyDoneText(SizeText(bytes, true), ItemElapsedSeconds(item), cause.isEmpty()));
-    context.run.failures.Note(host, RowLabel(item.row), cause);
+        cause = source.result.Publish();
+    source.result.Discard();
+    host.SetRowStatus(source.row, CropOnlyDoneText(SizeText(bytes, true), ItemElapsedSeconds(source), cause.isEmpty()));
+    context.run.failures.Note(host, RowLabel(source.row), cause);
 }
 
 } // namespace
 
-StageOutcome RandomCropStage(FrameContext& context)
+std::optional<CropGeometry> RandomCropStage(FrameContext& context, ItemSource& source)
 {
     RunSettings& options = context.options;
     if (options.scope.mode != RunMode::Edit || !options.crop.on)
-        return StageOutcome::Continue;
-    FrameItem& item = context.item;
+        return CropGeometry{};
     SeedRandomDraws(SecondsSinceMidnight());
-    item.crop = DrawCrop(context.item.videoWidth, context.item.videoHeight, options.crop.inPixels, RandomDraw());
-    options.crop.lastDrawn = item.crop.drawnText;
+    const CropGeometry crop = DrawCrop(source.videoWidth, source.videoHeight, options.crop.inPixels, RandomDraw());
+    options.crop.lastDrawn = crop.drawnText;
     if (!options.crop.only)
-        return StageOutcome::Continue;
-    RunCropOnlyJob(context);
-    return StageOutcome::ItemEndedEarly;
+        return crop;
+    RunCropOnlyJob(context, source, crop);
+    return std::nullopt;
 }
 
 } // namespace vantrel

@@ -18,50 +18,48 @@ namespace vantrel {
 namespace {
 
 // Gives the accepted output its final name; `closingText` is the item's status then.
-void PublishItem(FrameContext& context, ItemVerdict& verdict, const QString& closingText)
+void PublishItem(FrameContext& context, ItemSource& source, ItemVerdict& verdict, const QString& closingText)
 {
-    FrameItem& item = context.item;
-    const double megabytes = MeasuredMegabytes(item.outputPath);
-    if (const QString cause = item.result.Publish(); !cause.isEmpty()) {
-        FailItem(verdict, item, context.host, megabytes, cause);
+    const double megabytes = MeasuredMegabytes(source.outputPath);
+    if (const QString cause = source.result.Publish(); !cause.isEmpty()) {
+        FailItem(verdict, source, context.host, megabytes, cause);
         return;
     }
-    context.host.SetRowStatus(item.row, closingText);
+    context.host.SetRowStatus(source.row, closingText);
 }
 
 } // namespace
 
 // A retried output goes through the speed pass too: without it the item would not be what the
 // row asked for.
-void SpeedPassStage(FrameContext& context, ItemVerdict& verdict)
+void SpeedPassStage(FrameContext& context, ItemSource& source, ItemVerdict& verdict)
 {
-    FrameItem& item = context.item;
     if (verdict.failed)
         return;
     RunHost& host = context.host;
     if (!context.options.speed) {
         // A retried item keeps the text of its verdict.
-        PublishItem(context, verdict, verdict.retried ? host.Cell(item.row, kColumnStatus)
-                                                      : ClosingText(verdict.finalSizeMegabytes, ItemElapsedSeconds(item), false));
+        PublishItem(context, source, verdict, verdict.retried ? host.Cell(source.row, kColumnStatus)
+                                                              : ClosingText(verdict.finalSizeMegabytes, ItemElapsedSeconds(source), false));
         return;
     }
     const ItemPosition position{context.run.itemNumber, context.run.itemCount};
     double megabytes = 0;
     const bool changed = RunSpeedPass(
-        context.run.jobs, item.result, verdict.result, SpeedFiltersFor(context.options.derived.speedFilterArgs, item.outputPath),
+        context.run.jobs, source.result, verdict.result, SpeedFiltersFor(context.options.derived.speedFilterArgs, source.outputPath),
         host.AppDataDir(), [&](const QString& workFile) {
             host.PumpMessages();
             megabytes = MeasuredMegabytes(workFile, megabytes);
-            host.SetRowStatus(item.row, SpeedCellText(megabytes, ItemElapsedSeconds(item)));
+            host.SetRowStatus(source.row, SpeedCellText(megabytes, ItemElapsedSeconds(source)));
             host.SetStatusText(SpeedPanelText(megabytes, position));
         });
     if (!changed) {
         // An output at the old speed is not what the row asked for.
-        FailItem(verdict, item, host, MeasuredMegabytes(item.outputPath), kSpeedPassFailedCause);
+        FailItem(verdict, source, host, MeasuredMegabytes(source.outputPath), kSpeedPassFailedCause);
         verdict.causeCertain = true;
         return;
     }
-    PublishItem(context, verdict, ClosingText(MeasuredMegabytes(item.outputPath), ItemElapsedSeconds(item), true));
+    PublishItem(context, source, verdict, ClosingText(MeasuredMegabytes(source.outputPath), ItemElapsedSeconds(source), true));
 }
 
 } // namespace vantrel

@@ -22,40 +22,40 @@ namespace {
 constexpr double kRetryBelowMegabytes = 1.5;
 
 // The verdict judges the output path, which the assembly's last job writes.
-void WaitForOutput(FrameContext& context)
+void WaitForOutput(FrameContext& context, const ItemSource& source)
 {
     const ItemPosition position{context.run.itemNumber, context.run.itemCount};
-    WaitForItemTool(context, context.item.outputPath, FinalWaitCellText,
+    WaitForItemTool(context, source, source.outputPath, FinalWaitCellText,
                     [position](double megabytes, std::int64_t) { return FinalWaitPanelText(megabytes, position); });
 }
 
 // The length the assembly makes: the item's frames, and the intro's in front of them.
-double ExpectedItemSeconds(const FrameContext& context)
+double ExpectedItemSeconds(const FrameContext& context, const ItemTrim& trim)
 {
     const std::int64_t introFrames = context.options.intro.on ? context.run.introFramesExtracted : 0;
-    return static_cast<double>(context.item.frameCount + introFrames) / kFramesPerSecond;
+    return static_cast<double>(trim.frameCount + introFrames) / kFramesPerSecond;
 }
 
 // Judges the output; a refused one is removed and its cause shown. Returns whether it passed.
-bool Judge(FrameContext& context, ItemVerdict& verdict)
+bool Judge(FrameContext& context, FrameItem& item, ItemVerdict& verdict)
 {
-    FrameItem& item = context.item;
+    ItemSource& source = item.source;
     ResultExpectation expected;
-    expected.seconds = ExpectedItemSeconds(context);
-    expected.width = item.videoWidth;
-    expected.height = item.videoHeight;
-    expected.soundSeconds = ExpectedSoundSeconds(item.sourceSoundSeconds, static_cast<double>(item.frameCount) / kFramesPerSecond);
+    expected.seconds = ExpectedItemSeconds(context, item.trim);
+    expected.width = source.videoWidth;
+    expected.height = source.videoHeight;
+    expected.soundSeconds = ExpectedSoundSeconds(item.sound.seconds, static_cast<double>(item.trim.frameCount) / kFramesPerSecond);
     // A job of the item that failed, was ended or never started (after a stop) leaves no result.
-    verdict.result = JudgeResult(item.outputPath, expected, item.jobs.AllSucceeded());
+    verdict.result = JudgeResult(source.outputPath, expected, source.jobs.AllSucceeded());
     if (verdict.result.Accepted())
         return true;
-    FailItem(verdict, item, context.host, verdict.result.megabytes, ResultFaultText(verdict.result));
+    FailItem(verdict, source, context.host, verdict.result.megabytes, ResultFaultText(verdict.result));
     return false;
 }
 
-void RetryAndJudge(FrameContext& context, const AssemblyJob& assembly, ItemVerdict& verdict)
+void RetryAndJudge(FrameContext& context, FrameItem& item, const AssemblyJob& assembly, ItemVerdict& verdict)
 {
-    FrameItem& item = context.item;
+    const ItemSource& source = item.source;
     verdict.retried = true;
     if (!assembly.arguments.isEmpty()) {
         // The retry makes the last job's result again: that job's failure is the retry's to mend.
@@ -63,40 +63,40 @@ void RetryAndJudge(FrameContext& context, const AssemblyJob& assembly, ItemVerdi
         context.run.jobs.StartToolJob(kMediaTool, assembly.arguments, context.host.AppDataDir());
     }
     WaitSeconds(2);
-    WaitForOutput(context);
-    if (Judge(context, verdict))
-        context.host.SetRowStatus(item.row, VerdictText(true, MeasuredMegabytes(item.outputPath), ItemElapsedSeconds(item)));
+    WaitForOutput(context, source);
+    if (Judge(context, item, verdict))
+        context.host.SetRowStatus(source.row, VerdictText(true, MeasuredMegabytes(source.outputPath), ItemElapsedSeconds(source)));
 }
 
 } // namespace
 
 // Fails the item: its result is removed, and the cause kept for the item end.
-void FailItem(ItemVerdict& verdict, FrameItem& item, RunHost& host, double megabytes, const QString& cause)
+void FailItem(ItemVerdict& verdict, ItemSource& source, RunHost& host, double megabytes, const QString& cause)
 {
     verdict.failed = true;
-    host.SetRowStatus(item.row, VerdictText(false, megabytes, ItemElapsedSeconds(item)));
+    host.SetRowStatus(source.row, VerdictText(false, megabytes, ItemElapsedSeconds(source)));
     verdict.failureCause = cause;
-    item.result.Discard();
+    source.result.Discard();
 }
 
-ItemVerdict WaitAndVerdictStage(FrameContext& context, const AssemblyJob& assembly)
+ItemVerdict WaitAndVerdictStage(FrameContext& context, FrameItem& item, const AssemblyJob& assembly)
 {
     const RunSettings& options = context.options;
-    FrameItem& item = context.item;
+    ItemSource& source = item.source;
     ItemVerdict verdict;
-    if (item.sourceIncomplete) {
-        FailItem(verdict, item, context.host, 0, kSourceIncompleteCause);
+    if (assembly.sourceIncomplete) {
+        FailItem(verdict, source, context.host, 0, kSourceIncompleteCause);
         return verdict;
     }
     const bool withIntro = options.intro.on;
     if (!options.alternativeAssembly && !withIntro)
         WaitSeconds(2);
-    WaitForOutput(context);
-    verdict.finalSizeMegabytes = MeasuredMegabytes(item.outputPath);
+    WaitForOutput(context, source);
+    verdict.finalSizeMegabytes = MeasuredMegabytes(source.outputPath);
     if (verdict.finalSizeMegabytes < kRetryBelowMegabytes && !withIntro)
-        RetryAndJudge(context, assembly, verdict);
+        RetryAndJudge(context, item, assembly, verdict);
     else
-        Judge(context, verdict);
+        Judge(context, item, verdict);
     return verdict;
 }
 

@@ -111,12 +111,12 @@ TEST(FrameGeometry, TextPlaces)
 FrameItem ItemOf(const char* source, const char* output)
 {
     FrameItem item;
-    item.sourcePath = QString::fromUtf8(source);
-    item.outputPath = QString::fromUtf8(output);
-    item.widthText = QStringLiteral("1280");
-    item.heightText = QStringLiteral("720");
-    item.videoWidth = 1280;
-    item.videoHeight = 720;
+    item.source.sourcePath = QString::fromUtf8(source);
+    item.source.outputPath = QString::fromUtf8(output);
+    item.source.widthText = QStringLiteral("1280");
+    item.source.heightText = QStringLiteral("720");
+    item.source.videoWidth = 1280;
+    item.source.videoHeight = 720;
     item.crop = DrawCrop(1280, 720, true, 0.1);
     return item;
 }
@@ -124,16 +124,16 @@ FrameItem ItemOf(const char* source, const char* output)
 TEST(FrameCommands, CropOnlyJob)
 {
     const FrameItem item = ItemOf("/in/a b.mp4", "/out/a b.mp4");
-    EXPECT_EQ(Joined(CropOnlyCommand(item, {})),
+    EXPECT_EQ(Joined(CropOnlyCommand(item.source, item.crop, {})),
               "-i|/in/a b.mp4|-vf|crop=1234:694:23:13|-b:v|1280k|-y|-q:v|0|-q:a|0|-s|1280:720|-aspect|1280:720"
               "|-pix_fmt|yuv420p|/out/a b.mp4");
-    EXPECT_EQ(Joined(CropOnlyCommand(item, {"-preset", "fast", "-crf:v", "16"})),
+    EXPECT_EQ(Joined(CropOnlyCommand(item.source, item.crop, {"-preset", "fast", "-crf:v", "16"})),
               "-i|/in/a b.mp4|-vf|crop=1234:694:23:13|-b:v|1280k|-y|-q:v|0|-q:a|0|-s|1280:720|-aspect|1280:720"
               "|-preset|fast|-crf:v|16|-pix_fmt|yuv420p|/out/a b.mp4");
     // Non-square pixels: the crop is drawn for the displayed picture, which the filter makes first.
     FrameItem wide = ItemOf("/in/a b.mp4", "/out/a b.mp4");
-    wide.nonSquarePixels = true;
-    EXPECT_EQ(Joined(CropOnlyCommand(wide, {})),
+    wide.source.nonSquarePixels = true;
+    EXPECT_EQ(Joined(CropOnlyCommand(wide.source, wide.crop, {})),
               "-i|/in/a b.mp4|-vf|scale=1280:720,setsar=1,crop=1234:694:23:13|-b:v|1280k|-y|-q:v|0|-q:a|0|-s|1280:720"
               "|-aspect|1280:720|-pix_fmt|yuv420p|/out/a b.mp4");
 }
@@ -153,43 +153,45 @@ TEST(FrameCommands, ExtractionFragments)
         options.background.on = c.back;
         options.crop.on = c.cut;
         EXPECT_EQ(Joined(ForegroundScaleFragment(c.foreground, options)), c.scale);
-        EXPECT_EQ(Joined(CropFilterFragment(item, c.foreground, options)), c.filter);
+        EXPECT_EQ(Joined(CropFilterFragment(item.source, item.crop, c.foreground, options)), c.filter);
     }
     RunSettings options;
     options.derived.overlayPosition = QStringLiteral("10:main_h-overlay_h-10");
-    EXPECT_EQ(Joined(OverlayFragment(options, "png.png", item)), "-vf|movie=png.png[watermark];[in][watermark] overlay=10:main_h-overlay_h-10");
-    EXPECT_EQ(Joined(OverlayFragment(options, "png.jpg", item)), "-vf|movie=png.jpg[watermark];[in][watermark] overlay=10:main_h-overlay_h-10");
+    EXPECT_EQ(Joined(OverlayFragment(options, "png.png", item.source)), "-vf|movie=png.png[watermark];[in][watermark] overlay=10:main_h-overlay_h-10");
+    EXPECT_EQ(Joined(OverlayFragment(options, "png.jpg", item.source)), "-vf|movie=png.jpg[watermark];[in][watermark] overlay=10:main_h-overlay_h-10");
 
     // Non-square pixels: crop and watermark work on the displayed picture (the item's video size).
     FrameItem wide = ItemOf("/in/a.mp4", "/out/a.mp4");
-    wide.nonSquarePixels = true;
+    wide.source.nonSquarePixels = true;
     options.crop.on = true;
-    EXPECT_EQ(Joined(CropFilterFragment(wide, {1280, 720}, options)),
+    EXPECT_EQ(Joined(CropFilterFragment(wide.source, wide.crop, {1280, 720}, options)),
               "-vf|scale=1280:720,setsar=1,crop=1234:694:23:13|-s|1280:720");
-    EXPECT_EQ(Joined(OverlayFragment(options, "png.png", wide)),
+    EXPECT_EQ(Joined(OverlayFragment(options, "png.png", wide.source)),
               "-vf|movie=png.png[watermark];[in]scale=1280:720,setsar=1[shown];[shown][watermark] overlay=10:main_h-overlay_h-10");
 }
 
 TEST(FrameCommands, ExtractionJobs)
 {
-    FrameItem item = ItemOf("/in/a'b.mkv", "/out/a'b.mp4");
+    const FrameItem item = ItemOf("/in/a'b.mkv", "/out/a'b.mp4");
+    ItemTrim trim;
+    ExtractionFilters filters;
     RunSettings options;
-    EXPECT_EQ(Joined(FrameExtractionCommand(item, kRoot, options)),
+    EXPECT_EQ(Joined(FrameExtractionCommand(item.source, trim, filters, kRoot, options)),
               "-i|/in/a'b.mkv|-q:v|0|-an|-f|image2|-y|-r|25|/scratch/Merg/Images/%06d.jpg");
-    EXPECT_EQ(Joined(AudioExtractionCommand(item, kRoot)),
+    EXPECT_EQ(Joined(AudioExtractionCommand(item.source, trim, kRoot)),
               "-i|/in/a'b.mkv|-q:a|0|-vn|-af|aresample=async=1:first_pts=0|-f|mp3|-y|-b:a|192k|-ar|44100|-ac|2|/scratch/Merg/Tmp.mp3");
 
     // Trim, overlay, crop and background together: the foreground's size stands twice.
-    item.trimFragment = {"-ss", "1", "-t", "6.5"};
-    item.overlay = {"-vf", "movie=png.png[watermark];[in][watermark] overlay=main_w-overlay_w-10:10"};
-    item.cropFilter = {"-vf", "crop=1234:694:23:13", "-s", "1024:576"};
-    item.foregroundScale = {"-s", "1024:576"};
+    trim.fragment = {"-ss", "1", "-t", "6.5"};
+    filters.overlay = {"-vf", "movie=png.png[watermark];[in][watermark] overlay=main_w-overlay_w-10:10"};
+    filters.crop = {"-vf", "crop=1234:694:23:13", "-s", "1024:576"};
+    filters.foregroundScale = {"-s", "1024:576"};
     options.alternativeAssembly = true;
-    EXPECT_EQ(Joined(FrameExtractionCommand(item, kRoot, options)),
+    EXPECT_EQ(Joined(FrameExtractionCommand(item.source, trim, filters, kRoot, options)),
               "-ss|1|-i|/in/a'b.mkv|-t|6.5|-vf|movie=png.png[watermark];[in][watermark] overlay=main_w-overlay_w-10:10"
               "|-vf|crop=1234:694:23:13|-s|1024:576|-s|1024:576|-q:v|0|-an|-f|image2|-y|-r|25"
               "|/scratch/Merg/Images/%09d.jpg");
-    EXPECT_EQ(Joined(AudioExtractionCommand(item, kRoot)),
+    EXPECT_EQ(Joined(AudioExtractionCommand(item.source, trim, kRoot)),
               "-ss|1|-i|/in/a'b.mkv|-t|6.5|-q:a|0|-vn|-af|aresample=async=1:first_pts=0|-f|mp3|-y|-b:a|192k|-ar|44100|-ac|2|/scratch/Merg/Tmp.mp3");
 }
 
@@ -205,7 +207,7 @@ TEST(FrameCommands, IntroJobs)
               "|/scratch/Merg/Head/%09d.jpg");
     EXPECT_EQ(Joined(IntroAudioCommand("/in/intro 1.mov", kRoot)),
               "-i|/in/intro 1.mov|-y|-f|mp3|-q:a|0|-vn|-af|aresample=async=1:first_pts=0|-f|mp3|-b:a|192k|-ar|44100|-ac|2|/scratch/Merg/HeadA.mp3");
-    EXPECT_EQ(Joined(IntroAviArguments(ItemOf("/in/a.mp4", "/out/a.mp4"), kRoot, 250)),
+    EXPECT_EQ(Joined(IntroAviArguments(ItemOf("/in/a.mp4", "/out/a.mp4").source, kRoot, 250)),
               "/scratch/Merg/Head/|250|250|1280|720|/scratch/Merg/Head.avi");
 }
 
@@ -225,12 +227,11 @@ TEST(FrameCommands, AssemblyTargetAndDirectAssembly)
         EXPECT_EQ(AssemblyTarget(options, kRoot, "/out/a b.mp4"), QString::fromUtf8(c.target));
     }
 
-    FrameItem item = ItemOf("/in/a.mp4", "/out/a b.mp4");
-    item.assemblyTarget = item.outputPath;
-    EXPECT_EQ(Joined(DirectAssemblyCommand(item, kRoot, {}, "1001")),
+    const QString target = QStringLiteral("/out/a b.mp4");
+    EXPECT_EQ(Joined(DirectAssemblyCommand(target, kRoot, {}, "1001")),
               "-i|/scratch/Merg/Tmp.mp3|-f|image2|-i|/scratch/Merg/Images/%06d.jpg|-q:v|0|-q:a|0|-acodec|copy|-y"
               "|-r|25|-b:v|1501.5k|-pix_fmt|yuv420p|/out/a b.mp4");
-    EXPECT_EQ(Joined(DirectAssemblyCommand(item, kRoot, {"-preset", "fast", "-crf:v", "16"}, "1580")),
+    EXPECT_EQ(Joined(DirectAssemblyCommand(target, kRoot, {"-preset", "fast", "-crf:v", "16"}, "1580")),
               "-i|/scratch/Merg/Tmp.mp3|-f|image2|-i|/scratch/Merg/Images/%06d.jpg|-preset|fast|-crf:v|16|-q:v|0"
               "|-q:a|0|-acodec|copy|-y|-r|25|-b:v|2370k|-pix_fmt|yuv420p|/out/a b.mp4");
 }

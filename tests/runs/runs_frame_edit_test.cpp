@@ -266,17 +266,13 @@ TEST_F(FrameEditRunTest, ExtractionJobsCarryTheItemsFragments)
     options.background.on = true;
     options.background.picture = Path("in/missing background.png");
     options.compression.crf = 16;
-    FrameContext context{host, options, {}, {}};
+    FrameContext context{host, options, {}};
     ASSERT_TRUE(StartFrameRun(context));
-    ASSERT_TRUE(StartFrameItem(context, 1));
-    for (const FrameStage stage : kFrameStages) {
-        ASSERT_EQ(stage(context), StageOutcome::Continue);
-        if (stage == AssemblyPreparationStage)
-            break;
-    }
+    const std::optional<FrameItem> item = PrepareFrameItem(context, 1);
+    ASSERT_TRUE(item);
 
     context.run.jobs.WaitForToolJobs(kMediaTool, StopPolicy::WaitThrough);
-    EXPECT_EQ(context.item.frameCount, 162);
+    EXPECT_EQ(item->trim.frameCount, 162);
     // The two jobs run side by side: either may record first.
     QStringList calls = Calls();
     calls.sort();
@@ -289,9 +285,9 @@ TEST_F(FrameEditRunTest, ExtractionJobsCarryTheItemsFragments)
                 Path("scratch/Merg/Images/%06d.jpg")}),
     }));
     EXPECT_EQ(host.canvas.size(), QSize(1280, 720));
-    EXPECT_EQ(context.item.foregroundOffset, QPoint(128, 72));
-    EXPECT_EQ(context.item.assemblyTarget, FirstWorkPath(Path("out/a.mp4")));
-    EXPECT_EQ(Joined(context.item.directAssemblyCommand),
+    EXPECT_EQ(item->foreground.offset, QPoint(128, 72));
+    EXPECT_EQ(item->assembly.target, FirstWorkPath(Path("out/a.mp4")));
+    EXPECT_EQ(Joined(item->assembly.directCommand),
               Joined({"-i", Path("scratch/Merg/Tmp.mp3"), "-f", "image2", "-i", Path("scratch/Merg/Images/%06d.jpg"),
                       "-preset", "fast", "-crf:v", "16", "-q:v", "0", "-q:a", "0", "-acodec", "copy", "-y", "-r", "25",
                       "-b:v", "1500k", "-pix_fmt", "yuv420p", FirstWorkPath(Path("out/a.mp4"))}));
@@ -313,14 +309,13 @@ TEST_F(FrameEditRunTest, UnreadableWatermarkPictureIsLeftOutOfTheExtraction)
     stale.close();
     options.pictureWatermark.on = true;
     options.pictureWatermark.picture = Path("in/mark.png");
-    FrameContext context{host, options, {}, {}};
+    FrameContext context{host, options, {}};
     ASSERT_TRUE(StartFrameRun(context));
-    ASSERT_TRUE(StartFrameItem(context, 1));
-    for (const FrameStage stage : {ForegroundStage, CropFilterStage, PictureWatermarkStage, ExtractionStage})
-        stage(context);
+    const std::optional<FrameItem> item = PrepareFrameItem(context, 1);
+    ASSERT_TRUE(item);
     context.run.jobs.WaitForToolJobs(kMediaTool, StopPolicy::WaitThrough);
 
-    EXPECT_TRUE(context.item.overlay.isEmpty());
+    EXPECT_TRUE(item->watermark.overlay.isEmpty());
     for (const QString& call : Calls())
         EXPECT_FALSE(call.contains("movie=")) << call.toStdString();
     EXPECT_FALSE(QFile::exists(Path("data/png.png")));

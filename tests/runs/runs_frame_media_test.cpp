@@ -76,25 +76,22 @@ protected:
     }
 
     // Run start, item start and every stage up to the assembly's preparation, then the jobs' end.
-    FrameContext& PrepareItem(int row)
+    const FrameItem& PrepareItem(int row)
     {
-        context_ = std::make_unique<FrameContext>(FrameContext{host, options, {}, {}});
+        context_ = std::make_unique<FrameContext>(FrameContext{host, options, {}});
         EXPECT_TRUE(StartFrameRun(*context_));
-        EXPECT_TRUE(StartFrameItem(*context_, row));
-        for (const FrameStage stage : kFrameStages) {
-            EXPECT_EQ(stage(*context_), StageOutcome::Continue);
-            if (stage == AssemblyPreparationStage)
-                break;
-        }
+        item_ = PrepareFrameItem(*context_, row);
+        EXPECT_TRUE(item_);
         context_->run.jobs.WaitForToolJobs(kMediaTool, StopPolicy::WaitThrough);
         context_->run.jobs.WaitForToolJobs(kJpgToAviTool, StopPolicy::WaitThrough);
-        return *context_;
+        return *item_;
     }
 
     test::RunFolders folders_;
     RecordingRunHost host{VANTREL_TEST_PROGRAM_DIR, Path("data"), Path("scratch")};
     RunSettings options;
     std::unique_ptr<FrameContext> context_;
+    std::optional<FrameItem> item_;
 };
 
 TEST_F(FrameMediaTest, ExtractsTrimmedCroppedFramesOnABackgroundWithWatermarks)
@@ -116,30 +113,29 @@ TEST_F(FrameMediaTest, ExtractsTrimmedCroppedFramesOnABackgroundWithWatermarks)
     options.pictureWatermark.zoom = true;
     options.textWatermark.on = true;
     host.measuringLabel->setText("水印文字");
-    const FrameContext& context = PrepareItem(1);
-    const FrameItem& item = context.item;
+    const FrameItem& item = PrepareItem(1);
 
     // One second at 25 frames per second, each at the foreground's size (0.8 of 320 x 240).
-    EXPECT_EQ(item.frameCount, 25);
+    EXPECT_EQ(item.trim.frameCount, 25);
     EXPECT_NEAR(FramesIn(Path("scratch/Merg/Images")), 25, 1);
     EXPECT_EQ(QImage(Path("scratch/Merg/Images/000001.jpg")).size(), QSize(256, 192));
     EXPECT_NEAR(ProbeMedia(Path("scratch/Merg/Tmp.mp3")).duration, 1.0, 0.1);
-    EXPECT_EQ(item.foregroundOffset, QPoint(32, 24));
+    EXPECT_EQ(item.foreground.offset, QPoint(32, 24));
     EXPECT_EQ(host.canvas.size(), QSize(320, 240));
 
     // The background stretched to the video; the watermark below 10 % of the foreground grown to
     // 0.1 of its width (25.6 x 20.48, drawn 26 x 20) in the working copy the overlay names.
     EXPECT_EQ(QImage(Path("data/Back.bmp")).size(), QSize(320, 240));
-    EXPECT_EQ(item.watermarkWidth, "25.6");
-    EXPECT_EQ(item.watermarkHeight, "20.48");
+    EXPECT_EQ(item.watermark.width, "25.6");
+    EXPECT_EQ(item.watermark.height, "20.48");
     EXPECT_EQ(QImage(Path("data/png.png")).size(), QSize(26, 20));
-    EXPECT_EQ(item.watermarkPosition, QPoint(220, 10));
+    EXPECT_EQ(item.watermark.position, QPoint(220, 10));
 
     const std::int64_t drawn = options.crop.lastDrawn.value_or("").toLongLong();
     EXPECT_GE(drawn, 5);
     EXPECT_LE(drawn, 64); // a quarter of the height: 60, plus 4
-    EXPECT_GE(item.textFontSize, 21);
-    EXPECT_GT(item.textWidth, 0);
+    EXPECT_GE(item.text.fontSize, 21);
+    EXPECT_GT(item.text.width, 0);
 
     EXPECT_EQ(Hash(Path("in/clip 一.mp4")), sourceHash);
     EXPECT_EQ(Hash(Path("in/back.png")), backHash);
@@ -184,7 +180,8 @@ TEST_F(FrameMediaTest, IntroFramesAndTheirAviAtTheItemsSize)
     options.intro.on = true;
     options.intro.file = Path("in/intro.mp4");
     options.alternativeAssembly = true;
-    const FrameContext& context = PrepareItem(1);
+    const FrameItem& item = PrepareItem(1);
+    const FrameContext& context = *context_;
 
     EXPECT_NEAR(context.run.introFramesExtracted, 63, 2); // 2.5 s at 25 frames per second, as the tool rounds
     EXPECT_EQ(FramesIn(Path("scratch/Merg/Head")), context.run.introFramesExtracted);
@@ -194,7 +191,7 @@ TEST_F(FrameMediaTest, IntroFramesAndTheirAviAtTheItemsSize)
     EXPECT_EQ(avi.width, 160);
     EXPECT_EQ(avi.height, 120);
     EXPECT_EQ(CountVideoFrames(Path("scratch/Merg/Head.avi")), context.run.introFramesExtracted);
-    EXPECT_EQ(context.item.assemblyTarget, Path("scratch/Merg/Main.avi"));
+    EXPECT_EQ(item.assembly.target, Path("scratch/Merg/Main.avi"));
 }
 
 TEST_F(FrameMediaTest, CropOnlyResultKeepsTheSourceSize)
