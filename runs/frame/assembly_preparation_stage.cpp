@@ -3,6 +3,7 @@
 
 #include "runs/frame/frame_commands.h"
 #include "runs/frame/frame_stages.h"
+#include "runs/grid_cells.h"
 #include "runs/media_tool.h"
 #include "runs/scratch_folder.h"
 #include "runs/text_fitting.h"
@@ -25,7 +26,7 @@ StageOutcome AssemblyPreparationStage(FrameContext& context)
         context.run.jobs.StartToolJob(kJpgToAviTool, IntroAviArguments(item, root, context.run.introFramesExtracted), host.ProgramDir());
     if (!alternative && !intro)
         item.directAssemblyCommand = DirectAssemblyCommand(item, root, context.run.compression,
-                                                           host.Cell(item.row, kColumnBitRate));
+                                                           CellNumber(host, item.row, kColumnBitRate));
     return StageOutcome::Continue;
 }
 

@@ -227,10 +227,10 @@ TEST(FrameCommands, AssemblyTargetAndDirectAssembly)
 
     FrameItem item = ItemOf("/in/a.mp4", "/out/a b.mp4");
     item.assemblyTarget = item.outputPath;
-    EXPECT_EQ(Joined(DirectAssemblyCommand(item, kRoot, {}, "1001")),
+    EXPECT_EQ(Joined(DirectAssemblyCommand(item, kRoot, {}, 1001)),
               "-i|/scratch/Merg/Tmp.mp3|-f|image2|-i|/scratch/Merg/Images/%06d.jpg|-q:v|0|-q:a|0|-acodec|copy|-y"
               "|-r|25|-b:v|1501.5k|-pix_fmt|yuv420p|/out/a b.mp4");
-    EXPECT_EQ(Joined(DirectAssemblyCommand(item, kRoot, {"-preset", "fast", "-crf:v", "16"}, "1580")),
+    EXPECT_EQ(Joined(DirectAssemblyCommand(item, kRoot, {"-preset", "fast", "-crf:v", "16"}, 1580)),
               "-i|/scratch/Merg/Tmp.mp3|-f|image2|-i|/scratch/Merg/Images/%06d.jpg|-preset|fast|-crf:v|16|-q:v|0"
               "|-q:a|0|-acodec|copy|-y|-r|25|-b:v|2370k|-pix_fmt|yuv420p|/out/a b.mp4");
 }
