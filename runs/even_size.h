@@ -6,9 +6,9 @@
 // - a side the run works out for a picture it scales anyway (a foreground on its background)
 //   gains a pixel (427 -> 428): the picture keeps at least its share.
 
-#include "platform/numbers.h"
-
 #include <QString>
+
+#include <cstdint>
 
 namespace vantrel {
 
@@ -32,11 +32,10 @@ inline std::int64_t EvenSideForScaling(std::int64_t side)
     return side > 0 && IsOddSide(side) ? side + 1 : side;
 }
 
-// Whether a width or height (grid texts, digits) is odd; an unknown side counts as even.
-inline bool HasOddSide(const QString& width, const QString& height)
+// Whether a width or height (its whole part) is odd; an unknown side (0) counts as even.
+inline bool HasOddSide(double width, double height)
 {
-    const auto odd = [](const QString& side) { return IsOddSide(static_cast<std::int64_t>(LeadingNumber(side))); };
-    return odd(width) || odd(height);
+    return IsOddSide(static_cast<std::int64_t>(width)) || IsOddSide(static_cast<std::int64_t>(height));
 }
 
 } // namespace vantrel

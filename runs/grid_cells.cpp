@@ -12,7 +12,14 @@ QString RowSourcePath(const RunHost& host, int row)
            + host.Cell(row, kColumnExtension);
 }
 
-double CellNumber(const RunHost& host, int row, GridColumn column) { return LeadingNumber(host.Cell(row, column)); }
+double CellNumber(const RunHost& host, int row, GridColumn column) { return CellWithNumber(host, row, column).number; }
+
+NumberCell ReadNumberCell(const QString& text) { return {text, LeadingNumber(text)}; }
+
+NumberCell CellWithNumber(const RunHost& host, int row, GridColumn column)
+{
+    return ReadNumberCell(host.Cell(row, column));
+}
 
 std::optional<double> CellNumberIfPlain(const RunHost& host, int row, GridColumn column)
 {

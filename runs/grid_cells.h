@@ -17,6 +17,14 @@ QString RowSourcePath(const RunHost& host, int row);
 // The cell's leading number; 0 when it begins with none ("12abc" 12, "" 0).
 double CellNumber(const RunHost& host, int row, GridColumn column);
 
+// A number cell as it stands, for commands that carry it as typed, with its leading number.
+struct NumberCell {
+    QString text;
+    double number = 0;
+};
+NumberCell ReadNumberCell(const QString& text);
+NumberCell CellWithNumber(const RunHost& host, int row, GridColumn column);
+
 // The cell's number when the whole cell (blanks around aside) is written in digits, sign, point
 // and exponent with at least one digit; none otherwise ("12abc", "").
 std::optional<double> CellNumberIfPlain(const RunHost& host, int row, GridColumn column);

@@ -1,5 +1,6 @@
 #include "runs/speed_pass.h"
 
+#include "platform/numbers.h"
 #include "runs/direct/plain_commands.h"
 #include "runs/even_size.h"
 #include "runs/media_tool.h"
@@ -35,7 +36,7 @@ QStringList SpeedFiltersFor(const QStringList& speedFilterArgs, const QString& f
 {
     QStringList filters = speedFilterArgs;
     filters = HasAudioStream(file) ? SpeedFilterSoundFromPictureStart(filters) : SpeedFilterWithoutSound(filters);
-    if (const auto info = GetVideoInfo(file); info && HasOddSide(info->width, info->height))
+    if (const auto info = GetVideoInfo(file); info && HasOddSide(LeadingNumber(info->width), LeadingNumber(info->height)))
         filters = SpeedFilterCroppedToEven(filters);
     return filters;
 }

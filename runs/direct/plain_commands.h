@@ -68,7 +68,8 @@ struct MainCommandInput {
     QString sourcePath;
     bool soundCopies = true;  // the source's sound can be copied into an MP4 (else AAC)
     QString outputPath;
-    QString width, height;    // grid columns 3 and 4: an odd side is cropped to even
+    double width = 0;         // grid columns 3 and 4, their leading numbers: an odd side is cropped to even
+    double height = 0;
     QString bitRate;          // grid column 6, kbit/s
     QString frameRate;        // probed for the precise cut, exact; empty when the source tells none
     QString newSizePath;      // Merg/NewSize.mp4

@@ -193,8 +193,8 @@ private:
         input.sourcePath = sourcePath_;
         input.soundCopies = SoundCopiesIntoMp4(sourcePath_);
         input.outputPath = outputPath_;
-        input.width = host_.Cell(row_, kColumnWidth);
-        input.height = host_.Cell(row_, kColumnHeight);
+        input.width = CellNumber(host_, row_, kColumnWidth);
+        input.height = CellNumber(host_, row_, kColumnHeight);
         input.bitRate = host_.Cell(row_, kColumnBitRate);
         input.frameRate = frameRate_;
         input.newSizePath = ScratchPath(host_.ScratchDriveRoot(), QStringLiteral("NewSize.mp4"));

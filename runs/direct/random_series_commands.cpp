@@ -49,10 +49,10 @@ bool SeriesPointFits(double duration, double length, double point)
     return duration - length > point;
 }
 
-SeriesCrop SeriesCropFor(const QString& widthText, const QString& heightText, double r)
+SeriesCrop SeriesCropFor(const NumberCell& widthCell, const NumberCell& heightCell, double r)
 {
-    const double width = LeadingNumber(widthText);
-    const double height = LeadingNumber(heightText);
+    const double width = widthCell.number;
+    const double height = heightCell.number;
     const double cx = std::floor(r * 25 + 5);
     // A row without a usable size gets no vertical crop rather than a division by zero.
     const double cy = width > 0 && height > 0 ? std::floor(cx / (width / height)) : 0;
@@ -61,11 +61,11 @@ SeriesCrop SeriesCropFor(const QString& widthText, const QString& heightText, do
                          + QLatin1Char(':') + DoubleText(cy);
     SeriesCrop result;
     result.cropArguments = QStringList{QStringLiteral("-vf"), crop, QStringLiteral("-b:v"),
-                            widthText + QLatin1Char('k'), QStringLiteral("-y"),
+                            widthCell.text + QLatin1Char('k'), QStringLiteral("-y"),
                             QStringLiteral("-q:v"), QStringLiteral("0"), QStringLiteral("-q:a"),
                             QStringLiteral("0"), QStringLiteral("-c:a"), QStringLiteral("copy")}
                            + kPlayablePicture;
-    result.sizeArguments = {QStringLiteral("-s"), widthText + QLatin1Char(':') + heightText};
+    result.sizeArguments = {QStringLiteral("-s"), widthCell.text + QLatin1Char(':') + heightCell.text};
     return result;
 }
 

@@ -2,6 +2,7 @@
 // The random series run's draws, media-tool commands and texts, as pure functions of the run
 // settings, the grid row's values and the random draws r in [0, 1) that the run passes in.
 
+#include "runs/grid_cells.h"
 #include "runs/run_settings.h"
 
 #include <QString>
@@ -29,15 +30,15 @@ double SeriesTimePoint(double duration, double r);
 bool SeriesPointFits(double duration, double length, double point);
 
 // The re-encoding arguments of a cut with the series crop: crop cx pixels from the sides and cy, in the
-// picture's proportions, from top and bottom, then scale back to the row's size. The bit rate is
-// the width column's number, as the editor has always done. The sound is copied: a re-encoded
+// picture's proportions, from top and bottom, then scale back to the row's size as typed. The bit
+// rate is the width cell as typed, as the editor has always done. The sound is copied: a re-encoded
 // piece would start with the audio encoder's priming silence, and the joined copy would grow by
 // that much per piece.
 struct SeriesCrop {
     QStringList cropArguments; // -vf crop=..., -b:v, -y, the quality options, the sound copied
     QStringList sizeArguments; // -s width:height
 };
-SeriesCrop SeriesCropFor(const QString& widthText, const QString& heightText, double r);
+SeriesCrop SeriesCropFor(const NumberCell& width, const NumberCell& height, double r);
 
 // Cuts the intra copy from start, for length seconds (to its end when none), into target: by
 // stream copy, or re-encoded with the crop.

@@ -113,7 +113,7 @@ private:
         copyJobs_ = jobs_.JobsFromNow();
         crop_.reset();
         if (options_.series.crop)
-            crop_ = SeriesCropFor(host_.Cell(row_, kColumnWidth), host_.Cell(row_, kColumnHeight),
+            crop_ = SeriesCropFor(CellWithNumber(host_, row_, kColumnWidth), CellWithNumber(host_, row_, kColumnHeight),
                                   RandomDraw());
         Cut(start, length, Work("Insert.mp4"));
         if (!WaitOrStop())

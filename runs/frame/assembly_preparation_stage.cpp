@@ -3,6 +3,7 @@
 
 #include "runs/frame/frame_commands.h"
 #include "runs/frame/frame_stages.h"
+#include "runs/grid_cells.h"
 #include "runs/media_tool.h"
 #include "runs/scratch_folder.h"
 #include "services/tool_jobs.h"
@@ -22,7 +23,7 @@ AssemblyPlan AssemblyPreparationStage(FrameContext& context, const ItemSource& s
         context.run.jobs.StartToolJob(kJpgToAviTool, IntroAviArguments(source, root, context.run.introFramesExtracted), host.ProgramDir());
     if (!alternative && !intro)
         plan.directCommand = DirectAssemblyCommand(plan.target, root, context.run.compression,
-                                                   host.Cell(source.row, kColumnBitRate));
+                                                   CellNumber(host, source.row, kColumnBitRate));
     return plan;
 }
 

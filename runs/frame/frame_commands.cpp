@@ -151,7 +151,7 @@ QStringList IntroAviArguments(const ItemSource& source, const QString& scratchRo
 }
 
 QStringList DirectAssemblyCommand(const QString& target, const QString& scratchRoot, const QStringList& compression,
-                                  const QString& bitRateText)
+                                  double bitRate)
 {
     return QStringList{QStringLiteral("-i"), ScratchPath(scratchRoot, QStringLiteral("Tmp.mp3")),
                        QStringLiteral("-f"), QStringLiteral("image2"), QStringLiteral("-i"),
@@ -160,7 +160,7 @@ QStringList DirectAssemblyCommand(const QString& target, const QString& scratchR
            + QStringList{QStringLiteral("-q:v"), QStringLiteral("0"), QStringLiteral("-q:a"), QStringLiteral("0"),
                          QStringLiteral("-acodec"), QStringLiteral("copy"), QStringLiteral("-y"),
                          QStringLiteral("-r"), QStringLiteral("25"), QStringLiteral("-b:v"),
-                         DoubleText(LeadingNumber(bitRateText) * 1.5) + QLatin1Char('k')}
+                         DoubleText(bitRate * 1.5) + QLatin1Char('k')}
            + kPlayablePicture + QStringList{target};
 }
 

@@ -73,8 +73,8 @@ QStringList JpgToAviArguments(const QString& frameFolder, std::int64_t frameCoun
 QStringList IntroAviArguments(const ItemSource& source, const QString& scratchRoot, std::int64_t introFrames);
 
 // The direct assembly: the composed frames and Merg/Tmp.mp3 into the assembly target at 1.5
-// times the row's bit rate.
+// times the row's bit rate (kbit/s).
 QStringList DirectAssemblyCommand(const QString& target, const QString& scratchRoot, const QStringList& compression,
-                                  const QString& bitRateText);
+                                  double bitRate);
 
 } // namespace vantrel

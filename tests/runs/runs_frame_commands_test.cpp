@@ -228,10 +228,10 @@ TEST(FrameCommands, AssemblyTargetAndDirectAssembly)
     }
 
     const QString target = QStringLiteral("/out/a b.mp4");
-    EXPECT_EQ(Joined(DirectAssemblyCommand(target, kRoot, {}, "1001")),
+    EXPECT_EQ(Joined(DirectAssemblyCommand(target, kRoot, {}, 1001)),
               "-i|/scratch/Merg/Tmp.mp3|-f|image2|-i|/scratch/Merg/Images/%06d.jpg|-q:v|0|-q:a|0|-acodec|copy|-y"
               "|-r|25|-b:v|1501.5k|-pix_fmt|yuv420p|/out/a b.mp4");
-    EXPECT_EQ(Joined(DirectAssemblyCommand(target, kRoot, {"-preset", "fast", "-crf:v", "16"}, "1580")),
+    EXPECT_EQ(Joined(DirectAssemblyCommand(target, kRoot, {"-preset", "fast", "-crf:v", "16"}, 1580)),
               "-i|/scratch/Merg/Tmp.mp3|-f|image2|-i|/scratch/Merg/Images/%06d.jpg|-preset|fast|-crf:v|16|-q:v|0"
               "|-q:a|0|-acodec|copy|-y|-r|25|-b:v|2370k|-pix_fmt|yuv420p|/out/a b.mp4");
 }

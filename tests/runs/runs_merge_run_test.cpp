@@ -85,8 +85,10 @@ TEST_F(MergeRunRecordedTest, BatchOfTwoGroupsMakesPartsSideBySideThenJoinsEach)
     options.size.width = ReadTypedNumber("640");
     options.size.height = ReadTypedNumber("360");
     options.merge.bitRateTyped = "900";
-    // The stand-in writes its output as it ends, so the waits see every file still empty.
-    ASSERT_TRUE(InstallRecordingTool(Path("program"), Record(), "2000", 100));
+    // The stand-in writes its output as it ends, so the waits see every file still empty. It runs
+    // for a second: a wait shows its text only while a job runs, and a loaded machine may take a
+    // good part of a second between the last start and the wait.
+    ASSERT_TRUE(InstallRecordingTool(Path("program"), Record(), "2000", 1000));
     RunMerge(host, options, false);
 
     const QList<QStringList> calls = RecordedCalls(Record());

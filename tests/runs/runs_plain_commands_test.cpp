@@ -213,16 +213,16 @@ TEST(PlainCommands, OddSidesAreCroppedToEvenInEveryReencodingForm)
         const char* name;
         bool precise, rotation;
         const char* extension;
-        const char* width;
-        const char* height;
+        double width;
+        double height;
         QStringList filter; // the -vf value, empty when there is none
     } cases[] = {
-        {"odd width, precise", true, false, "mp4", "853", "480", {"-vf", crop}},
-        {"odd height, re-encoded", false, false, "avi", "854", "481", {"-vf", crop}},
-        {"odd, rotated: one filter", false, true, "mp4", "853", "481", {"-vf", crop + ",vflip"}},
-        {"odd, precise rotation pair", true, true, "mp4", "853", "481", {"-vf", crop + ",vflip"}},
-        {"even, re-encoded", false, false, "avi", "854", "480", {}},
-        {"odd, stream copy: nothing to encode", false, false, "mp4", "853", "481", {}},
+        {"odd width, precise", true, false, "mp4", 853, 480, {"-vf", crop}},
+        {"odd height, re-encoded", false, false, "avi", 854, 481, {"-vf", crop}},
+        {"odd, rotated: one filter", false, true, "mp4", 853, 481, {"-vf", crop + ",vflip"}},
+        {"odd, precise rotation pair", true, true, "mp4", 853, 481, {"-vf", crop + ",vflip"}},
+        {"even, re-encoded", false, false, "avi", 854, 480, {}},
+        {"odd, stream copy: nothing to encode", false, false, "mp4", 853, 481, {}},
     };
     for (const auto& c : cases) {
         RunSettings options;
@@ -234,8 +234,8 @@ TEST(PlainCommands, OddSidesAreCroppedToEvenInEveryReencodingForm)
         input.sourceExtension = QString::fromUtf8(c.extension);
         input.sourcePath = "/in/a.mp4";
         input.outputPath = "/out/a.mp4";
-        input.width = QString::fromUtf8(c.width);
-        input.height = QString::fromUtf8(c.height);
+        input.width = c.width;
+        input.height = c.height;
         input.bitRate = "800";
         const QStringList args = BuildMainCommand(options, input).arguments;
         const qsizetype vf = args.indexOf("-vf");
