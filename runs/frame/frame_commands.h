@@ -1,7 +1,8 @@
 #pragma once
 // The tool commands of the frame edit run as pure functions of the settings and the item's
-// values. Every command is an argument list, one element per argument; an empty fragment is an
-// empty list. Paths under the scratch tree come from runs/scratch_folder.h.
+// records (runs/frame/frame_item.h). Every command is an argument list, one element per
+// argument; an empty fragment is an empty list. Paths under the scratch tree come from
+// runs/scratch_folder.h.
 
 #include "runs/frame/frame_item.h"
 #include "runs/run_settings.h"
