@@ -4,8 +4,6 @@
 #include "runs/frame/frame_commands.h"
 #include "runs/frame/frame_stages.h"
 #include "runs/grid_cells.h"
-#include "runs/media_tool.h"
-#include "runs/scratch_folder.h"
 #include "services/tool_jobs.h"
 
 namespace vantrel {

@@ -3,7 +3,6 @@
 
 #include "platform/numbers.h"
 #include "platform/random_draws.h"
-#include "runs/direct/plain_commands.h"
 #include "runs/frame/frame_commands.h"
 #include "runs/frame/frame_stages.h"
 #include "runs/frame/frame_texts.h"

@@ -1,17 +1,9 @@
 // The speed pass stage: the speed change of an accepted output, its final name and closing text.
 
-#include "runs/direct/plain_row_texts.h"
 #include "runs/frame/frame_progress_texts.h"
 #include "runs/frame/frame_stages.h"
-#include "runs/frame/frame_texts.h"
-#include "runs/frame/frame_tool_waits.h"
-#include "runs/media_tool.h"
-#include "runs/result_verdict.h"
-#include "runs/scratch_folder.h"
 #include "runs/speed_pass.h"
-#include "services/media_probes.h"
 #include "services/tool_jobs.h"
-#include "services/waits.h"
 
 namespace vantrel {
 

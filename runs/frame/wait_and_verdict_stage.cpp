@@ -1,16 +1,11 @@
 // The wait and verdict stage: the guarded wait on the output, the one retry of a small result,
 // and the verdict.
 
-#include "runs/direct/plain_row_texts.h"
 #include "runs/frame/frame_progress_texts.h"
 #include "runs/frame/frame_stages.h"
-#include "runs/frame/frame_texts.h"
 #include "runs/frame/frame_tool_waits.h"
 #include "runs/media_tool.h"
 #include "runs/result_verdict.h"
-#include "runs/scratch_folder.h"
-#include "runs/speed_pass.h"
-#include "services/media_probes.h"
 #include "services/tool_jobs.h"
 #include "services/waits.h"
 
