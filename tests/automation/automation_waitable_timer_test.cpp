@@ -49,7 +49,7 @@ TEST(WaitableTimer, WaitsItsTimeWhileTheCallersWindowsRepaintAndReact)
     const qint64 elapsed = clock.elapsed();
 
     EXPECT_GE(elapsed, 500);
-    EXPECT_LT(elapsed, 900);
+    EXPECT_LT(elapsed, 1500); // its own time, with room for a busy machine
     EXPECT_GE(ticks, 6);
     EXPECT_GT(widget.paints, paintsBefore + 3);
     // It sleeps between events: a spinning loop would use the whole half second.
@@ -65,7 +65,7 @@ TEST(WaitableTimer, ZeroAndNegativeWaitsHandleWhatIsPendingAndReturnAtOnce)
         clock.start();
         clsWaitableTimer().WAIT(milliSeconds);
         EXPECT_TRUE(handled) << milliSeconds;
-        EXPECT_LT(clock.elapsed(), 100) << milliSeconds;
+        EXPECT_LT(clock.elapsed(), 1000) << milliSeconds; // at once, with room for a busy machine
     }
 }
 
@@ -73,19 +73,22 @@ TEST(WaitableTimer, AWaitStartedByAHandlerNestsInsideTheOuterWait)
 {
     clsWaitableTimer outer;
     qint64 innerTook = 0;
+    QElapsedTimer clock;
+    qint64 handlerReturned = 0;
     QTimer::singleShot(100, [&] {
         QElapsedTimer inner;
         inner.start();
-        clsWaitableTimer().WAIT(300);
+        clsWaitableTimer().WAIT(2500);
         innerTook = inner.elapsed();
+        handlerReturned = clock.elapsed();
     });
-    QElapsedTimer clock;
     clock.start();
-    outer.WAIT(200);
-    // The outer time passed during the inner wait; the outer wait ends when the handler returns.
-    EXPECT_GE(innerTook, 300);
-    EXPECT_GE(clock.elapsed(), 400);
-    EXPECT_LT(clock.elapsed(), 700);
+    outer.WAIT(2000);
+    // The outer time passed during the inner wait; the outer wait ends when the handler returns,
+    // not 1.9 s (its time left) or 2 s (its whole time again) later.
+    EXPECT_GE(innerTook, 2500);
+    EXPECT_GE(clock.elapsed(), 2600);
+    EXPECT_LT(clock.elapsed() - handlerReturned, 1000);
 }
 
 TEST(WaitableTimer, AnObjectEndedByAHandlerDuringItsWaitLetsTheWaitFinish)

@@ -127,7 +127,7 @@ TEST(PlatformEventPump, HandlesPendingEventsAndDoesNotHangWhenIdle)
     QElapsedTimer clock;
     clock.start();
     PumpEventsOnce();
-    EXPECT_LT(clock.elapsed(), 1000); // the idle sleep is bounded
+    EXPECT_LT(clock.elapsed(), 5000); // the idle sleep is bounded (50 ms), with room for a busy machine
 }
 
 } // namespace

@@ -205,7 +205,8 @@ TEST_F(SeriesRunRecordedTest, SourcesThatCannotMakeACopyAreReportedOnce)
 TEST_F(SeriesRunRecordedTest, AStopEndsTheRunInsideAWaitWithoutWaitingForTheTool)
 {
     ScriptedDraws draws({0.1, 0.5});
-    ASSERT_TRUE(InstallRecordingTool(Path("program"), Record(), "2000", 1500));
+    // The cut would run for a minute: the run ends it instead of waiting for it.
+    ASSERT_TRUE(InstallRecordingTool(Path("program"), Record(), "2000", QStringLiteral("1500,60000")));
     int cutPolls = 0;
     host.onPump = [&](RecordingRunHost& h) {
         if (RecordedCalls(Record()).size() == 2 && ++cutPolls == 2)
@@ -215,7 +216,7 @@ TEST_F(SeriesRunRecordedTest, AStopEndsTheRunInsideAWaitWithoutWaitingForTheTool
     clock.start();
     EXPECT_EQ(Run(host, Options(false), "/in/clip.mp4", 10), 0);
     EXPECT_EQ(RecordedCalls(Record()).size(), 2);
-    EXPECT_LT(clock.elapsed(), 2000 + 1500 + 1000); // the preparation's waits, not the cut's
+    EXPECT_LT(clock.elapsed(), 30000); // the preparation's waits, not the cut's minute
     EXPECT_FALSE(host.RowStatusHistory(1).join("").contains("视频随机生成中"));
 }
 

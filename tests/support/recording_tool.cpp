@@ -19,9 +19,15 @@ QString RecordingToolPath()
 bool InstallRecordingTool(const QString& programFolder, const QString& recordFile,
                           const QString& outputBytes, int delayMs, const RecordedMedia& media)
 {
+    return InstallRecordingTool(programFolder, recordFile, outputBytes, WholeText(delayMs), media);
+}
+
+bool InstallRecordingTool(const QString& programFolder, const QString& recordFile, const QString& outputBytes,
+                          const QString& delaysMs, const RecordedMedia& media)
+{
     qputenv("VANTREL_RECORD_FILE", QFile::encodeName(recordFile));
     qputenv("VANTREL_RECORD_OUTPUT_BYTES", outputBytes.toUtf8());
-    qputenv("VANTREL_RECORD_DELAY_MS", WholeText(delayMs).toUtf8());
+    qputenv("VANTREL_RECORD_DELAY_MS", delaysMs.toUtf8());
     qputenv("VANTREL_RECORD_OUTPUT_MEDIA", QFile::encodeName(media.clip));
     qputenv("VANTREL_RECORD_FRAMES", media.frame.isEmpty() ? QByteArray()
                                                             : WholeText(media.frameCount).toUtf8() + ':' + QFile::encodeName(media.frame));

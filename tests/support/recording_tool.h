@@ -14,7 +14,7 @@ QString RecordingToolPath();
 // Copies the stand-in into the folder under the media tool's file name "DuzEdeda" and points
 // its record at recordFile. outputBytes: "" makes no output file; "3145728" one of that size for
 // every call; "3145728,50000" one size per call (the last one repeats). delayMs keeps each call
-// running that long. The settings go into this process's environment, which the runs' tool
+// running that long; delaysMs gives the time per call as the sizes do ("1500,60000"). The settings go into this process's environment, which the runs' tool
 // jobs inherit.
 //
 // The runs judge their results by probing them, so a test that expects a result gives the
@@ -30,6 +30,8 @@ struct RecordedMedia {
 bool InstallRecordingTool(const QString& programFolder, const QString& recordFile,
                           const QString& outputBytes = QString(), int delayMs = 0,
                           const RecordedMedia& media = {});
+bool InstallRecordingTool(const QString& programFolder, const QString& recordFile, const QString& outputBytes,
+                          const QString& delaysMs, const RecordedMedia& media = {});
 
 // A tiny video of the given length and size (5 frames per second, no sound) in the folder, made
 // once: the stand-in's media for results of that length and size. Empty when it cannot be made.

@@ -3,7 +3,8 @@
 // array of strings. With VANTREL_RECORD_OUTPUT_BYTES set, it writes its last argument as a file
 // of that many bytes; a comma-separated list gives the size per call (the first call takes the
 // first size, later calls beyond the list take the last one). VANTREL_RECORD_DELAY_MS keeps it
-// running that long before it ends, so that waits can be observed.
+// running that long before it ends, so that waits can be observed; a list gives the time per
+// call, as the sizes do.
 //
 // Real media instead of filler, for runs that judge their results by probing them:
 // VANTREL_RECORD_OUTPUT_MEDIA names a media file that every output becomes a copy of (a
@@ -73,9 +74,9 @@ std::string ItemForCall(const std::string& list, std::size_t call)
     return items[call < items.size() ? call : items.size() - 1];
 }
 
-long long SizeForCall(const std::string& sizes, std::size_t call)
+long long NumberForCall(const std::string& list, std::size_t call)
 {
-    const std::string item = ItemForCall(sizes, call);
+    const std::string item = ItemForCall(list, call);
     return item.empty() ? -1 : std::atoll(item.c_str());
 }
 
@@ -162,12 +163,12 @@ int main(int argc, char** argv)
         }
     }
     if (const char* delay = std::getenv("VANTREL_RECORD_DELAY_MS"))
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::atoll(delay)));
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::max(NumberForCall(delay, call), 0LL)));
     if (argc < 2)
         return 0;
     const char* output = argv[argc - 1];
     const char* sizes = std::getenv("VANTREL_RECORD_OUTPUT_BYTES");
-    const long long bytes = sizes ? SizeForCall(sizes, call) : -1;
+    const long long bytes = sizes ? NumberForCall(sizes, call) : -1;
     const char* media = std::getenv("VANTREL_RECORD_OUTPUT_MEDIA");
     const char* frames = std::getenv("VANTREL_RECORD_FRAMES");
     if (frames && *frames && IsFramePattern(output))
