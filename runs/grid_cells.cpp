@@ -12,13 +12,11 @@ QString RowSourcePath(const RunHost& host, int row)
            + host.Cell(row, kColumnExtension);
 }
 
-double CellNumber(const RunHost& host, int row, GridColumn column) { return CellWithNumber(host, row, column).number; }
+double CellNumber(const RunHost& host, int row, GridColumn column) { return CellWithNumber(host, row, column).value; }
 
-NumberCell ReadNumberCell(const QString& text) { return {text, LeadingNumber(text)}; }
-
-NumberCell CellWithNumber(const RunHost& host, int row, GridColumn column)
+TypedNumber CellWithNumber(const RunHost& host, int row, GridColumn column)
 {
-    return ReadNumberCell(host.Cell(row, column));
+    return ReadTypedNumber(host.Cell(row, column));
 }
 
 std::optional<double> CellNumberIfPlain(const RunHost& host, int row, GridColumn column)

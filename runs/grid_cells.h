@@ -4,6 +4,7 @@
 // each reader keeps the rule it has always had for what is not a plain number.
 
 #include "runs/run_host.h"
+#include "runs/run_settings.h"
 
 #include <QString>
 
@@ -17,13 +18,9 @@ QString RowSourcePath(const RunHost& host, int row);
 // The cell's leading number; 0 when it begins with none ("12abc" 12, "" 0).
 double CellNumber(const RunHost& host, int row, GridColumn column);
 
-// A number cell as it stands, for commands that carry it as typed, with its leading number.
-struct NumberCell {
-    QString text;
-    double number = 0;
-};
-NumberCell ReadNumberCell(const QString& text);
-NumberCell CellWithNumber(const RunHost& host, int row, GridColumn column);
+// A number cell as it stands, for commands that carry it as typed, with its leading number
+// (ReadTypedNumber, as the record reads a number box).
+TypedNumber CellWithNumber(const RunHost& host, int row, GridColumn column);
 
 // The cell's number when the whole cell (blanks around aside) is written in digits, sign, point
 // and exponent with at least one digit; none otherwise ("12abc", "").

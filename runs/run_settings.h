@@ -18,8 +18,9 @@ namespace vantrel {
 // The four tasks of the start button.
 enum class RunMode { Edit, Subtitles, Series, Merge };
 
-// A number box whose text a media-tool command carries as typed while the run's own checks read
-// its number: the command and the checks have always read the box that way, and each keeps it.
+// A number box (or grid cell, runs/grid_cells.h) whose text a media-tool command carries as typed
+// while the run's own checks read its number: the command and the checks have always read the
+// box that way, and each keeps it.
 struct TypedNumber {
     QString typed;
     double value = 0; // ReadNumber(typed)

@@ -49,10 +49,10 @@ bool SeriesPointFits(double duration, double length, double point)
     return duration - length > point;
 }
 
-SeriesCrop SeriesCropFor(const NumberCell& widthCell, const NumberCell& heightCell, double r)
+SeriesCrop SeriesCropFor(const TypedNumber& widthCell, const TypedNumber& heightCell, double r)
 {
-    const double width = widthCell.number;
-    const double height = heightCell.number;
+    const double width = widthCell.value;
+    const double height = heightCell.value;
     const double cx = std::floor(r * 25 + 5);
     // A row without a usable size gets no vertical crop rather than a division by zero.
     const double cy = width > 0 && height > 0 ? std::floor(cx / (width / height)) : 0;
@@ -61,11 +61,11 @@ SeriesCrop SeriesCropFor(const NumberCell& widthCell, const NumberCell& heightCe
                          + QLatin1Char(':') + DoubleText(cy);
     SeriesCrop result;
     result.cropArguments = QStringList{QStringLiteral("-vf"), crop, QStringLiteral("-b:v"),
-                            widthCell.text + QLatin1Char('k'), QStringLiteral("-y"),
+                            widthCell.typed + QLatin1Char('k'), QStringLiteral("-y"),
                             QStringLiteral("-q:v"), QStringLiteral("0"), QStringLiteral("-q:a"),
                             QStringLiteral("0"), QStringLiteral("-c:a"), QStringLiteral("copy")}
                            + kPlayablePicture;
-    result.sizeArguments = {QStringLiteral("-s"), widthCell.text + QLatin1Char(':') + heightCell.text};
+    result.sizeArguments = {QStringLiteral("-s"), widthCell.typed + QLatin1Char(':') + heightCell.typed};
     return result;
 }
 

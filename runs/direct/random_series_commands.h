@@ -2,7 +2,6 @@
 // The random series run's draws, media-tool commands and texts, as pure functions of the run
 // settings, the grid row's values and the random draws r in [0, 1) that the run passes in.
 
-#include "runs/grid_cells.h"
 #include "runs/run_settings.h"
 
 #include <QString>
@@ -38,7 +37,7 @@ struct SeriesCrop {
     QStringList cropArguments; // -vf crop=..., -b:v, -y, the quality options, the sound copied
     QStringList sizeArguments; // -s width:height
 };
-SeriesCrop SeriesCropFor(const NumberCell& width, const NumberCell& height, double r);
+SeriesCrop SeriesCropFor(const TypedNumber& width, const TypedNumber& height, double r);
 
 // Cuts the intra copy from start, for length seconds (to its end when none), into target: by
 // stream copy, or re-encoded with the crop.
