@@ -9,7 +9,7 @@
 // Every run has the same shape, the host first and the settings second:
 //   void RunPlainEdit(RunHost& host, const RunSettings& settings);
 //   void RunFrameEdit(RunHost& host, RunSettings& settings);   // hands back the last crop drawn
-//   void RunMerge(RunHost& host, const RunSettings& settings, bool fast);
+//   void RunMerge(RunHost& host, const RunSettings& settings);
 //   SeriesClosing RunRandomSeriesOfFirstRow(RunHost& host, const RunSettings& settings);
 
 #include <QColor>

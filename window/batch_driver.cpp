@@ -101,7 +101,7 @@ void RunChosen(Form1& form, RunKind kind, RunSettings& settings)
         RunPlainEdit(host, settings);
         break;
     case RunKind::Merge:
-        RunMerge(host, settings, settings.merge.fast);
+        RunMerge(host, settings);
         break;
     case RunKind::FrameEdit:
         MarkRowsNotProcessed(host, settings);

@@ -23,8 +23,8 @@ namespace {
 
 class MergeRun {
 public:
-    MergeRun(RunHost& host, const RunSettings& options, bool fast)
-        : host_(host), options_(options), fast_(fast), outputNames_(RunInputFiles(host, options))
+    MergeRun(RunHost& host, const RunSettings& options)
+        : host_(host), options_(options), outputNames_(RunInputFiles(host, options))
     {
         jobs_.SetLogFolder(ScratchLogFolder(host.ScratchDriveRoot()));
     }
@@ -64,7 +64,7 @@ private:
         const QStringList sources = MergeGroupSources(options_.merge.groups.value(item));
         // Clips that differ in codec, size, frame rate or sound cannot be joined by stream copy:
         // the group is re-encoded as the re-encoding merge does.
-        const bool copyJoin = fast_ && JoinsByCopy(sources);
+        const bool copyJoin = options_.merge.fast && JoinsByCopy(sources);
         const QList<ResultExpectation> partsExpected = PartExpectations(sources, copyJoin);
         const ToolJobRange groupJobs = jobs_.JobsFromNow();
         PrepareParts(sources, copyJoin);
@@ -191,7 +191,6 @@ private:
 
     RunHost& host_;
     const RunSettings& options_;
-    const bool fast_;
     ToolJobGroup jobs_; // a stop takes effect between groups only: a group's join still runs
     int first_ = 0;
     int last_ = -1;
@@ -203,9 +202,9 @@ private:
 
 } // namespace
 
-void RunMerge(RunHost& host, const RunSettings& options, bool fast)
+void RunMerge(RunHost& host, const RunSettings& options)
 {
-    MergeRun(host, options, fast).Run();
+    MergeRun(host, options).Run();
 }
 
 } // namespace vantrel

@@ -8,7 +8,8 @@
 
 namespace vantrel {
 
-// fast: the parts are stream copies. A stop request is honoured between groups.
-void RunMerge(RunHost& host, const RunSettings& options, bool fast);
+// With the settings' fast merge the parts are stream copies. A stop request is honoured between
+// groups.
+void RunMerge(RunHost& host, const RunSettings& options);
 
 } // namespace vantrel

@@ -109,7 +109,7 @@ protected:
             options.size.height = ReadTypedNumber(QStringLiteral("120"));
             options.merge.bitRateTyped = QStringLiteral("400");
             options.merge.groups = {Path("in/clip.mp4") + QLatin1Char('\t') + Path("in/clip.mp4") + QLatin1Char('\t')};
-            RunMerge(host, options, false);
+            RunMerge(host, options);
             // The group's verdict shows in the status bar only.
             return host.statusText.contains(QStringLiteral("失败")) ? QStringLiteral("失败") : host.statusText;
         }
@@ -218,7 +218,8 @@ TEST_F(FaultResultTest, MergeThatLosesAClipsSoundFails)
     options.scope.mode = RunMode::Merge;
     options.scope.outputFolder = Path("out/");
     options.merge.groups = {Path("in/silent.mp4") + '\t' + Path("in/clip.mp4") + '\t'};
-    RunMerge(host, options, true);
+    options.merge.fast = true;
+    RunMerge(host, options);
     const ProbedMedia made = ProbeMedia(Path("out/0000.mp4"));
     // Whatever the join makes of it: a result without the second clip's sound is no result.
     if (made.ok) {

@@ -49,11 +49,12 @@ protected:
     QString Path(const QString& relative) const { return dir.filePath(relative); }
     QString Record() const { return Path("calls.jsonl"); }
 
-    RunSettings Options(const QList<QStringList>& groups, bool batch) const
+    RunSettings Options(const QList<QStringList>& groups, bool batch, bool fast) const
     {
         RunSettings options;
         options.scope.mode = RunMode::Merge;
         options.scope.allRows = batch;
+        options.merge.fast = fast;
         options.scope.outputFolder = Path("out") + '/';
         for (const QStringList& group : groups)
             options.merge.groups << Group(group);
@@ -80,7 +81,7 @@ protected:
 TEST_F(MergeRunRecordedTest, BatchOfTwoGroupsMakesPartsSideBySideThenJoinsEach)
 {
     RunSettings options = Options({{"/in/a 1.mp4", "/in/it's.mp4", "/in/c.mov"}, {"/in/d.mp4", "/in/e.mp4"}},
-                                  true);
+                                  true, false);
     options.compression.crf = ReadCompressionCrf(true, "20");
     options.size.width = ReadTypedNumber("640");
     options.size.height = ReadTypedNumber("360");
@@ -89,7 +90,7 @@ TEST_F(MergeRunRecordedTest, BatchOfTwoGroupsMakesPartsSideBySideThenJoinsEach)
     // for a second: a wait shows its text only while a job runs, and a loaded machine may take a
     // good part of a second between the last start and the wait.
     ASSERT_TRUE(InstallRecordingTool(Path("program"), Record(), "2000", 1000));
-    RunMerge(host, options, false);
+    RunMerge(host, options);
 
     const QList<QStringList> calls = RecordedCalls(Record());
     ASSERT_EQ(calls.size(), 7);
@@ -133,9 +134,9 @@ TEST_F(MergeRunRecordedTest, WithoutBatchOnlyTheSelectedGroupIsMergedAsTheFirstO
 {
     const RunSettings options = Options({{"/in/a.mp4", "/in/b.mp4"}, {"/in/c.mp4", "/in/d.mp4"},
                                          {"/in/e.mp4", "/in/f.mp4"}},
-                                        false);
+                                        false, true);
     host.selectedItem = 2;
-    RunMerge(host, options, true);
+    RunMerge(host, options);
 
     const QList<QStringList> calls = RecordedCalls(Record());
     ASSERT_EQ(calls.size(), 3);
@@ -151,7 +152,7 @@ TEST_F(MergeRunRecordedTest, AStopDuringAGroupStillJoinsItButStartsNoFurtherGrou
 {
     ASSERT_TRUE(InstallRecordingTool(Path("program"), Record(), "2000", 300));
     host.onPump = [](RecordingRunHost& h) { h.stopRequested = true; };
-    RunMerge(host, Options({{"/in/a.mp4", "/in/b.mp4"}, {"/in/c.mp4", "/in/d.mp4"}}, true), true);
+    RunMerge(host, Options({{"/in/a.mp4", "/in/b.mp4"}, {"/in/c.mp4", "/in/d.mp4"}}, true, true));
 
     const QList<QStringList> calls = RecordedCalls(Record());
     ASSERT_EQ(calls.size(), 3);
@@ -166,7 +167,7 @@ TEST_F(MergeRunRecordedTest, AStopDuringAGroupStillJoinsItButStartsNoFurtherGrou
 TEST_F(MergeRunRecordedTest, AnEmptyListInBatchOnlyRenewsTheScratchFolder)
 {
     QDir().mkpath(Path("scratch/Merg/old"));
-    RunMerge(host, Options({}, true), false);
+    RunMerge(host, Options({}, true, false));
     EXPECT_TRUE(RecordedCalls(Record()).isEmpty());
     EXPECT_TRUE(QDir(Path("scratch/Merg")).exists());
     EXPECT_FALSE(QDir(Path("scratch/Merg/old")).exists());
@@ -178,7 +179,7 @@ TEST_F(MergeRunRecordedTest, AResultNeverLandsOnAFileThatIsToBeMerged)
     const QString source = Path("out/0000.mp4");
     ASSERT_TRUE(QFile(source).open(QIODevice::WriteOnly));
     const QByteArray before = Digest(source);
-    RunMerge(host, Options({{"/in/a.mp4", "/in/b.mp4"}, {source, "/in/c.mp4"}}, true), true);
+    RunMerge(host, Options({{"/in/a.mp4", "/in/b.mp4"}, {source, "/in/c.mp4"}}, true, true));
 
     const QList<QStringList> calls = RecordedCalls(Record());
     ASSERT_EQ(calls.size(), 6);
@@ -216,7 +217,7 @@ TEST_F(MergeRunRealTest, FastBatchJoinsEachGroupToTheSumOfItsParts)
 {
     const QStringList first{Clip("a 1.mp4", 1), Clip("it's.mp4", 1.5), Clip("三.mp4", 2)};
     const QStringList second{Clip("d.mp4", 1), Clip("e.mp4", 1)};
-    RunMerge(host, Options({first, second}, true), true);
+    RunMerge(host, Options({first, second}, true, true));
 
     const ProbedMedia joined = ProbeMedia(Path("out/0000.mp4"));
     EXPECT_NEAR(joined.duration, 4.5, 0.2);
@@ -233,7 +234,7 @@ TEST_F(MergeRunRealTest, AStopLetsTheRunningGroupFinishAndEndsBeforeTheNext)
     const QStringList first{Clip("a.mp4", 1), Clip("b.mp4", 1)};
     const QStringList second{Clip("c.mp4", 1), Clip("d.mp4", 1)};
     host.onPump = [](RecordingRunHost& h) { h.stopRequested = true; };
-    RunMerge(host, Options({first, second}, true), true);
+    RunMerge(host, Options({first, second}, true, true));
 
     EXPECT_NEAR(ProbeMedia(Path("out/0000.mp4")).duration, 2.0, 0.2);
     EXPECT_FALSE(QFile::exists(Path("out/0001.mp4")));
@@ -243,12 +244,12 @@ TEST_F(MergeRunRealTest, ReencodingMergeScalesEveryPartAndCompresses)
 {
     const QStringList group{Clip("a.mp4", 1, 160, 120), Clip("b.mp4", 1.5, 320, 240, "30"),
                             Clip("c.mp4", 1, 160, 120, "24000/1001")};
-    RunSettings options = Options({group}, false);
+    RunSettings options = Options({group}, false, false);
     options.size.width = ReadTypedNumber("176");
     options.size.height = ReadTypedNumber("144");
     options.merge.bitRateTyped = "300";
     options.compression.crf = 16;
-    RunMerge(host, options, false);
+    RunMerge(host, options);
 
     const ProbedMedia joined = ProbeMedia(Path("out/0000.mp4"));
     EXPECT_NEAR(joined.duration, 3.5, 0.2);
@@ -267,18 +268,18 @@ TEST_F(MergeRunRealTest, BadGroupsFailAloneAndNoSourceIsTouched)
         before << Digest(path);
 
     // The second group's first file is gone: its part must not be an earlier group's part 0.
-    RunMerge(host, Options({good, {vanished, good[1]}, mixed}, true), true);
+    RunMerge(host, Options({good, {vanished, good[1]}, mixed}, true, true));
     EXPECT_NEAR(ProbeMedia(Path("out/0000.mp4")).duration, 3.0, 0.2);
     EXPECT_FALSE(QFile::exists(Path("out/0001.mp4")));
     EXPECT_TRUE(ProbeMedia(Path("out/0002.mp4")).ok);
     EXPECT_EQ(host.statusText, "状态：视频合并完毕！第2组失败：源视频无法读取：" + vanished);
 
     // An output folder that cannot be written: nothing is made, the run still ends.
-    RunSettings unwritable = Options({good}, true);
+    RunSettings unwritable = Options({good}, true, true);
     const QString blocker = Path("blocked");
     ASSERT_TRUE(QFile(blocker).open(QIODevice::WriteOnly));
     unwritable.scope.outputFolder = blocker + "/";
-    RunMerge(host, unwritable, true);
+    RunMerge(host, unwritable);
     EXPECT_FALSE(QFile::exists(blocker + "/0000.mp4"));
     EXPECT_EQ(host.statusText, "状态：视频合并完毕！第1组失败：输出文件夹不存在：" + blocker);
 

@@ -98,7 +98,8 @@ public:
     {
         options.scope.mode = RunMode::Merge;
         options.merge.groups << Source() + '\t' + Source() + '\t';
-        RunMerge(host, options, true);
+        options.merge.fast = true;
+        RunMerge(host, options);
         return {QString(), Made("out/0000.mp4")};
     }
 
