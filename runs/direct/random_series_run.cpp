@@ -233,11 +233,10 @@ private:
 } // namespace
 
 SeriesOutcome RunRandomSeries(RunHost& host, const RunSettings& options, const QString& sourcePath,
-                    const QString& outputFolder, const QString& baseName, std::int32_t count,
-                    double durationSeconds)
+                              const QString& baseName, double durationSeconds)
 {
     return RandomSeriesRun(host, options, sourcePath, durationSeconds)
-        .Run(outputFolder, baseName, count);
+        .Run(options.scope.outputFolder, baseName, options.series.copies);
 }
 
 SeriesClosing RunRandomSeriesOfFirstRow(RunHost& host, const RunSettings& settings)
@@ -248,8 +247,8 @@ SeriesClosing RunRandomSeriesOfFirstRow(RunHost& host, const RunSettings& settin
     const QString baseName = host.Cell(kFirstRow, kColumnName);
     const QString& outputFolder = settings.scope.outputFolder;
     const std::int32_t count = settings.series.copies;
-    const SeriesOutcome outcome = RunRandomSeries(host, settings, sourcePath, outputFolder, baseName, count,
-                                                  CellNumber(host, kFirstRow, kColumnDuration));
+    const SeriesOutcome outcome =
+        RunRandomSeries(host, settings, sourcePath, baseName, CellNumber(host, kFirstRow, kColumnDuration));
     const QString made = WholeText(outcome.copiesMade) + QLatin1Char('/') + settings.series.copiesTyped;
     if (outcome.refused)
         return {kRunFinishedText, std::nullopt};

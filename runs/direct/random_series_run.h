@@ -29,14 +29,13 @@ struct SeriesOutcome {
     bool stopped = false; // a stop ended the run (and its running job) before the last copy
 };
 
-// Makes copies 1 to count as outputFolder + baseName + "_" + i + ".mp4" from the source of the
-// host's current row (its width and height serve the crop and the verdict; its status cell shows
+// Makes the settings' count of copies, 1 to count, as the output folder + baseName + "_" + i +
+// ".mp4" from the source of the host's current row (its width and height serve the crop and the verdict; its status cell shows
 // progress). Each copy is joined under a work name and named only when it is a video of the row's
 // size, as long as the source with the clip inserted, and with the source's sound.
 // A refused source leaves the refusal in the row's status cell.
 SeriesOutcome RunRandomSeries(RunHost& host, const RunSettings& options, const QString& sourcePath,
-                    const QString& outputFolder, const QString& baseName, std::int32_t count,
-                    double durationSeconds);
+                              const QString& baseName, double durationSeconds);
 
 // What the series run leaves for the window to show when it ends.
 struct SeriesClosing {

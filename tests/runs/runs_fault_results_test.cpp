@@ -96,11 +96,12 @@ protected:
             break;
         case RunKind::Series: {
             options.scope.mode = RunMode::Series;
+            options.series.copies = 2;
             options.series.copiesTyped = QStringLiteral("2");
             options.series.fixedClipSeconds = ReadFixedClipSeconds(true, QStringLiteral("500"));
-            const int made = RunRandomSeries(host, options, Path("in/clip.mp4"), outFolder, QStringLiteral("clip"), 2,
-                                             LeadingNumber(seconds))
-                                 .copiesMade;
+            const int made =
+                RunRandomSeries(host, options, Path("in/clip.mp4"), QStringLiteral("clip"), LeadingNumber(seconds))
+                    .copiesMade;
             return QStringLiteral("Ok！") + WholeText(made) + QStringLiteral("/2");
         }
         case RunKind::Merge:

@@ -76,8 +76,7 @@ protected:
     SeriesOutcome Outcome(RecordingRunHost& host, const RunSettings& options, const QString& source,
                           double duration)
     {
-        return RunRandomSeries(host, options, source, options.scope.outputFolder, "clip",
-                               options.series.copies, duration);
+        return RunRandomSeries(host, options, source, "clip", duration);
     }
 
     int Run(RecordingRunHost& host, const RunSettings& options, const QString& source,

@@ -88,9 +88,10 @@ public:
     RunEnd Series()
     {
         options.scope.mode = RunMode::Series;
+        options.series.copies = 1;
         options.series.copiesTyped = "1";
         options.series.fixedClipSeconds = ReadFixedClipSeconds(true, "500");
-        seriesOutcome = RunRandomSeries(host, options, Source(), options.scope.outputFolder, "clip", 1, 6);
+        seriesOutcome = RunRandomSeries(host, options, Source(), "clip", 6);
         return {seriesOutcome.copiesMade > 0 ? QStringLiteral("Ok！1/1") : QStringLiteral("0/1"),
                 Made("out/clip_1.mp4")};
     }
