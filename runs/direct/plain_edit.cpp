@@ -30,13 +30,6 @@ namespace vantrel {
 
 namespace {
 
-// A grid cell that holds no number leaves the value as it was, as a failed conversion does.
-void KeepNumber(std::optional<double> cell, double& value)
-{
-    if (cell)
-        value = *cell;
-}
-
 class PlainEditRun {
 public:
     PlainEditRun(RunHost& host, const RunSettings& options)
@@ -83,8 +76,9 @@ private:
     bool RunRow(int row)
     {
         row_ = row;
-        KeepNumber(CellNumberIfPlain(host_, row, kColumnWidth), width_);
-        KeepNumber(CellNumberIfPlain(host_, row, kColumnHeight), height_);
+        // A grid cell that holds no number leaves the value as it was, as a failed conversion does.
+        width_ = CellNumberIfPlain(host_, row, kColumnWidth).value_or(width_);
+        height_ = CellNumberIfPlain(host_, row, kColumnHeight).value_or(height_);
         rowStart_ = SteadyMoment::Now();
         rowJobs_ = jobs_.JobsFromNow();
         RecreateScratchFolder(host_.ScratchDriveRoot(), QStringLiteral("Images"));
@@ -93,7 +87,7 @@ private:
             passes_.PrepareRow(static_cast<int>(width_), static_cast<int>(height_));
         host_.SelectRow(row);
         host_.SetTopRow(row - 10);
-        KeepNumber(CellNumberIfPlain(host_, row, kColumnDuration), duration_);
+        duration_ = CellNumberIfPlain(host_, row, kColumnDuration).value_or(duration_);
         // A source that cannot be read has no duration to cut or subtitles to time: the row
         // fails for that reason, not for what its empty grid cells would make of it.
         if (const QString cause = UnreadableSourceCause(sourcePath_); !cause.isEmpty()) {
