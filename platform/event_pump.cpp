@@ -12,11 +12,6 @@
 
 namespace vantrel {
 
-void PumpEventsOnce(int maxSleepMs)
-{
-    PumpEventsOnce(maxSleepMs, {});
-}
-
 void PumpEventsOnce(int maxSleepMs, const std::vector<int>& wakeDescriptors)
 {
     if (!QCoreApplication::instance()) {
