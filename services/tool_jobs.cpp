@@ -36,6 +36,12 @@ std::chrono::milliseconds HangTimeFromEnvironment()
     return std::chrono::milliseconds(static_cast<std::int64_t>(seconds * 1000));
 }
 
+// Whether the job runs the tool of that logical name.
+bool IsJobOf(const ToolJob& job, const QString& executableName)
+{
+    return job.ExecutableName().compare(executableName, Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
 
 // What a job had done at its last change, and when that was.
@@ -51,12 +57,18 @@ struct ToolJobRecords {
     std::vector<ToolJobActivity> activity;
     std::vector<bool> excused;
 
-    // Whether the job succeeded, or its failure does not count against its row. A job that has
-    // just ended is collected first.
-    bool CountsAsSuccess(std::size_t index)
+    // The job, collected first when it has just ended, so that it tells how it ended.
+    ToolJob& Collected(std::size_t index)
     {
         jobs[index].Running();
-        return excused[index] || jobs[index].Succeeded();
+        return jobs[index];
+    }
+
+    // Whether the job succeeded, or its failure does not count against its row.
+    bool CountsAsSuccess(std::size_t index)
+    {
+        const ToolJob& job = Collected(index);
+        return excused[index] || job.Succeeded();
     }
 };
 
@@ -67,19 +79,12 @@ int ToolJobHandle::StartResult() const
 
 bool ToolJobHandle::Succeeded() const
 {
-    if (!records_)
-        return false;
-    ToolJob& job = records_->jobs[index_];
-    job.Running();
-    return job.Succeeded();
+    return records_ && records_->Collected(index_).Succeeded();
 }
 
 QString ToolJobHandle::FailureCause() const
 {
-    if (!records_)
-        return QString();
-    records_->jobs[index_].Running();
-    return records_->jobs[index_].FailureCause();
+    return records_ ? records_->Collected(index_).FailureCause() : QString();
 }
 
 bool ToolJobHandle::CutShortByStop() const
@@ -202,7 +207,7 @@ bool ToolJobGroup::IsRunning(const QString& executableName)
     bool running = false;
     for (ToolJob& job : records_->jobs) {
         // Every job is polled, so that each is collected the moment it ends.
-        if (job.Running() && job.ExecutableName().compare(executableName, Qt::CaseInsensitive) == 0)
+        if (job.Running() && IsJobOf(job, executableName))
             running = true;
     }
     return running;
@@ -243,7 +248,7 @@ void ToolJobGroup::PumpUntilJobEnd(const QString& executableName) const
 {
     std::vector<int> endNotices;
     for (const ToolJob& job : records_->jobs) {
-        if (job.EndNotice() >= 0 && job.ExecutableName().compare(executableName, Qt::CaseInsensitive) == 0)
+        if (job.EndNotice() >= 0 && IsJobOf(job, executableName))
             endNotices.push_back(job.EndNotice());
     }
     PumpEventsOnce(kPumpIntervalMs, endNotices);
