@@ -1,10 +1,12 @@
 #include "runs/frame_file_names.h"
 
+#include "platform/numbers.h"
+
 namespace vantrel {
 
 QString FrameFilePattern(int digits)
 {
-    return QStringLiteral("%0") + QString::number(digits) + QStringLiteral("d.jpg");
+    return QStringLiteral("%0") + WholeText(digits) + QStringLiteral("d.jpg");
 }
 
 QString FrameFileName(std::int64_t number, int digits)
