@@ -284,4 +284,10 @@ double MeanGreyDifference(const QImage& a, const QImage& b)
     return sum / (a.width() * a.height());
 }
 
+bool ColoursNear(const QColor& a, const QColor& b, int tolerance)
+{
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue())
+           <= tolerance;
+}
+
 } // namespace vantrel

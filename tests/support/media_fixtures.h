@@ -2,6 +2,7 @@
 // Tiny media files made by the real FFmpeg from its lavfi sources, and an ffprobe reading of a
 // result, so that tests can make their inputs and judge their outputs.
 
+#include <QColor>
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -87,6 +88,10 @@ QImage DecodeFrameNumber(const QString& path, int number);
 // The mean difference of two pictures' grey values, 0 for equal ones; 255 when either is null
 // or their sizes differ.
 double MeanGreyDifference(const QImage& a, const QImage& b);
+
+// Whether two colours differ by at most `tolerance` in their red, green and blue differences
+// together: a decoded pixel against the colour that was drawn.
+bool ColoursNear(const QColor& a, const QColor& b, int tolerance = 60);
 
 // One frame of a black lavfi picture of the given size passed through a video filter graph;
 // null when the media tool refuses the graph.

@@ -70,11 +70,6 @@ bool WriteSubtitles(const QString& path, const QList<double>& starts)
     return file.write(text.toUtf8()) > 0;
 }
 
-bool Near(QColor a, QColor b, int tolerance = 60)
-{
-    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) <= tolerance;
-}
-
 // A stream copy into an MP4: the reference pictures of an MPEG-TS, in which FFmpeg cannot seek.
 // A result of that size in square pixels: no pixel shape written, or 1:1.
 void ExpectShownInSquarePixels(const ProbedMedia& media, QSize size)
@@ -366,10 +361,10 @@ TEST_F(BroadcastMediaScenarioTest, NonSquarePixelsAreCroppedAndMarkedAsShown)
         // Below the watermark and clear of the text watermark's dot.
         EXPECT_LT(MeanGreyDifference(frame.copy(0, 80, 1024, 400), expected.copy(0, 80, 1024, 400)), 20);
         if (c.marked) {
-            EXPECT_TRUE(Near(frame.pixelColor(42, 34), Qt::magenta)) << frame.pixelColor(42, 34).name().toStdString();
-            EXPECT_TRUE(Near(frame.pixelColor(70, 54), Qt::magenta));
+            EXPECT_TRUE(ColoursNear(frame.pixelColor(42, 34), Qt::magenta)) << frame.pixelColor(42, 34).name().toStdString();
+            EXPECT_TRUE(ColoursNear(frame.pixelColor(70, 54), Qt::magenta));
             // Drawn on the stored 720 pixels and widened with them, it reached 91 pixels wide.
-            EXPECT_FALSE(Near(frame.pixelColor(84, 34), Qt::magenta)) << frame.pixelColor(84, 34).name().toStdString();
+            EXPECT_FALSE(ColoursNear(frame.pixelColor(84, 34), Qt::magenta)) << frame.pixelColor(84, 34).name().toStdString();
         }
     }
 }

@@ -28,12 +28,6 @@ constexpr int kMagentaIndex = 20; // in CmbColor
 constexpr int kTopLeft = 2;       // in CmbSYPic and CmbPosSY
 constexpr int kBottomCentre = 4;
 
-bool Near(const QColor& a, const QColor& b, int tolerance = 60)
-{
-    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue())
-           <= tolerance;
-}
-
 QByteArray Hash(const QString& path)
 {
     QFile file(path);
@@ -82,7 +76,7 @@ int CountChanged(const QImage& frame, const QImage& source, const QRect& area)
     int count = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
-            count += Near(frame.pixelColor(x, y), source.pixelColor(x, y), 150) ? 0 : 1;
+            count += ColoursNear(frame.pixelColor(x, y), source.pixelColor(x, y), 150) ? 0 : 1;
     return count;
 }
 
@@ -244,9 +238,9 @@ TEST_F(WatermarkScenarioTest, BackgroundAloneReducesAnMp4AndKeepsTheSound)
     ASSERT_FALSE(frame.isNull());
     // The foreground, reduced to 256x192, sits at 32,24: a margin of background on every side.
     for (const QPoint p : {QPoint(5, 5), QPoint(314, 234), QPoint(160, 10), QPoint(300, 120)})
-        EXPECT_TRUE(Near(frame.pixelColor(p), kBlue)) << p.x() << "," << p.y();
+        EXPECT_TRUE(ColoursNear(frame.pixelColor(p), kBlue)) << p.x() << "," << p.y();
     // The centre stays where it was: the reduction is centred on it.
-    EXPECT_TRUE(Near(frame.pixelColor(160, 120), SourceFrame().pixelColor(160, 120), 90));
+    EXPECT_TRUE(ColoursNear(frame.pixelColor(160, 120), SourceFrame().pixelColor(160, 120), 90));
     EXPECT_TRUE(ProbeMedia(Output(Clips::Get().mp4)).hasAudio());
     EXPECT_EQ(Hash(back), backBefore);
 }
@@ -257,9 +251,9 @@ void ExpectForegroundInside(const QImage& frame)
 {
     // The reduced foreground covers 32..287 x 24..215: background on every side of it.
     for (const QPoint p : {QPoint(5, 5), QPoint(314, 234), QPoint(292, 120), QPoint(160, 220)})
-        EXPECT_TRUE(Near(frame.pixelColor(p), kBlue)) << p.x() << "," << p.y();
+        EXPECT_TRUE(ColoursNear(frame.pixelColor(p), kBlue)) << p.x() << "," << p.y();
     for (const QPoint p : {QPoint(40, 30), QPoint(280, 208)})
-        EXPECT_FALSE(Near(frame.pixelColor(p), kBlue)) << p.x() << "," << p.y();
+        EXPECT_FALSE(ColoursNear(frame.pixelColor(p), kBlue)) << p.x() << "," << p.y();
 }
 
 TEST_F(WatermarkScenarioTest, BackgroundOnAnAviHoldsTheWholeVideo)
@@ -289,7 +283,7 @@ TEST_F(WatermarkScenarioTest, BackgroundWithTheCutAndOnASourceWithoutSound)
 
     const QImage silent = RunAccepted(Clips::Get().silent, Background(back));
     ASSERT_FALSE(silent.isNull());
-    EXPECT_TRUE(Near(silent.pixelColor(5, 5), kBlue));
+    EXPECT_TRUE(ColoursNear(silent.pixelColor(5, 5), kBlue));
     EXPECT_FALSE(ProbeMedia(Output(Clips::Get().silent)).hasAudio());
 }
 
@@ -298,11 +292,11 @@ TEST_F(WatermarkScenarioTest, BackgroundWithThePictureWatermark)
     const QImage frame = RunAccepted(Clips::Get().mp4, Background(Picture("back.png", 320, 240, kBlue))
                                                            + PictureWatermark(Picture("wm.png", 40, 40, kMagenta)));
     ASSERT_FALSE(frame.isNull());
-    EXPECT_TRUE(Near(frame.pixelColor(314, 234), kBlue)); // reduced by the watermark pass
+    EXPECT_TRUE(ColoursNear(frame.pixelColor(314, 234), kBlue)); // reduced by the watermark pass
     // 40x40 is below a tenth of the 256x192 foreground: 26x26 at 10,10 of the foreground,
     // reduced by 0.8 and placed at 32,24.
-    EXPECT_TRUE(Near(frame.pixelColor(32 + 8 + 10, 24 + 8 + 10), kMagenta));
-    EXPECT_FALSE(Near(frame.pixelColor(32 + 8 + 30, 24 + 8 + 30), kMagenta));
+    EXPECT_TRUE(ColoursNear(frame.pixelColor(32 + 8 + 10, 24 + 8 + 10), kMagenta));
+    EXPECT_FALSE(ColoursNear(frame.pixelColor(32 + 8 + 30, 24 + 8 + 30), kMagenta));
 }
 
 TEST_F(WatermarkScenarioTest, PictureWatermarkSizedByTheVideosArea)
@@ -325,9 +319,9 @@ TEST_F(WatermarkScenarioTest, PictureWatermarkSizedByTheVideosArea)
         const QImage frame = RunAccepted(Clips::Get().mp4, PictureWatermark(picture, c.zoom));
         ASSERT_FALSE(frame.isNull());
         const int right = std::min(10 + c.shownWidth, 320);
-        EXPECT_TRUE(Near(frame.pixelColor(right - 3, 12), kMagenta));
+        EXPECT_TRUE(ColoursNear(frame.pixelColor(right - 3, 12), kMagenta));
         if (right + 4 < 320) {
-            EXPECT_FALSE(Near(frame.pixelColor(right + 4, 12), kMagenta));
+            EXPECT_FALSE(ColoursNear(frame.pixelColor(right + 4, 12), kMagenta));
         }
     }
 }
@@ -345,9 +339,9 @@ TEST_F(WatermarkScenarioTest, JpegWatermarkIsTheOneDrawn)
     ASSERT_TRUE(logo.save(picture, "JPEG"));
     const QImage frame = RunAccepted(Clips::Get().mp4, PictureWatermark(picture, false));
     ASSERT_FALSE(frame.isNull());
-    EXPECT_TRUE(Near(frame.pixelColor(20, 20), kMagenta));
-    EXPECT_TRUE(Near(frame.pixelColor(125, 105), kMagenta));
-    EXPECT_FALSE(Near(frame.pixelColor(140, 20), kMagenta));
+    EXPECT_TRUE(ColoursNear(frame.pixelColor(20, 20), kMagenta));
+    EXPECT_TRUE(ColoursNear(frame.pixelColor(125, 105), kMagenta));
+    EXPECT_FALSE(ColoursNear(frame.pixelColor(140, 20), kMagenta));
 }
 
 TEST_F(WatermarkScenarioTest, TransparentPartsOfAWatermarkShowTheVideo)
@@ -359,8 +353,8 @@ TEST_F(WatermarkScenarioTest, TransparentPartsOfAWatermarkShowTheVideo)
     ASSERT_TRUE(image.save(picture));
     const QImage frame = RunAccepted(Clips::Get().mp4, PictureWatermark(picture, false));
     ASSERT_FALSE(frame.isNull());
-    EXPECT_TRUE(Near(frame.pixelColor(20, 40), kMagenta));
-    EXPECT_TRUE(Near(frame.pixelColor(75, 40), SourceFrame().pixelColor(75, 40), 90));
+    EXPECT_TRUE(ColoursNear(frame.pixelColor(20, 40), kMagenta));
+    EXPECT_TRUE(ColoursNear(frame.pixelColor(75, 40), SourceFrame().pixelColor(75, 40), 90));
 }
 
 TEST_F(WatermarkScenarioTest, TextWatermarkAloneAndWithThePreciseCut)
@@ -424,13 +418,13 @@ TEST_F(WatermarkScenarioTest, ThreeOptionsAtOnce)
                                           + PictureWatermark(Picture("wm.png", 40, 40, kMagenta))
                                           + TextWatermark(QStringLiteral("三个选项")));
     ASSERT_FALSE(frame.isNull());
-    EXPECT_TRUE(Near(frame.pixelColor(5, 5), kBlue));
-    EXPECT_TRUE(Near(frame.pixelColor(50, 42), kMagenta));
+    EXPECT_TRUE(ColoursNear(frame.pixelColor(5, 5), kBlue));
+    EXPECT_TRUE(ColoursNear(frame.pixelColor(50, 42), kMagenta));
     // The text is drawn over the whole frame, background margin included.
     int magenta = 0;
     for (int x = 0; x < 320; ++x)
         for (int y = 160; y < 240; ++y)
-            magenta += Near(frame.pixelColor(x, y), kMagenta) ? 1 : 0;
+            magenta += ColoursNear(frame.pixelColor(x, y), kMagenta) ? 1 : 0;
     EXPECT_GT(magenta, 300);
     EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral("Tmp.mp4")));
 }
