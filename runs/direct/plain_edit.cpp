@@ -8,7 +8,6 @@
 #include "runs/direct/plain_row_texts.h"
 #include "runs/direct/subtitle_burn_in.h"
 #include "runs/direct/subtitle_commands.h"
-#include "runs/even_size.h"
 #include "runs/failure_cause.h"
 #include "runs/media_tool.h"
 #include "runs/plain_tool.h"
