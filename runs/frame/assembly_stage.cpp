@@ -2,6 +2,7 @@
 // output, with the intro in front when one is chosen. The alternative processing goes through
 // JpgToAvi and a mux; the direct processing encodes the frames with the media tool.
 
+#include "platform/numbers.h"
 #include "runs/concat_list.h"
 #include "runs/frame/frame_assembly_commands.h"
 #include "runs/frame/frame_commands.h"
@@ -21,7 +22,7 @@ namespace {
 
 AssemblyCells CellsOf(const FrameContext& context, const ItemSource& source)
 {
-    return {source.widthText, source.heightText, context.host.Cell(source.row, kColumnBitRate)};
+    return {WholeText(source.videoWidth), WholeText(source.videoHeight), context.host.Cell(source.row, kColumnBitRate)};
 }
 
 ItemPosition PositionOf(const FrameContext& context)

@@ -64,7 +64,7 @@ QStringList IntroAudioCommand(const QString& introPath, const QString& scratchRo
 QStringList CropJobFragment(const ItemSource& source, const CropGeometry& crop)
 {
     return CropFilter(source, crop)
-           + QStringList{QStringLiteral("-b:v"), source.widthText + QLatin1Char('k'), QStringLiteral("-y"),
+           + QStringList{QStringLiteral("-b:v"), WholeText(source.videoWidth) + QLatin1Char('k'), QStringLiteral("-y"),
                          QStringLiteral("-q:v"), QStringLiteral("0"), QStringLiteral("-q:a"), QStringLiteral("0")};
 }
 
@@ -78,8 +78,8 @@ QStringList CropOnlyCommand(const ItemSource& source, const CropGeometry& crop, 
     // Scaled back from the cropped size, whose shape the crop's rounding changed a little, the
     // result would carry pixels of the difference's shape (561:560): it is shown at its size.
     return QStringList{QStringLiteral("-i"), source.sourcePath} + CropJobFragment(source, crop)
-           + ScaleBackFragment(source.widthText, source.heightText)
-           + QStringList{QStringLiteral("-aspect"), source.widthText + QLatin1Char(':') + source.heightText} + compression
+           + ScaleBackFragment(WholeText(source.videoWidth), WholeText(source.videoHeight))
+           + QStringList{QStringLiteral("-aspect"), DimensionsText(source.videoWidth, source.videoHeight)} + compression
            + kPlayablePicture + QStringList{source.outputPath};
 }
 
@@ -146,8 +146,8 @@ QStringList JpgToAviArguments(const QString& frameFolder, std::int64_t frameCoun
 
 QStringList IntroAviArguments(const ItemSource& source, const QString& scratchRoot, std::int64_t introFrames)
 {
-    return JpgToAviArguments(ScratchPath(scratchRoot, QStringLiteral("Head/")), introFrames, source.widthText,
-                             source.heightText, ScratchPath(scratchRoot, QStringLiteral("Head.avi")));
+    return JpgToAviArguments(ScratchPath(scratchRoot, QStringLiteral("Head/")), introFrames,
+                             WholeText(source.videoWidth), WholeText(source.videoHeight), ScratchPath(scratchRoot, QStringLiteral("Head.avi")));
 }
 
 QStringList DirectAssemblyCommand(const QString& target, const QString& scratchRoot, const QStringList& compression,

@@ -57,8 +57,6 @@ std::optional<ItemSource> StartFrameItem(FrameContext& context, int row)
     // the last column and row cropped away, as the plain run does.
     source.videoWidth = EvenPixelCount(CellWholeNumber(host, row, kColumnWidth));
     source.videoHeight = EvenPixelCount(CellWholeNumber(host, row, kColumnHeight));
-    source.widthText = WholeText(source.videoWidth);
-    source.heightText = WholeText(source.videoHeight);
     if (source.videoWidth > 0 && source.videoHeight > 0)
         return source;
     host.SetRowStatus(row, kBadSizeText);

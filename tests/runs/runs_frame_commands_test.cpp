@@ -113,8 +113,6 @@ FrameItem ItemOf(const char* source, const char* output)
     FrameItem item;
     item.source.sourcePath = QString::fromUtf8(source);
     item.source.outputPath = QString::fromUtf8(output);
-    item.source.widthText = QStringLiteral("1280");
-    item.source.heightText = QStringLiteral("720");
     item.source.videoWidth = 1280;
     item.source.videoHeight = 720;
     item.crop = DrawCrop(1280, 720, true, 0.1);
