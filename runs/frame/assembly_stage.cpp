@@ -102,13 +102,13 @@ AssemblyJob EncodeWithIntro(FrameContext& context, const ItemSource& source)
 
 } // namespace
 
-AssemblyJob AssemblyStage(FrameContext& context, const FrameItem& item, const ComposedItem& composed)
+AssemblyJob AssemblyStage(FrameContext& context, const FrameItem& item, bool framesArrived)
 {
     const QString root = context.host.ScratchDriveRoot();
     const bool soundArrived = ProvideAudio(context, ScratchPath(root, QStringLiteral("Tmp.mp3")),
                                            ScratchPath(root, QStringLiteral("Images")), item.sound.present);
     // Nothing is assembled from what the extraction did not deliver; the verdict fails the item.
-    if (composed.sourceIncomplete || !soundArrived) {
+    if (!framesArrived || !soundArrived) {
         AssemblyJob nothing;
         nothing.sourceIncomplete = true;
         return nothing;

@@ -41,7 +41,7 @@ CompositorItem CompositorItemOf(const FrameContext& context, const FrameItem& fr
 
 } // namespace
 
-ComposedItem ComposeFramesStage(FrameContext& context, const FrameItem& item)
+bool ComposeFramesStage(FrameContext& context, const FrameItem& item)
 {
     // The item's working copy was made at this item's size: an earlier item's picture is not it.
     DisposeImage(context.run.watermarkPicture);
@@ -52,10 +52,7 @@ ComposedItem ComposeFramesStage(FrameContext& context, const FrameItem& item)
     // frames than its length needs: such an item is no result, whatever its assembly gives.
     const double secondsFound = static_cast<double>(composed.framesFound) / kFramesPerSecond;
     const double secondsNeeded = static_cast<double>(item.trim.frameCount) / kFramesPerSecond;
-    ComposedItem result;
-    result.sourceIncomplete =
-        !context.host.StopRequested() && secondsFound < secondsNeeded - LengthTolerance(secondsNeeded);
-    return result;
+    return context.host.StopRequested() || secondsFound >= secondsNeeded - LengthTolerance(secondsNeeded);
 }
 
 } // namespace vantrel

@@ -108,8 +108,8 @@ void RunItem(FrameContext& context, int row)
         ++context.run.itemNumber;
         return;
     }
-    const ComposedItem composed = ComposeFramesStage(context, *item);
-    const AssemblyJob assembly = AssemblyStage(context, *item, composed);
+    const bool framesArrived = ComposeFramesStage(context, *item);
+    const AssemblyJob assembly = AssemblyStage(context, *item, framesArrived);
     ItemVerdict verdict = WaitAndVerdictStage(context, *item, assembly);
     SpeedPassStage(context, item->source, verdict);
     ItemEndStage(context, item->source, verdict);

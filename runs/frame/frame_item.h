@@ -77,11 +77,6 @@ struct AssemblyPlan {
     QStringList directCommand;    // the last job of the direct path without intro, else empty
 };
 
-// What the compositor found.
-struct ComposedItem {
-    bool sourceIncomplete = false; // the extraction delivered too few frames for the item's length
-};
-
 // A prepared item: every preparing stage's result, filled in the order the stages run.
 struct FrameItem {
     ItemSource source;

@@ -48,8 +48,9 @@ AssemblyPlan AssemblyPreparationStage(FrameContext& context, const ItemSource& s
 // refused trim): it then skips its item end.
 std::optional<FrameItem> PrepareFrameItem(FrameContext& context, int row);
 
-// Compositing every frame while and after the extraction runs.
-ComposedItem ComposeFramesStage(FrameContext& context, const FrameItem& item);
+// Compositing every frame while and after the extraction runs. False when the extraction
+// delivered too few frames for the item's length (a stop is no such fault).
+bool ComposeFramesStage(FrameContext& context, const FrameItem& item);
 
 // What the assembly hands to the waits: the job that writes the output last, which the retry
 // starts again (no arguments: nothing was started, nothing is retried).
@@ -71,7 +72,7 @@ struct ItemVerdict {
 };
 
 // Frames and audio back into a video, the intro joined in front.
-AssemblyJob AssemblyStage(FrameContext& context, const FrameItem& item, const ComposedItem& composed);
+AssemblyJob AssemblyStage(FrameContext& context, const FrameItem& item, bool framesArrived);
 // Guarded waits on the output, the one retry and the verdict.
 ItemVerdict WaitAndVerdictStage(FrameContext& context, FrameItem& item, const AssemblyJob& assembly);
 // Fails the item (the verdict, a result that cannot take its name, a failed speed pass): the
