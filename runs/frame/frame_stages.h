@@ -63,10 +63,9 @@ struct AssemblyJob {
 
 // What the waits and the verdict hand to the speed pass and the item end.
 struct ItemVerdict {
-    double finalSizeMegabytes = 0; // measured after the final wait
     bool retried = false;          // the assembly was made a second time
     bool failed = false;           // the output was refused: no speed pass
-    ResultVerdict result;          // the accepted output's, which the speed pass starts from
+    ResultVerdict result;          // the judged output's (its size too), which the speed pass starts from
     QString failureCause;          // what the verdict or the speed pass found, for the status bar
     bool causeCertain = false;     // the cause needs no search of the file system (a failed speed pass)
 };
