@@ -16,6 +16,11 @@ QString DimensionsText(std::int64_t width, std::int64_t height)
     return WholeText(width) + QLatin1Char(':') + WholeText(height);
 }
 
+QStringList SizeFragment(std::int64_t width, std::int64_t height)
+{
+    return {QStringLiteral("-s"), DimensionsText(width, height)};
+}
+
 // The crop's numbers are pixels of the displayed picture: a picture of non-square pixels is
 // brought to that size first.
 QStringList CropFilter(const ItemSource& source, const CropGeometry& crop)
@@ -68,26 +73,21 @@ QStringList CropJobFragment(const ItemSource& source, const CropGeometry& crop)
                          QStringLiteral("-q:v"), QStringLiteral("0"), QStringLiteral("-q:a"), QStringLiteral("0")};
 }
 
-QStringList ScaleBackFragment(const QString& widthText, const QString& heightText)
-{
-    return {QStringLiteral("-s"), widthText + QLatin1Char(':') + heightText};
-}
-
 QStringList CropOnlyCommand(const ItemSource& source, const CropGeometry& crop, const QStringList& compression)
 {
     // Scaled back from the cropped size, whose shape the crop's rounding changed a little, the
     // result would carry pixels of the difference's shape (561:560): it is shown at its size.
     return QStringList{QStringLiteral("-i"), source.sourcePath} + CropJobFragment(source, crop)
-           + ScaleBackFragment(WholeText(source.videoWidth), WholeText(source.videoHeight))
+           + SizeFragment(source.videoWidth, source.videoHeight)
            + QStringList{QStringLiteral("-aspect"), DimensionsText(source.videoWidth, source.videoHeight)} + compression
            + kPlayablePicture + QStringList{source.outputPath};
 }
 
-QStringList ForegroundScaleFragment(QSize foreground, const RunSettings& options)
+QStringList ForegroundScaleFragment(const ItemSource& source, QSize foreground, const RunSettings& options)
 {
-    if (!options.background.on)
+    if (!options.background.on && !source.nonSquarePixels)
         return {};
-    return {QStringLiteral("-s"), DimensionsText(foreground.width(), foreground.height())};
+    return SizeFragment(foreground.width(), foreground.height());
 }
 
 QStringList CropFilterFragment(const ItemSource& source, const CropGeometry& crop, QSize foreground,
@@ -96,7 +96,7 @@ QStringList CropFilterFragment(const ItemSource& source, const CropGeometry& cro
     if (!options.crop.on)
         return {};
     // Without a background the foreground is the video: the crop is scaled back to its size.
-    return CropFilter(source, crop) + QStringList{QStringLiteral("-s"), DimensionsText(foreground.width(), foreground.height())};
+    return CropFilter(source, crop) + SizeFragment(foreground.width(), foreground.height());
 }
 
 QStringList OverlayFragment(const RunSettings& options, const QString& workingCopyName, const ItemSource& source)
