@@ -43,11 +43,11 @@ CompositorItem CompositorItemOf(const FrameContext& context, const FrameItem& fr
 
 bool ComposeFramesStage(FrameContext& context, const FrameItem& item)
 {
-    // The item's working copy was made at this item's size: an earlier item's picture is not it.
-    DisposeImage(context.run.watermarkPicture);
-    const ComposedFrames composed =
-        ComposeItemFrames(context.host, CompositorItemOf(context, item), context.run.watermarkPicture,
-                          [&jobs = context.run.jobs] { return jobs.IsRunning(kMediaTool); });
+    // Loaded at its first use in this item: the item's working copy was made at this item's size,
+    // so an earlier item's picture is not it.
+    ImageHandle watermark;
+    const ComposedFrames composed = ComposeItemFrames(context.host, CompositorItemOf(context, item), watermark,
+                                                      [&jobs = context.run.jobs] { return jobs.IsRunning(kMediaTool); });
     // A source that vanished, was replaced or filled the scratch disk mid-run delivers fewer
     // frames than its length needs: such an item is no result, whatever its assembly gives.
     const double secondsFound = static_cast<double>(composed.framesFound) / kFramesPerSecond;
