@@ -76,6 +76,14 @@ bool Near(QColor a, QColor b, int tolerance = 60)
 }
 
 // A stream copy into an MP4: the reference pictures of an MPEG-TS, in which FFmpeg cannot seek.
+// A result of that size in square pixels: no pixel shape written, or 1:1.
+void ExpectShownInSquarePixels(const ProbedMedia& media, QSize size)
+{
+    EXPECT_EQ(QSize(media.width, media.height), size);
+    EXPECT_TRUE(media.sampleAspectRatio.isEmpty() || media.sampleAspectRatio == QStringLiteral("1:1"))
+        << media.sampleAspectRatio.toStdString();
+}
+
 bool CopyToMp4(const QString& source, const QString& target)
 {
     return QProcess::execute(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"),
@@ -318,9 +326,7 @@ TEST_F(BroadcastMediaScenarioTest, NonSquarePixelsKeepTheirShape)
         ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
         EXPECT_TRUE(RowStatusOf(result, 1).startsWith(QStringLiteral("Ok"))) << RowStatusOf(result, 1).toStdString();
         const ProbedMedia media = ProbeMedia(out + "wide.mp4");
-        EXPECT_EQ(QSize(media.width, media.height), QSize(1024, 576));
-        EXPECT_TRUE(media.sampleAspectRatio.isEmpty() || media.sampleAspectRatio == QStringLiteral("1:1"))
-            << media.sampleAspectRatio.toStdString();
+        ExpectShownInSquarePixels(media, {1024, 576});
         const QImage frame = DecodeFrame(out + "wide.mp4", 1).copy(c.picture);
         const QImage expected = shown.scaled(c.picture.size());
         EXPECT_LT(MeanGreyDifference(c.mirrored ? frame.mirrored(false, true) : frame, expected), 20);
@@ -348,9 +354,7 @@ TEST_F(BroadcastMediaScenarioTest, NonSquarePixelsAreCroppedAndMarkedAsShown)
         ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
         EXPECT_TRUE(RowStatusOf(result, 1).contains(QStringLiteral("Ok"))) << RowStatusOf(result, 1).toStdString();
         const ProbedMedia media = ProbeMedia(out + "wide.mp4");
-        EXPECT_EQ(QSize(media.width, media.height), QSize(1024, 576));
-        EXPECT_TRUE(media.sampleAspectRatio.isEmpty() || media.sampleAspectRatio == QStringLiteral("1:1"))
-            << media.sampleAspectRatio.toStdString();
+        ExpectShownInSquarePixels(media, {1024, 576});
         const QImage frame = DecodeFrame(out + "wide.mp4", 1);
         QImage expected = shown;
         if (c.cropped) {
@@ -394,9 +398,7 @@ TEST_F(BroadcastMediaScenarioTest, APortraitIntroKeepsItsShapeInFrontOfTheClip)
         EXPECT_TRUE(RowStatusOf(result, 1).startsWith(QStringLiteral("Ok"))) << RowStatusOf(result, 1).toStdString();
         const QString output = out + "ntsc.mp4";
         const ProbedMedia media = ProbeMedia(output);
-        EXPECT_EQ(QSize(media.width, media.height), QSize(320, 240));
-        EXPECT_TRUE(media.sampleAspectRatio.isEmpty() || media.sampleAspectRatio == QStringLiteral("1:1"))
-            << media.sampleAspectRatio.toStdString();
+        ExpectShownInSquarePixels(media, {320, 240});
         EXPECT_NEAR(media.duration, 6, 0.15);
         const QImage introFrame = DecodeFrame(output, 1);
         EXPECT_LT(MeanGreyDifference(introFrame.copy(0, 0, 88, 240), black), 3);
@@ -425,8 +427,7 @@ TEST_F(BroadcastMediaScenarioTest, AReencodingMergeKeepsEveryClipsSoundAndShape)
     result = Merge({"portrait.mp4", "wide.mp4"});
     ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
     media = ProbeMedia(merged);
-    EXPECT_EQ(QSize(media.width, media.height), QSize(320, 180));
-    EXPECT_TRUE(media.sampleAspectRatio.isEmpty() || media.sampleAspectRatio == QStringLiteral("1:1"));
+    ExpectShownInSquarePixels(media, {320, 180});
     // The portrait clip stands 101 pixels wide in the middle, black on both sides.
     const QImage portrait = DecodeFrame(merged, 1);
     const QImage black = DecodeFrame(merged, 1).copy(0, 0, 100, 180);
