@@ -25,11 +25,6 @@ AssemblyCells CellsOf(const FrameContext& context, const ItemSource& source)
     return {WholeText(source.videoWidth), WholeText(source.videoHeight), context.host.Cell(source.row, kColumnBitRate)};
 }
 
-ItemPosition PositionOf(const FrameContext& context)
-{
-    return {context.run.itemNumber, context.run.itemCount};
-}
-
 AssemblyJob StartMediaTool(FrameContext& context, const QStringList& arguments)
 {
     return {arguments, context.run.jobs.StartToolJob(kMediaTool, arguments, context.host.AppDataDir())};
@@ -75,7 +70,7 @@ AssemblyJob AssembleThroughAvi(FrameContext& context, const ItemSource& source)
 
     const AssemblyJob mux =
         StartMediaTool(context, MuxCommand(root, withIntro, cells, context.options.derived.videoCodecArgs, source.outputPath));
-    const ItemPosition position = PositionOf(context);
+    const ItemPosition position = context.run.Position();
     WaitForItemTool(context, source, source.outputPath, MuxCellText,
                     [position](double megabytes, std::int64_t elapsed) {
                         return MuxPanelText(megabytes, elapsed, position);
@@ -93,7 +88,7 @@ AssemblyJob EncodeWithIntro(FrameContext& context, const ItemSource& source)
     const QString& codec = context.options.derived.videoCodecArgs;
     StartMediaTool(context, IntroEncodeCommand(root, cells, codec));
     StartMediaTool(context, MainEncodeCommand(root, cells, codec));
-    const ItemPosition position = PositionOf(context);
+    const ItemPosition position = context.run.Position();
     WaitForItemTool(context, source, QString(), [](double, std::int64_t elapsed) { return EncodesCellText(elapsed); },
                     [position](double, std::int64_t) { return EncodesPanelText(position); });
     WriteConcatList(ScratchPath(root, QStringLiteral("List.txt")), EncodedParts(root));

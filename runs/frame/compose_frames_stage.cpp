@@ -34,7 +34,7 @@ CompositorItem CompositorItemOf(const FrameContext& context, const FrameItem& fr
     item.textColour = host.CanvasForeColor();
     item.backColour = host.CanvasBackColor();
     item.row = frameItem.source.row;
-    item.item = {context.run.itemNumber, context.run.itemCount};
+    item.item = context.run.Position();
     item.itemStart = frameItem.source.startTime;
     return item;
 }

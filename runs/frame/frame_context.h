@@ -4,6 +4,7 @@
 
 #include "runs/run_settings.h"
 #include "runs/failure_cause.h"
+#include "runs/frame/frame_progress_texts.h"
 #include "runs/frame/media_tool_wait.h"
 #include "runs/output_names.h"
 #include "runs/run_host.h"
@@ -40,6 +41,9 @@ struct FrameRunValues {
     std::unique_ptr<ToolHangGuard> hangGuard;
     // The run's tool jobs: its waits wait for them only, and the run end ends what is left.
     ToolJobGroup jobs;
+
+    // The current item's place in the run, as the panel texts show it.
+    ItemPosition Position() const { return {itemNumber, itemCount}; }
 };
 
 // What every stage receives.

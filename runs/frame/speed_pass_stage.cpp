@@ -35,7 +35,7 @@ void SpeedPassStage(FrameContext& context, ItemSource& source, ItemVerdict& verd
                                                               : ClosingText(verdict.result.megabytes, ItemElapsedSeconds(source), false));
         return;
     }
-    const ItemPosition position{context.run.itemNumber, context.run.itemCount};
+    const ItemPosition position = context.run.Position();
     double megabytes = 0;
     const bool changed = RunSpeedPass(
         context.run.jobs, source.result, verdict.result, SpeedFiltersFor(context.options.derived.speedFilterArgs, source.outputPath),

@@ -19,7 +19,7 @@ constexpr double kRetryBelowMegabytes = 1.5;
 // The verdict judges the output path, which the assembly's last job writes.
 void WaitForOutput(FrameContext& context, const ItemSource& source)
 {
-    const ItemPosition position{context.run.itemNumber, context.run.itemCount};
+    const ItemPosition position = context.run.Position();
     WaitForItemTool(context, source, source.outputPath, FinalWaitCellText,
                     [position](double megabytes, std::int64_t) { return FinalWaitPanelText(megabytes, position); });
 }
