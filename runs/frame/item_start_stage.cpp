@@ -28,7 +28,6 @@ void ShowItemStart(FrameContext& context, int row)
     RunHost& host = context.host;
     const QString root = host.ScratchDriveRoot();
     host.SetStatusText(kScratchCleaningPanelText);
-    DeleteScratchFolder(root, QStringLiteral("Images"));
     host.SetRowStatus(row, kScratchCleaningCellText);
     if (RecreateScratchFolder(root, QStringLiteral("Images")).isEmpty())
         MakeSureDirectoryPathExists(ScratchPath(root, QStringLiteral("Images/")));
