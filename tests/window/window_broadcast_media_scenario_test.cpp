@@ -310,13 +310,15 @@ TEST_F(BroadcastMediaScenarioTest, LateSoundStaysInStepWithThePicture)
     }
 }
 
-// 720x576 of 64:45 pixels is shown 1024x576. The background pass and frame mode write it at that
-// size in square pixels, so the picture keeps its 16:9 shape.
+// 720x576 of 64:45 pixels is shown 1024x576. The background pass, the text watermark pass and
+// frame mode write it at that size in square pixels, so the picture keeps its 16:9 shape (and the
+// text, placed in displayed pixels, its own).
 TEST_F(BroadcastMediaScenarioTest, NonSquarePixelsKeepTheirShape)
 {
     const QImage shown = DecodeFrame(Clip("wide.mp4"), 1).scaled(1024, 576);
     const struct { const char* name; QStringList options; QRect picture; bool mirrored; } cases[] = {
         {"background", {Cmd({"files", Clip("back.png")}), Cmd({"set", "ChAddBack", "1"})}, {102, 58, 820, 460}, false},
+        {"text watermark", {Cmd({"set", "ChAddTxt", "1"}), Cmd({"set", "TSY", "."})}, {0, 0, 1024, 576}, false},
         {"frame mode", {Cmd({"set", "ChFrames", "1"}), Cmd({"set", "ChRotate", "1"}), Cmd({"set", "CmbRotate", "5"}),
                         Cmd({"set", "ChAddTxt", "1"}), Cmd({"set", "TSY", "."})}, {0, 0, 1024, 576}, true},
     };
