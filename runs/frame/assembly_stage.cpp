@@ -2,6 +2,7 @@
 // output, with the intro in front when one is chosen. The alternative processing goes through
 // JpgToAvi and a mux; the direct processing encodes the frames with the media tool.
 
+#include "platform/numbers.h"
 #include "runs/concat_list.h"
 #include "runs/frame/frame_assembly_commands.h"
 #include "runs/frame/frame_commands.h"
@@ -21,12 +22,7 @@ namespace {
 
 AssemblyCells CellsOf(const FrameContext& context, const ItemSource& source)
 {
-    return {source.widthText, source.heightText, context.host.Cell(source.row, kColumnBitRate)};
-}
-
-ItemPosition PositionOf(const FrameContext& context)
-{
-    return {context.run.itemNumber, context.run.itemCount};
+    return {WholeText(source.videoWidth), WholeText(source.videoHeight), context.host.Cell(source.row, kColumnBitRate)};
 }
 
 AssemblyJob StartMediaTool(FrameContext& context, const QStringList& arguments)
@@ -74,7 +70,7 @@ AssemblyJob AssembleThroughAvi(FrameContext& context, const ItemSource& source)
 
     const AssemblyJob mux =
         StartMediaTool(context, MuxCommand(root, withIntro, cells, context.options.derived.videoCodecArgs, source.outputPath));
-    const ItemPosition position = PositionOf(context);
+    const ItemPosition position = context.run.Position();
     WaitForItemTool(context, source, source.outputPath, MuxCellText,
                     [position](double megabytes, std::int64_t elapsed) {
                         return MuxPanelText(megabytes, elapsed, position);
@@ -92,7 +88,7 @@ AssemblyJob EncodeWithIntro(FrameContext& context, const ItemSource& source)
     const QString& codec = context.options.derived.videoCodecArgs;
     StartMediaTool(context, IntroEncodeCommand(root, cells, codec));
     StartMediaTool(context, MainEncodeCommand(root, cells, codec));
-    const ItemPosition position = PositionOf(context);
+    const ItemPosition position = context.run.Position();
     WaitForItemTool(context, source, QString(), [](double, std::int64_t elapsed) { return EncodesCellText(elapsed); },
                     [position](double, std::int64_t) { return EncodesPanelText(position); });
     WriteConcatList(ScratchPath(root, QStringLiteral("List.txt")), EncodedParts(root));
@@ -101,13 +97,13 @@ AssemblyJob EncodeWithIntro(FrameContext& context, const ItemSource& source)
 
 } // namespace
 
-AssemblyJob AssemblyStage(FrameContext& context, const FrameItem& item, const ComposedItem& composed)
+AssemblyJob AssemblyStage(FrameContext& context, const FrameItem& item, bool framesArrived)
 {
     const QString root = context.host.ScratchDriveRoot();
     const bool soundArrived = ProvideAudio(context, ScratchPath(root, QStringLiteral("Tmp.mp3")),
                                            ScratchPath(root, QStringLiteral("Images")), item.sound.present);
     // Nothing is assembled from what the extraction did not deliver; the verdict fails the item.
-    if (composed.sourceIncomplete || !soundArrived) {
+    if (!framesArrived || !soundArrived) {
         AssemblyJob nothing;
         nothing.sourceIncomplete = true;
         return nothing;

@@ -34,28 +34,25 @@ CompositorItem CompositorItemOf(const FrameContext& context, const FrameItem& fr
     item.textColour = host.CanvasForeColor();
     item.backColour = host.CanvasBackColor();
     item.row = frameItem.source.row;
-    item.item = {context.run.itemNumber, context.run.itemCount};
+    item.item = context.run.Position();
     item.itemStart = frameItem.source.startTime;
     return item;
 }
 
 } // namespace
 
-ComposedItem ComposeFramesStage(FrameContext& context, const FrameItem& item)
+bool ComposeFramesStage(FrameContext& context, const FrameItem& item)
 {
-    // The item's working copy was made at this item's size: an earlier item's picture is not it.
-    DisposeImage(context.run.watermarkPicture);
-    const ComposedFrames composed =
-        ComposeItemFrames(context.host, CompositorItemOf(context, item), context.run.watermarkPicture,
-                          [&jobs = context.run.jobs] { return jobs.IsRunning(kMediaTool); });
+    // Loaded at its first use in this item: the item's working copy was made at this item's size,
+    // so an earlier item's picture is not it.
+    ImageHandle watermark;
+    const ComposedFrames composed = ComposeItemFrames(context.host, CompositorItemOf(context, item), watermark,
+                                                      [&jobs = context.run.jobs] { return jobs.IsRunning(kMediaTool); });
     // A source that vanished, was replaced or filled the scratch disk mid-run delivers fewer
     // frames than its length needs: such an item is no result, whatever its assembly gives.
     const double secondsFound = static_cast<double>(composed.framesFound) / kFramesPerSecond;
     const double secondsNeeded = static_cast<double>(item.trim.frameCount) / kFramesPerSecond;
-    ComposedItem result;
-    result.sourceIncomplete =
-        !context.host.StopRequested() && secondsFound < secondsNeeded - LengthTolerance(secondsNeeded);
-    return result;
+    return context.host.StopRequested() || secondsFound >= secondsNeeded - LengthTolerance(secondsNeeded);
 }
 
 } // namespace vantrel

@@ -1,13 +1,10 @@
 // The foreground stage: the size at which frames are extracted and drawn, their place on the
 // canvas, and the background picture "Back.bmp" behind them.
 
-#include "platform/numbers.h"
 #include "runs/frame/frame_commands.h"
 #include "runs/frame/frame_files.h"
 #include "runs/frame/frame_stages.h"
-#include "runs/plain_tool.h"
 #include "services/imaging.h"
-#include "services/imaging_scale.h"
 #include <QFile>
 
 namespace vantrel {
@@ -48,15 +45,10 @@ ForegroundLayout ForegroundStage(FrameContext& context, const ItemSource& source
     ForegroundLayout layout;
     layout.size = ForegroundSize(source.videoWidth, source.videoHeight, options);
     layout.offset = ForegroundOffset(video, layout.size, options);
-    // Frames of non-square pixels are extracted at the displayed size, the canvas's.
-    if (source.nonSquarePixels)
-        layout.scale = ScaleBackFragment(WholeText(layout.size.width()), WholeText(layout.size.height()));
-    if (!options.background.on)
-        return layout;
+    layout.scale = ForegroundScaleFragment(source, layout.size, options);
     // A background that cannot be made must not be replaced by another run's picture.
-    if (!PrepareBackground(context, source))
+    if (options.background.on && !PrepareBackground(context, source))
         QFile::remove(BackgroundPicturePath(context));
-    layout.scale = ForegroundScaleFragment(layout.size, options);
     return layout;
 }
 

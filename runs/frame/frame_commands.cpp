@@ -16,6 +16,11 @@ QString DimensionsText(std::int64_t width, std::int64_t height)
     return WholeText(width) + QLatin1Char(':') + WholeText(height);
 }
 
+QStringList SizeFragment(std::int64_t width, std::int64_t height)
+{
+    return {QStringLiteral("-s"), DimensionsText(width, height)};
+}
+
 // The crop's numbers are pixels of the displayed picture: a picture of non-square pixels is
 // brought to that size first.
 QStringList CropFilter(const ItemSource& source, const CropGeometry& crop)
@@ -64,13 +69,8 @@ QStringList IntroAudioCommand(const QString& introPath, const QString& scratchRo
 QStringList CropJobFragment(const ItemSource& source, const CropGeometry& crop)
 {
     return CropFilter(source, crop)
-           + QStringList{QStringLiteral("-b:v"), source.widthText + QLatin1Char('k'), QStringLiteral("-y"),
+           + QStringList{QStringLiteral("-b:v"), WholeText(source.videoWidth) + QLatin1Char('k'), QStringLiteral("-y"),
                          QStringLiteral("-q:v"), QStringLiteral("0"), QStringLiteral("-q:a"), QStringLiteral("0")};
-}
-
-QStringList ScaleBackFragment(const QString& widthText, const QString& heightText)
-{
-    return {QStringLiteral("-s"), widthText + QLatin1Char(':') + heightText};
 }
 
 QStringList CropOnlyCommand(const ItemSource& source, const CropGeometry& crop, const QStringList& compression)
@@ -78,16 +78,16 @@ QStringList CropOnlyCommand(const ItemSource& source, const CropGeometry& crop, 
     // Scaled back from the cropped size, whose shape the crop's rounding changed a little, the
     // result would carry pixels of the difference's shape (561:560): it is shown at its size.
     return QStringList{QStringLiteral("-i"), source.sourcePath} + CropJobFragment(source, crop)
-           + ScaleBackFragment(source.widthText, source.heightText)
-           + QStringList{QStringLiteral("-aspect"), source.widthText + QLatin1Char(':') + source.heightText} + compression
+           + SizeFragment(source.videoWidth, source.videoHeight)
+           + QStringList{QStringLiteral("-aspect"), DimensionsText(source.videoWidth, source.videoHeight)} + compression
            + kPlayablePicture + QStringList{source.outputPath};
 }
 
-QStringList ForegroundScaleFragment(QSize foreground, const RunSettings& options)
+QStringList ForegroundScaleFragment(const ItemSource& source, QSize foreground, const RunSettings& options)
 {
-    if (!options.background.on)
+    if (!options.background.on && !source.nonSquarePixels)
         return {};
-    return {QStringLiteral("-s"), DimensionsText(foreground.width(), foreground.height())};
+    return SizeFragment(foreground.width(), foreground.height());
 }
 
 QStringList CropFilterFragment(const ItemSource& source, const CropGeometry& crop, QSize foreground,
@@ -96,7 +96,7 @@ QStringList CropFilterFragment(const ItemSource& source, const CropGeometry& cro
     if (!options.crop.on)
         return {};
     // Without a background the foreground is the video: the crop is scaled back to its size.
-    return CropFilter(source, crop) + QStringList{QStringLiteral("-s"), DimensionsText(foreground.width(), foreground.height())};
+    return CropFilter(source, crop) + SizeFragment(foreground.width(), foreground.height());
 }
 
 QStringList OverlayFragment(const RunSettings& options, const QString& workingCopyName, const ItemSource& source)
@@ -146,8 +146,8 @@ QStringList JpgToAviArguments(const QString& frameFolder, std::int64_t frameCoun
 
 QStringList IntroAviArguments(const ItemSource& source, const QString& scratchRoot, std::int64_t introFrames)
 {
-    return JpgToAviArguments(ScratchPath(scratchRoot, QStringLiteral("Head/")), introFrames, source.widthText,
-                             source.heightText, ScratchPath(scratchRoot, QStringLiteral("Head.avi")));
+    return JpgToAviArguments(ScratchPath(scratchRoot, QStringLiteral("Head/")), introFrames,
+                             WholeText(source.videoWidth), WholeText(source.videoHeight), ScratchPath(scratchRoot, QStringLiteral("Head.avi")));
 }
 
 QStringList DirectAssemblyCommand(const QString& target, const QString& scratchRoot, const QStringList& compression,

@@ -35,13 +35,12 @@ QString ShownPictureFilter(const ItemSource& source);
 
 // The crop job's filter and bit rate: "-vf crop=W:H:X:Y -b:v <width cell>k -y -q:v 0 -q:a 0".
 QStringList CropJobFragment(const ItemSource& source, const CropGeometry& crop);
-// "-s <width cell>:<height cell>": the cropped picture back at the source's size.
-QStringList ScaleBackFragment(const QString& widthText, const QString& heightText);
 // The crop-only job, the whole processing of an item when the crop is all it asks for.
 QStringList CropOnlyCommand(const ItemSource& source, const CropGeometry& crop, const QStringList& compression);
 
-// "-s W:H" of the foreground with a background, else empty.
-QStringList ForegroundScaleFragment(QSize foreground, const RunSettings& options);
+// "-s W:H" of the foreground with a background, and for a picture of non-square pixels, whose
+// frames are extracted at their displayed size; else empty.
+QStringList ForegroundScaleFragment(const ItemSource& source, QSize foreground, const RunSettings& options);
 // With the random crop the crop of the frame extraction, followed by the foreground's size (with a
 // background) or the video's size; else empty.
 QStringList CropFilterFragment(const ItemSource& source, const CropGeometry& crop, QSize foreground,

@@ -1,10 +1,8 @@
 #include "runs/frame/frame_compositor.h"
 
 #include "platform/event_pump.h"
-#include "platform/numbers.h"
 #include "runs/frame/frame_commands.h"
 #include "runs/frame/frame_drawing.h"
-#include "runs/media_tool.h"
 #include "runs/plain_tool.h"
 #include "runs/run_host.h"
 #include "services/imaging_files.h"

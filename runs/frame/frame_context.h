@@ -4,10 +4,10 @@
 
 #include "runs/run_settings.h"
 #include "runs/failure_cause.h"
+#include "runs/frame/frame_progress_texts.h"
 #include "runs/frame/media_tool_wait.h"
 #include "runs/output_names.h"
 #include "runs/run_host.h"
-#include "services/imaging.h"
 #include "services/tool_jobs.h"
 
 #include <QString>
@@ -36,15 +36,14 @@ struct FrameRunValues {
     QString watermarkExtension;
     // The background picture's extension with the dot (with a background); ".bmp" after the first item.
     QString backgroundExtension;
-    std::int64_t introFramesExpected = 0;  // intro duration x 25, rounded
     std::int64_t introFramesExtracted = 0; // frame files in Merg/Head after the intro jobs
-    // The picture watermark the compositor draws, loaded at its first use in an item: every item
-    // has its own working copy, made at the size of that item's foreground.
-    ImageHandle watermarkPicture;
     // What clears a hanging media tool during the guarded waits; made at the first such wait.
     std::unique_ptr<ToolHangGuard> hangGuard;
     // The run's tool jobs: its waits wait for them only, and the run end ends what is left.
     ToolJobGroup jobs;
+
+    // The current item's place in the run, as the panel texts show it.
+    ItemPosition Position() const { return {itemNumber, itemCount}; }
 };
 
 // What every stage receives.

@@ -89,12 +89,11 @@ void PrepareIntro(FrameContext& context)
     ToolJobGroup& jobs = context.run.jobs;
     jobs.StartToolJob(kMediaTool, IntroFramesCommand(options.intro.file, root, options), host.AppDataDir());
     jobs.StartToolJob(kMediaTool, IntroAudioCommand(options.intro.file, root), host.AppDataDir());
-    if (const auto duration = GetMediaDuration(options.intro.file))
-        context.run.introFramesExpected = RoundToWhole(*duration * kFramesPerSecond);
+    const auto duration = GetMediaDuration(options.intro.file);
+    const std::int64_t framesExpected = duration ? RoundToWhole(*duration * kFramesPerSecond) : 0;
     jobs.WaitForToolJobs(kMediaTool, StopPolicy::WaitThrough, [&] {
         host.PumpMessages();
-        SetIntroTexts(context, IntroProgressText(CountFiles(ScratchPath(root, QStringLiteral("Head"))),
-                                                 context.run.introFramesExpected));
+        SetIntroTexts(context, IntroProgressText(CountFiles(ScratchPath(root, QStringLiteral("Head"))), framesExpected));
     });
     SetIntroTexts(context, kIntroPreparedText);
     context.run.introFramesExtracted = CountFiles(ScratchPath(root, QStringLiteral("Head")));
@@ -108,8 +107,8 @@ void RunItem(FrameContext& context, int row)
         ++context.run.itemNumber;
         return;
     }
-    const ComposedItem composed = ComposeFramesStage(context, *item);
-    const AssemblyJob assembly = AssemblyStage(context, *item, composed);
+    const bool framesArrived = ComposeFramesStage(context, *item);
+    const AssemblyJob assembly = AssemblyStage(context, *item, framesArrived);
     ItemVerdict verdict = WaitAndVerdictStage(context, *item, assembly);
     SpeedPassStage(context, item->source, verdict);
     ItemEndStage(context, item->source, verdict);

@@ -31,9 +31,7 @@ struct ItemSource {
     bool nonSquarePixels = false; // the grid's size is the displayed one, not the stored one
     ResultFile result;            // output folder + name + ".mp4" (moved aside from sources and earlier outputs), named so after the verdict
     QString outputPath;           // where the jobs write it: the result's work name
-    QString widthText;            // grid columns 3 and 4 made even (852 for 853), as whole numbers
-    QString heightText;
-    int videoWidth = 0;           // their numbers: the canvas size
+    int videoWidth = 0;           // grid columns 3 and 4 made even (852 for 853): the canvas size
     int videoHeight = 0;
     ToolJobRange jobs;            // every job the item starts: the verdict and the failure cause read them
 };
@@ -77,11 +75,6 @@ struct TextPlacement {
 struct AssemblyPlan {
     QString target;               // the file the assembly writes first
     QStringList directCommand;    // the last job of the direct path without intro, else empty
-};
-
-// What the compositor found.
-struct ComposedItem {
-    bool sourceIncomplete = false; // the extraction delivered too few frames for the item's length
 };
 
 // A prepared item: every preparing stage's result, filled in the order the stages run.

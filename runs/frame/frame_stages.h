@@ -48,8 +48,9 @@ AssemblyPlan AssemblyPreparationStage(FrameContext& context, const ItemSource& s
 // refused trim): it then skips its item end.
 std::optional<FrameItem> PrepareFrameItem(FrameContext& context, int row);
 
-// Compositing every frame while and after the extraction runs.
-ComposedItem ComposeFramesStage(FrameContext& context, const FrameItem& item);
+// Compositing every frame while and after the extraction runs. False when the extraction
+// delivered too few frames for the item's length (a stop is no such fault).
+bool ComposeFramesStage(FrameContext& context, const FrameItem& item);
 
 // What the assembly hands to the waits: the job that writes the output last, which the retry
 // starts again (no arguments: nothing was started, nothing is retried).
@@ -62,16 +63,15 @@ struct AssemblyJob {
 
 // What the waits and the verdict hand to the speed pass and the item end.
 struct ItemVerdict {
-    double finalSizeMegabytes = 0; // measured after the final wait
     bool retried = false;          // the assembly was made a second time
     bool failed = false;           // the output was refused: no speed pass
-    ResultVerdict result;          // the accepted output's, which the speed pass starts from
+    ResultVerdict result;          // the judged output's (its size too), which the speed pass starts from
     QString failureCause;          // what the verdict or the speed pass found, for the status bar
     bool causeCertain = false;     // the cause needs no search of the file system (a failed speed pass)
 };
 
 // Frames and audio back into a video, the intro joined in front.
-AssemblyJob AssemblyStage(FrameContext& context, const FrameItem& item, const ComposedItem& composed);
+AssemblyJob AssemblyStage(FrameContext& context, const FrameItem& item, bool framesArrived);
 // Guarded waits on the output, the one retry and the verdict.
 ItemVerdict WaitAndVerdictStage(FrameContext& context, FrameItem& item, const AssemblyJob& assembly);
 // Fails the item (the verdict, a result that cannot take its name, a failed speed pass): the

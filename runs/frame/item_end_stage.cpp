@@ -11,10 +11,9 @@ namespace vantrel {
 void ItemEndStage(FrameContext& context, const ItemSource& source, const ItemVerdict& verdict)
 {
     RunHost& host = context.host;
-    // Every verdict that fails an item writes a text that begins so. The cause is sought while
-    // the scratch folder still holds the item's files, so that a full one shows.
-    // A refused output's cause is the file system's where it shows one, else the verdict's.
-    QString cause = !verdict.causeCertain && host.Cell(source.row, kColumnStatus).startsWith(QStringLiteral("失败"))
+    // The cause is sought while the scratch folder still holds the item's files, so that a full
+    // one shows. A refused output's cause is the file system's where it shows one, else the verdict's.
+    QString cause = verdict.failed && !verdict.causeCertain
                         ? FailureCause({source.sourcePath}, source.result.FinalPath(),
                                        {host.ScratchDriveRoot(), host.AppDataDir()},
                                        source.jobs.FailureCause())

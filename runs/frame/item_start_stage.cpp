@@ -28,7 +28,6 @@ void ShowItemStart(FrameContext& context, int row)
     RunHost& host = context.host;
     const QString root = host.ScratchDriveRoot();
     host.SetStatusText(kScratchCleaningPanelText);
-    DeleteScratchFolder(root, QStringLiteral("Images"));
     host.SetRowStatus(row, kScratchCleaningCellText);
     if (RecreateScratchFolder(root, QStringLiteral("Images")).isEmpty())
         MakeSureDirectoryPathExists(ScratchPath(root, QStringLiteral("Images/")));
@@ -57,8 +56,6 @@ std::optional<ItemSource> StartFrameItem(FrameContext& context, int row)
     // the last column and row cropped away, as the plain run does.
     source.videoWidth = EvenPixelCount(CellWholeNumber(host, row, kColumnWidth));
     source.videoHeight = EvenPixelCount(CellWholeNumber(host, row, kColumnHeight));
-    source.widthText = WholeText(source.videoWidth);
-    source.heightText = WholeText(source.videoHeight);
     if (source.videoWidth > 0 && source.videoHeight > 0)
         return source;
     host.SetRowStatus(row, kBadSizeText);

@@ -32,10 +32,10 @@ void SpeedPassStage(FrameContext& context, ItemSource& source, ItemVerdict& verd
     if (!context.options.speed) {
         // A retried item keeps the text of its verdict.
         PublishItem(context, source, verdict, verdict.retried ? host.Cell(source.row, kColumnStatus)
-                                                              : ClosingText(verdict.finalSizeMegabytes, ItemElapsedSeconds(source), false));
+                                                              : ClosingText(verdict.result.megabytes, ItemElapsedSeconds(source), false));
         return;
     }
-    const ItemPosition position{context.run.itemNumber, context.run.itemCount};
+    const ItemPosition position = context.run.Position();
     double megabytes = 0;
     const bool changed = RunSpeedPass(
         context.run.jobs, source.result, verdict.result, SpeedFiltersFor(context.options.derived.speedFilterArgs, source.outputPath),

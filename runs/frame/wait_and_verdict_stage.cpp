@@ -19,7 +19,7 @@ constexpr double kRetryBelowMegabytes = 1.5;
 // The verdict judges the output path, which the assembly's last job writes.
 void WaitForOutput(FrameContext& context, const ItemSource& source)
 {
-    const ItemPosition position{context.run.itemNumber, context.run.itemCount};
+    const ItemPosition position = context.run.Position();
     WaitForItemTool(context, source, source.outputPath, FinalWaitCellText,
                     [position](double megabytes, std::int64_t) { return FinalWaitPanelText(megabytes, position); });
 }
@@ -60,7 +60,7 @@ void RetryAndJudge(FrameContext& context, FrameItem& item, const AssemblyJob& as
     WaitSeconds(2);
     WaitForOutput(context, source);
     if (Judge(context, item, verdict))
-        context.host.SetRowStatus(source.row, VerdictText(true, MeasuredMegabytes(source.outputPath), ItemElapsedSeconds(source)));
+        context.host.SetRowStatus(source.row, VerdictText(true, verdict.result.megabytes, ItemElapsedSeconds(source)));
 }
 
 } // namespace
@@ -87,8 +87,7 @@ ItemVerdict WaitAndVerdictStage(FrameContext& context, FrameItem& item, const As
     if (!options.alternativeAssembly && !withIntro)
         WaitSeconds(2);
     WaitForOutput(context, source);
-    verdict.finalSizeMegabytes = MeasuredMegabytes(source.outputPath);
-    if (verdict.finalSizeMegabytes < kRetryBelowMegabytes && !withIntro)
+    if (MeasuredMegabytes(source.outputPath) < kRetryBelowMegabytes && !withIntro)
         RetryAndJudge(context, item, assembly, verdict);
     else
         Judge(context, item, verdict);

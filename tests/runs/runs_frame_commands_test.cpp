@@ -113,8 +113,6 @@ FrameItem ItemOf(const char* source, const char* output)
     FrameItem item;
     item.source.sourcePath = QString::fromUtf8(source);
     item.source.outputPath = QString::fromUtf8(output);
-    item.source.widthText = QStringLiteral("1280");
-    item.source.heightText = QStringLiteral("720");
     item.source.videoWidth = 1280;
     item.source.videoHeight = 720;
     item.crop = DrawCrop(1280, 720, true, 0.1);
@@ -152,7 +150,7 @@ TEST(FrameCommands, ExtractionFragments)
         RunSettings options;
         options.background.on = c.back;
         options.crop.on = c.cut;
-        EXPECT_EQ(Joined(ForegroundScaleFragment(c.foreground, options)), c.scale);
+        EXPECT_EQ(Joined(ForegroundScaleFragment(item.source, c.foreground, options)), c.scale);
         EXPECT_EQ(Joined(CropFilterFragment(item.source, item.crop, c.foreground, options)), c.filter);
     }
     RunSettings options;
@@ -166,6 +164,7 @@ TEST(FrameCommands, ExtractionFragments)
     options.crop.on = true;
     EXPECT_EQ(Joined(CropFilterFragment(wide.source, wide.crop, {1280, 720}, options)),
               "-vf|scale=1280:720,setsar=1,crop=1234:694:23:13|-s|1280:720");
+    EXPECT_EQ(Joined(ForegroundScaleFragment(wide.source, {1280, 720}, options)), "-s|1280:720");
     EXPECT_EQ(Joined(OverlayFragment(options, "png.png", wide.source)),
               "-vf|movie=png.png[watermark];[in]scale=1280:720,setsar=1[shown];[shown][watermark] overlay=10:main_h-overlay_h-10");
 }
