@@ -2,6 +2,7 @@
 
 #include "platform/numbers.h"
 #include "runs/failure_cause.h"
+#include "runs/work_file_journal.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -73,6 +74,14 @@ std::set<ResultFile*>& LivingResults()
     return living;
 }
 
+bool AnyUnsettled()
+{
+    for (const ResultFile* result : LivingResults())
+        if (result->Unsettled())
+            return true;
+    return false;
+}
+
 } // namespace
 
 void DiscardEveryUnsettledResult()
@@ -103,6 +112,9 @@ ResultFile::ResultFile(const QString& finalPath) : finalPath_(finalPath)
         const QString name = WorkName(info.fileName(), attempt);
         const int file = ::openat(folder_, Encoded(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (file >= 0) {
+            struct stat made {};
+            if (::fstat(file, &made) == 0)
+                NoteWorkFile(folderPath_ + QLatin1Char('/') + name, made.st_dev, made.st_ino);
             ::close(file);
             workName_ = name;
             workPath_ = folderPath_ + QLatin1Char('/') + name;
@@ -172,7 +184,7 @@ bool ResultFile::TakeOver(ResultFile& other)
         return false;
     if (::renameat(other.folder_, Encoded(other.workName_).constData(), folder_, Encoded(workName_).constData()) != 0)
         return false;
-    other.settled_ = true; // its work name is gone
+    other.Settle(); // its work name is gone
     return true;
 }
 
@@ -182,7 +194,7 @@ QString ResultFile::Publish()
     if (!InPlace()) {
         cause = QStringLiteral("输出文件夹在处理中被移动或替换：") + folderPath_;
     } else if (RenameWithoutReplacing(folder_, Encoded(workName_), Encoded(QFileInfo(finalPath_).fileName()))) {
-        settled_ = true;
+        Settle();
         return QString();
     } else if (errno == EEXIST) {
         cause = QStringLiteral("输出文件名已被其他文件占用：") + finalPath_;
@@ -200,7 +212,14 @@ void ResultFile::Discard()
     if (!Made() || settled_)
         return;
     ::unlinkat(folder_, Encoded(workName_).constData(), 0);
+    Settle();
+}
+
+void ResultFile::Settle()
+{
     settled_ = true;
+    if (!AnyUnsettled())
+        ForgetWorkFiles();
 }
 
 void ResultFile::Close()

@@ -47,9 +47,12 @@ public:
     QString Publish();
     // Removes the work file; a published one stays.
     void Discard();
+    // Whether the work name is still the run's: made, and not yet published, taken over or removed.
+    bool Unsettled() const { return Made() && !settled_; }
 
 private:
     void Close();
+    void Settle();
 
     int folder_ = -1;
     QString folderPath_;

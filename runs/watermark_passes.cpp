@@ -4,6 +4,7 @@
 #include "runs/direct/filter_text.h"
 #include "runs/direct/plain_commands.h"
 #include "runs/even_size.h"
+#include "runs/fitted_picture.h"
 #include "runs/mp4_streams.h"
 #include "services/imaging.h"
 #include "services/imaging_scale.h"
@@ -130,7 +131,7 @@ QStringList TextWatermarkCommand(const TextWatermarkInput& input)
                              + QStringLiteral(":shadowy=0");
     return QStringList{QStringLiteral("-y")} + CutInput(input.cut, input.inputPath)
            + SoundFragment(input.soundCopies) + kTextPassVideoCodec
-           + QStringList{QStringLiteral("-vf"), drawtext, QStringLiteral("-q:v"), QStringLiteral("0"),
+           + QStringList{QStringLiteral("-vf"), SquarePixelsFilter() + QLatin1Char(',') + drawtext, QStringLiteral("-q:v"), QStringLiteral("0"),
                          QStringLiteral("-q:a"), QStringLiteral("0"), QStringLiteral("-b:v"),
                          input.bitRate + QLatin1Char('k')}
            + input.compression + kPlayablePicture + QStringList{input.outputPath};

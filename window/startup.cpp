@@ -10,6 +10,7 @@
 #include "runs/media_tool.h"
 #include "runs/result_file.h"
 #include "runs/scratch_folder.h"
+#include "runs/work_file_journal.h"
 #include "services/font_family.h"
 #include "services/imaging.h"
 #include "services/tool_jobs.h"
@@ -159,6 +160,8 @@ void Form_Load(Form1& form)
         list->SetListIndex(0);
     form.state.VideoFilterPatterns = VideoFilterPatternText();
     SetFolders(form);
+    // An editor killed mid-run left its results' hidden work files: they go now.
+    UseWorkFileJournal(form.state.AppDataDir + QStringLiteral("WorkFiles.lst"));
     RestoreInterruptedUpdate(form.state.ProgramDir);
     RunVersionTest(form);
     SetScratchDriveRoot(form);

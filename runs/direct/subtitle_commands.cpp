@@ -3,6 +3,7 @@
 #include "platform/numbers.h"
 #include "runs/concat_list.h"
 #include "runs/direct/filter_text.h"
+#include "runs/fitted_picture.h"
 #include "runs/mp4_streams.h"
 
 #include <QDir>
@@ -119,12 +120,13 @@ QStringList SubtitlePartCommand(const PartTiming& timing, const PartSource& sour
 {
     QStringList seek{QStringLiteral("-ss")};
     QStringList limit;
-    QString partFilter = filter;
+    // Places and sizes are measured in displayed pixels: non-square pixels are made square first.
+    QString partFilter = SquarePixelsFilter() + QLatin1Char(',') + filter;
     if (source.framesPerSecond > 0) {
         const PartFrames frames = PartOnFrameGrid(timing, source.framesPerSecond);
         // The first frame taken lies half a frame after the seek, just where the encoder's constant
         // rate doubles a frame (or not, by a rounding of its time): the part's times start from it.
-        partFilter = QStringLiteral("setpts=PTS-STARTPTS,") + filter;
+        partFilter = QStringLiteral("setpts=PTS-STARTPTS,") + partFilter;
         if (source.seekAfterInput) {
             // Decoded from the beginning anyway: the part starts at its frame's number, whatever
             // the stream's first time stamp and its sound's start.

@@ -6,6 +6,7 @@
 
 #include "support/fault_tool.h"
 #include "support/media_fixtures.h"
+#include "support/qt_printers.h"
 #include "support/scenario.h"
 
 #include <QDir>
@@ -117,7 +118,7 @@ TEST_F(EditorEndTest, ClosingMidRunEndsTheToolAndRemovesTheWorkFiles)
 }
 
 // SIGTERM runs the closing sequence; after SIGKILL nothing of the editor runs, so its work files
-// stay, but its tool must not.
+// stay until the next start, but its tool must not.
 TEST_F(EditorEndTest, SignalledEditorTakesItsToolAlong)
 {
     for (const int signal : {SIGTERM, SIGKILL}) {
@@ -133,6 +134,12 @@ TEST_F(EditorEndTest, SignalledEditorTakesItsToolAlong)
             EXPECT_FALSE(QFileInfo::exists(Path("scratch/Merg")));
         }
     }
+    // The next start removes the hidden work file that the killed editor left.
+    ASSERT_FALSE(QDir(Path("out")).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    const test::ScenarioResult restart =
+        test::RunScenario({Cmd({"dump"})}, {Path("program"), Path("data/"), Path("scratch/")});
+    EXPECT_EQ(restart.exitCode, 0) << restart.errors.toStdString();
+    EXPECT_EQ(QDir(Path("out")).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 } // namespace

@@ -380,7 +380,7 @@ TEST_F(PlainPassesRunTest, TextWatermarkDrawsOntoTheMainResultOrCutsTheSourceIts
     const QString font = ResolveFontFile(options.textWatermark.fontFile, options.textWatermark.fontFamily, options.textWatermark.text);
     ASSERT_TRUE(QFileInfo(font).isFile());
     const FittedDrawnText fitted = FitDrawnText(font, options.textWatermark.text, 1280, 720, 10);
-    const QString drawtext = QStringLiteral("drawtext=fontfile=") + FilterGraphValue(font) + QStringLiteral(":text=")
+    const QString drawtext = QStringLiteral("scale=trunc(iw*sar/2)*2:ih,setsar=1,drawtext=fontfile=") + FilterGraphValue(font) + QStringLiteral(":text=")
                              + DrawtextText(options.textWatermark.text) + QStringLiteral(":x=")
                              + QString::number((1280 - fitted.size.width) / 2.0) + QStringLiteral(":y=")
                              + QString::number(720 - fitted.size.height) + QStringLiteral(":fontsize=")

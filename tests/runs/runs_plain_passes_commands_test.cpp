@@ -147,7 +147,7 @@ TEST(WatermarkPasses, TextPositionsAndCommand)
     input.colourName = "white";
     input.bitRate = "800";
     input.outputPath = "/out/a.mp4";
-    const QString drawtext = R"(drawtext=fontfile=/fonts/wqy\\:micro\\\'hei.ttc:text=it\\\'s\\ 50\\\\%\\:\\ 水印)"
+    const QString drawtext = R"(scale=trunc(iw*sar/2)*2:ih,setsar=1,drawtext=fontfile=/fonts/wqy\\:micro\\\'hei.ttc:text=it\\\'s\\ 50\\\\%\\:\\ 水印)"
                              ":x=489.5:y=576:fontsize=42:fontcolor=white:shadowy=0";
     // H.264 at the row's bit rate: the last pass, so it carries the compression.
     input.compression = {"-preset", "fast", "-crf:v", "16"};

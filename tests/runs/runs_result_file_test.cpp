@@ -2,6 +2,7 @@
 // that is there, and removed only in the folder the run began in.
 
 #include "runs/result_file.h"
+#include "runs/work_file_journal.h"
 
 #include "support/qt_printers.h"
 
@@ -10,6 +11,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace vantrel {
 namespace {
@@ -89,6 +93,45 @@ TEST_F(ResultFileTest, AFolderThatCannotBeOpenedStillNamesTheWorkPath)
     EXPECT_FALSE(result.Made());
     EXPECT_EQ(result.WorkPath(), FirstWorkPath(Path("gone/clip.mp4")));
     EXPECT_EQ(result.WorkPath(), Path("gone/.clip.work.mp4"));
+}
+
+// A killed editor runs no destructor: its work files stay until the next start removes them, but
+// only while they are still its own files. The journal is emptied once every result is settled.
+TEST_F(ResultFileTest, TheNextStartRemovesTheWorkFilesOfAKilledEditor)
+{
+    const QString journal = Path("WorkFiles.lst");
+    const pid_t editor = ::fork();
+    if (editor == 0) {
+        UseWorkFileJournal(journal);
+        ResultFile published(Path("out/done.mp4"));
+        ResultFile left(Path("out/left.mp4"));
+        ResultFile replaced(Path("out/replaced.mp4"));
+        const bool written = Write("out/.done.work.mp4", "done") && published.Publish().isEmpty()
+                             && Write("out/.left.work.mp4", "half a result");
+        ::_exit(written ? 0 : 1); // killed: no destructor runs
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(editor, &status, 0), editor);
+    ASSERT_EQ(status, 0);
+    // The user puts a file of their own in a work file's place (a new file, renamed over it).
+    ASSERT_TRUE(Write("out/user.tmp", "the user's"));
+    ASSERT_EQ(::rename(QFile::encodeName(Path("out/user.tmp")).constData(),
+                       QFile::encodeName(Path("out/.replaced.work.mp4")).constData()), 0);
+    ASSERT_EQ(Files("out"), (QStringList{".left.work.mp4", ".replaced.work.mp4", "done.mp4"}));
+
+    UseWorkFileJournal(journal);
+    EXPECT_EQ(Files("out"), (QStringList{".replaced.work.mp4", "done.mp4"}));
+    EXPECT_EQ(Read("out/.replaced.work.mp4"), "the user's");
+    EXPECT_EQ(Read("out/done.mp4"), "done");
+    EXPECT_FALSE(QFile::exists(journal));
+
+    // This editor's own results are noted while they are unsettled.
+    {
+        ResultFile result(Path("out/next.mp4"));
+        EXPECT_TRUE(QFile::exists(journal));
+    }
+    EXPECT_FALSE(QFile::exists(journal));
+    UseWorkFileJournal(QString());
 }
 
 } // namespace

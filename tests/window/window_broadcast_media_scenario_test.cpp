@@ -126,6 +126,12 @@ private:
         wide.sampleAspectRatio = QStringLiteral("64/45");
         made = MakeClip(Path("wide.mp4"), wide) && made;
 
+        // Subtitled: a cue must start before the last five seconds.
+        ClipSpec subtitledWide = Spec(720, 576, 7);
+        subtitledWide.sampleAspectRatio = QStringLiteral("64/45");
+        made = QDir().mkpath(Path("pal")) && MakeClip(Path("pal/wide.mp4"), subtitledWide)
+               && WriteSubtitles(Path("pal/wide.srt"), {1}) && made;
+
         ClipSpec longSound = Spec(320, 240, 2);
         longSound.soundSeconds = 3;
         made = MakeClip(Path("long sound.mp4"), longSound) && made;
@@ -305,13 +311,15 @@ TEST_F(BroadcastMediaScenarioTest, LateSoundStaysInStepWithThePicture)
     }
 }
 
-// 720x576 of 64:45 pixels is shown 1024x576. The background pass and frame mode write it at that
-// size in square pixels, so the picture keeps its 16:9 shape.
+// 720x576 of 64:45 pixels is shown 1024x576. The background pass, the text watermark pass and
+// frame mode write it at that size in square pixels, so the picture keeps its 16:9 shape (and the
+// text, placed in displayed pixels, its own).
 TEST_F(BroadcastMediaScenarioTest, NonSquarePixelsKeepTheirShape)
 {
     const QImage shown = DecodeFrame(Clip("wide.mp4"), 1).scaled(1024, 576);
     const struct { const char* name; QStringList options; QRect picture; bool mirrored; } cases[] = {
         {"background", {Cmd({"files", Clip("back.png")}), Cmd({"set", "ChAddBack", "1"})}, {102, 58, 820, 460}, false},
+        {"text watermark", {Cmd({"set", "ChAddTxt", "1"}), Cmd({"set", "TSY", "."})}, {0, 0, 1024, 576}, false},
         {"frame mode", {Cmd({"set", "ChFrames", "1"}), Cmd({"set", "ChRotate", "1"}), Cmd({"set", "CmbRotate", "5"}),
                         Cmd({"set", "ChAddTxt", "1"}), Cmd({"set", "TSY", "."})}, {0, 0, 1024, 576}, true},
     };
@@ -326,6 +334,17 @@ TEST_F(BroadcastMediaScenarioTest, NonSquarePixelsKeepTheirShape)
         const QImage expected = shown.scaled(c.picture.size());
         EXPECT_LT(MeanGreyDifference(c.mirrored ? frame.mirrored(false, true) : frame, expected), 20);
     }
+}
+
+// Subtitles are placed in displayed pixels too: the parts are written 1024x576 in square pixels.
+TEST_F(BroadcastMediaScenarioTest, NonSquarePixelsAreSubtitledAsShown)
+{
+    const auto result = Edit("pal/wide.mp4", kSubtitles, "OptZimu");
+    ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
+    EXPECT_TRUE(RowStatusOf(result, 1).startsWith(QStringLiteral("Ok!"))) << RowStatusOf(result, 1).toStdString();
+    const ProbedMedia media = ProbeMedia(out + "wide.mp4");
+    ExpectShownInSquarePixels(media, {1024, 576});
+    EXPECT_NEAR(media.duration, 7, 0.1);
 }
 
 // The random crop and the picture watermark of frame mode work in displayed pixels: the crop
