@@ -45,6 +45,11 @@ const test::ShortPauses shortPauses;
 
 using test::ArchiveEntry;
 
+// How long the restarter gives an archiver: long enough for a run that ends by itself on a loaded
+// machine, since the runs a test stops sit it out.
+constexpr char kArchiverTimeoutMs[] = "5000";
+constexpr char kArchiverEnded[] = "did not end within 5 s and was ended";
+
 QString Message(MessageIcon icon, const QString& text)
 {
     return UnattendedMessageLine(icon, text);
@@ -264,21 +269,21 @@ TEST_F(UpdateMode, WithoutAnArchiverTheInstallerIsTriedThenManualUnpack)
 
 TEST_F(UpdateMode, AnArchiverCutShortIsEndedAndRunAgain)
 {
-    // The first archiver stops after one entry is in place; the restarter waits one second.
+    // The first archiver stops after one entry is in place; the restarter waits out its time.
     const QString stop = dir.filePath(u"stop"_qs);
     QFile stopFile(stop);
     ASSERT_TRUE(stopFile.open(QIODevice::WriteOnly));
     stopFile.write("1");
     stopFile.close();
     test::ScopedVariable stopAfter("WINRAR_TEST_STOP_FILE", QFile::encodeName(stop));
-    test::ScopedVariable timeout("ROLVANE_ARCHIVER_TIMEOUT_MS", "1000");
+    test::ScopedVariable timeout("ROLVANE_ARCHIVER_TIMEOUT_MS", kArchiverTimeoutMs);
     ASSERT_EQ(copy.RunRestarter({archive + u"\t1\tVantrel\tT"_qs}), 0);
     EXPECT_EQ(copy.Log(), QStringList{Message(MessageIcon::Information, UpdatedMessage(u"T"_qs))});
     EXPECT_EQ(Installation().value(u"docs/new.txt"_qs), "added");
     EXPECT_EQ(test::RecordedCalls(copy.File(u"Vantrel"_qs), 1), QStringList{u"new"_qs});
     QFile log(updateLog);
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(log.readAll().contains("did not end within 1 s"));
+    EXPECT_TRUE(log.readAll().contains(kArchiverEnded));
 }
 
 // The archiver is stopped twice by the test, each time ended by the restarter: after the new
@@ -288,8 +293,8 @@ TEST_F(UpdateMode, AnArchiverCutShortTwiceIsPutBackAndTheOldProgramStarts)
 {
     const QString stop = dir.filePath(u"stop"_qs);
     test::ScopedVariable stopAt("WINRAR_TEST_STOP_FILE", QFile::encodeName(stop));
-    test::ScopedVariable timeout("ROLVANE_ARCHIVER_TIMEOUT_MS", "1000");
-    const QString ended = u"did not end within 1 s and was ended"_qs;
+    test::ScopedVariable timeout("ROLVANE_ARCHIVER_TIMEOUT_MS", kArchiverTimeoutMs);
+    const QString ended = QString::fromLatin1(kArchiverEnded);
     struct Case {
         QByteArray stopAt; // entries moved, then the runs stopped there
         QString message;
@@ -321,7 +326,7 @@ TEST_F(UpdateMode, AnArchiverThatReportsACutShortUnpackIsSettledByTheRestarter)
     // Stand-ins for the archiver: one that reports a move it could not take back without having
     // moved anything, one that hangs on every run, and one that leaves the new editor in place
     // with a plan that cannot be put back (its staged tree is gone).
-    test::ScopedVariable timeout("ROLVANE_ARCHIVER_TIMEOUT_MS", "300");
+    test::ScopedVariable timeout("ROLVANE_ARCHIVER_TIMEOUT_MS", kArchiverTimeoutMs);
     const QString stuck = u"s=.WinRAR-unpack-9; mkdir -p $s/old; mv Vantrel $s/old/Vantrel\n"
                           "printf '#!/bin/sh\\n' > Vantrel; chmod +x Vantrel; printf 'RVantrel\\0' > $s/plan\n"
                           "echo 'WinRAR: cannot put back Vantrel' >&2; exit 3\n"_qs;
@@ -334,7 +339,7 @@ TEST_F(UpdateMode, AnArchiverThatReportsACutShortUnpackIsSettledByTheRestarter)
         {u"echo 'WinRAR: cannot put back x' >&2\nexit 3\n"_qs,
          UnpackInterruptedMessage(archive, u"WinRAR: cannot put back x"_qs, updateLog), true},
         {u"exec sleep 30\n"_qs,
-         UnpackInterruptedMessage(archive, u"did not end within 0.3 s and was ended"_qs, updateLog), true},
+         UnpackInterruptedMessage(archive, QString::fromLatin1(kArchiverEnded), updateLog), true},
         {u"cd \"$4\" || exit 1\n"_qs + stuck,
          UnpackCutShortMessage(archive,
                                u"an earlier unpack into %1 was cut short and cannot be undone"_qs.arg(copy.Path()),
