@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace vantrel {
 namespace {
@@ -29,24 +30,21 @@ bool CreateSibling(const QString& path, QFile& file)
     return false;
 }
 
-// Writes the bytes to a new file beside the target and renames it over the target. The rename
-// replaces the target in one step; on any failure the new file goes and the target stays. No
-// flush to disk: these are work files, and a flush per frame would cost more than the encoding.
-bool ReplaceFileContent(const QString& path, const QByteArray& bytes)
+// A new file beside the target holding what `write` put into it; empty when the file could not
+// be made or written (nothing is left behind then).
+template <typename Write>
+StagedPicture Staged(const QString& path, Write write)
 {
     QFile file;
-    if (!CreateSibling(path, file))
-        return false;
-    const bool written = file.write(bytes) == bytes.size() && file.flush();
+    if (path.isEmpty() || !CreateSibling(path, file))
+        return {};
+    const bool written = write(file) && file.flush();
     file.close();
-    const bool renamed =
-        written && std::rename(QFile::encodeName(file.fileName()).constData(),
-                               QFile::encodeName(path).constData()) == 0;
-    if (!renamed) {
+    if (!written) {
         file.remove();
-        return false;
+        return {};
     }
-    return true;
+    return StagedPicture(path, file.fileName());
 }
 
 } // namespace
@@ -89,7 +87,19 @@ QSize PictureFileSize(const QString& path)
 
 bool WritePictureFile(const QImage& image, const QString& path, const PictureEncoding& encoding)
 {
-    return !path.isEmpty() && WritePictureBytes(path, EncodePicture(image, encoding));
+    return StagePicture(image, path, encoding).Place();
+}
+
+StagedPicture StagePicture(const QImage& image, const QString& path, const PictureEncoding& encoding)
+{
+    if (image.isNull() || encoding.format.isEmpty())
+        return {};
+    return Staged(path, [&](QFile& file) {
+        QImageWriter writer(&file, encoding.format);
+        writer.setQuality(encoding.quality);
+        writer.setCompression(encoding.compression);
+        return writer.write(image);
+    });
 }
 
 QByteArray EncodePicture(const QImage& image, const PictureEncoding& encoding)
@@ -107,7 +117,58 @@ QByteArray EncodePicture(const QImage& image, const PictureEncoding& encoding)
 
 bool WritePictureBytes(const QString& path, const QByteArray& bytes)
 {
-    return !bytes.isEmpty() && !path.isEmpty() && ReplaceFileContent(path, bytes);
+    return StagePictureBytes(path, bytes).Place();
+}
+
+StagedPicture StagePictureBytes(const QString& path, const QByteArray& bytes)
+{
+    if (bytes.isEmpty())
+        return {};
+    return Staged(path, [&](QFile& file) { return file.write(bytes) == bytes.size(); });
+}
+
+StagedPicture::StagedPicture(QString target, QString staged)
+    : target_(std::move(target))
+    , staged_(std::move(staged))
+{
+}
+
+StagedPicture::StagedPicture(StagedPicture&& other) noexcept
+    : target_(std::move(other.target_))
+    , staged_(std::exchange(other.staged_, QString()))
+{
+}
+
+StagedPicture& StagedPicture::operator=(StagedPicture&& other) noexcept
+{
+    if (this != &other) {
+        Discard();
+        target_ = std::move(other.target_);
+        staged_ = std::exchange(other.staged_, QString());
+    }
+    return *this;
+}
+
+StagedPicture::~StagedPicture() { Discard(); }
+
+// The rename replaces the target in one step; no flush to disk: these are work files, and a
+// flush per frame would cost more than the encoding.
+bool StagedPicture::Place()
+{
+    if (staged_.isEmpty())
+        return false;
+    const bool renamed = std::rename(QFile::encodeName(staged_).constData(), QFile::encodeName(target_).constData()) == 0;
+    if (renamed)
+        staged_.clear();
+    else
+        Discard();
+    return renamed;
+}
+
+void StagedPicture::Discard()
+{
+    if (!staged_.isEmpty())
+        QFile::remove(std::exchange(staged_, QString()));
 }
 
 QImage DecodePicture(const QByteArray& bytes)

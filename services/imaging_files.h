@@ -35,11 +35,38 @@ QSize PictureFileSize(const QString& path);
 // Writes the picture through a temporary file; false (and the target untouched) on any failure.
 bool WritePictureFile(const QImage& image, const QString& path, const PictureEncoding& encoding);
 
-// The two halves of WritePictureFile, for callers that encode on another thread than the one that
-// writes: the picture's file content (empty when it cannot be encoded), and writing such content
-// through a temporary file (false, and the target untouched, on any failure).
+// The picture's file content (empty when it cannot be encoded), for callers that write it more
+// than once, and writing such content through a temporary file (false, and the target untouched,
+// on any failure).
 QByteArray EncodePicture(const QImage& image, const PictureEncoding& encoding);
 bool WritePictureBytes(const QString& path, const QByteArray& bytes);
+
+// A picture written whole to a temporary file beside its target, not yet in place: callers that
+// write on other threads than the one that decides when each target changes stage there and
+// place here. Place() renames it over the target in one step (false when nothing was staged or
+// the rename failed; the target is then as it was). A staged file that is never placed is removed.
+class StagedPicture {
+public:
+    StagedPicture() = default;
+    StagedPicture(QString target, QString staged);
+    StagedPicture(StagedPicture&& other) noexcept;
+    StagedPicture& operator=(StagedPicture&& other) noexcept;
+    StagedPicture(const StagedPicture&) = delete;
+    StagedPicture& operator=(const StagedPicture&) = delete;
+    ~StagedPicture();
+
+    bool IsEmpty() const { return staged_.isEmpty(); }
+    bool Place();
+    void Discard();
+
+private:
+    QString target_;
+    QString staged_;
+};
+
+// WritePictureFile and WritePictureBytes up to the rename; an empty StagedPicture on any failure.
+StagedPicture StagePicture(const QImage& image, const QString& path, const PictureEncoding& encoding);
+StagedPicture StagePictureBytes(const QString& path, const QByteArray& bytes);
 
 // The picture held in a file's content; a null image when it holds none.
 QImage DecodePicture(const QByteArray& bytes);

@@ -10,11 +10,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <chrono>
 #include <deque>
 #include <future>
+#include <memory>
 
 namespace vantrel {
 
@@ -27,11 +29,6 @@ constexpr int kBmpPathJpegQuality = 94;
 // How long the wait for a frame sleeps between two looks, in milliseconds: short, because the
 // compositor has to keep pace with the extraction.
 constexpr int kFramePollMs = 5;
-
-QString FramePath(const CompositorItem& item, std::int64_t frame)
-{
-    return item.imagesFolder + FrameFileName(frame, item.frameNameDigits);
-}
 
 // Copies a frame file over another one in one step, so the target is never half written.
 void CopyFrameOver(const QString& source, const QString& target)
@@ -53,10 +50,11 @@ std::size_t FramesInFlight(QSize canvasSize)
     return static_cast<std::size_t>(std::clamp<qint64>(std::min(byMemory, byProcessors), 1, 8));
 }
 
-// Frames are drawn and encoded on worker threads, several at once, and saved on the window's
-// thread strictly in their order: the canvas, the save path's files, the copy over the next
-// frame, the status texts and the pump of every frame come one after the other, frame by frame,
-// as if each frame had been drawn right before its save. A stop drops the frames not yet saved.
+// Frames are drawn, encoded and staged on worker threads, several at once, and saved on the
+// window's thread strictly in their order: the canvas, the save path's files, the copy over the
+// next frame, the status texts and the pump of every frame come one after the other, frame by
+// frame, as if each frame had been drawn right before its save. A stop drops the frames not yet
+// saved. The workers stay for the item: each keeps its fonts and glyphs from frame to frame.
 class FramePipeline {
 public:
     FramePipeline(RunHost& host, const CompositorItem& item, ImageHandle& watermark)
@@ -65,6 +63,8 @@ public:
         , watermark_(watermark)
         , limit_(FramesInFlight(host.Canvas().size()))
     {
+        workers_.setMaxThreadCount(static_cast<int>(limit_));
+        workers_.setExpiryTimeout(-1);
         drawing_.canvasSize = host.Canvas().size();
         drawing_.canvasFormat = host.Canvas().format();
         drawing_.textFont = PixelSizedFont(item.font);
@@ -85,9 +85,12 @@ public:
         if (item_.drawWatermark && watermark_.IsEmpty())
             LoadImageFromFile(item_.watermarkFile, watermark_);
         drawing_.watermark = watermark_.Image();
-        pending_.push_back({frame, secondLoop,
-                            std::async(std::launch::async, DrawFrame, std::cref(item_), drawing_, frame,
-                                       SaveEncoding())});
+        auto draw = std::make_shared<std::packaged_task<DrawnFrame()>>(
+            [&item = item_, drawing = drawing_, frame, encoding = SaveEncoding()] {
+                return DrawFrame(item, drawing, frame, encoding);
+            });
+        pending_.push_back({frame, secondLoop, draw->get_future()});
+        workers_.start([draw] { (*draw)(); });
     }
 
     // Saves the frames at the front that are drawn already; stops at a stop request.
@@ -143,16 +146,15 @@ private:
             host_.ShowCanvas();
         // The switch may have changed since the frame was handed out: then it is encoded again.
         const FrameEncoding encoding = SaveEncoding();
-        EncodeFrame(drawn, encoding);
-        // The BMP path keeps its work file, which holds the last composed frame.
+        EncodeFrame(item_, frame, drawn, encoding);
+        // The workers staged the files; they take their places here, in frame order. The BMP
+        // path keeps its work file, which holds the last composed frame.
         if (encoding.bmp)
-            WritePictureBytes(item_.bmpWorkFile, drawn.bmp);
+            drawn.bmpWork.Place();
         // Frame n, then the same content over frame n + 1, each replaced in one step. A frame
         // whose save fails keeps its extracted picture, which is copied over the next one.
-        const QString framePath = FramePath(item_, frame);
-        const QString nextPath = FramePath(item_, frame + 1);
-        if (!WritePictureBytes(framePath, drawn.jpeg) || !WritePictureBytes(nextPath, drawn.jpeg))
-            CopyFrameOver(framePath, nextPath);
+        if (!drawn.framePicture.Place() || !drawn.nextPicture.Place())
+            CopyFrameOver(FramePath(item_, frame), FramePath(item_, frame + 1));
 
         const std::int64_t elapsed = item_.itemStart.SecondsUntilNow();
         host_.SetRowStatus(item_.row, ComposingCellText(frame + 1, item_.frameCount, elapsed));
@@ -168,6 +170,7 @@ private:
     FrameDrawing drawing_;
     std::deque<Pending> pending_;
     std::int64_t firstMissing_ = 0;
+    QThreadPool workers_; // last: it waits for its threads before the rest goes
 };
 
 } // namespace

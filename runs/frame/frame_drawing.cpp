@@ -28,13 +28,23 @@ QFont PixelSizedFont(const QFont& font)
     return pixelFont;
 }
 
-void EncodeFrame(DrawnFrame& frame, FrameEncoding encoding)
+QString FramePath(const CompositorItem& item, std::int64_t frame)
 {
-    if (frame.jpeg.isEmpty() || frame.encoding.jpegQuality != encoding.jpegQuality)
-        frame.jpeg = EncodePicture(frame.picture, JpegEncoding(encoding.jpegQuality));
-    if (encoding.bmp && frame.bmp.isEmpty())
-        frame.bmp = EncodePicture(frame.picture, {"bmp"});
-    frame.encoding = encoding;
+    return item.imagesFolder + FrameFileName(frame, item.frameNameDigits);
+}
+
+void EncodeFrame(const CompositorItem& item, std::int64_t frame, DrawnFrame& drawn, FrameEncoding encoding)
+{
+    if (drawn.framePicture.IsEmpty() || drawn.encoding.jpegQuality != encoding.jpegQuality) {
+        const QByteArray jpeg = EncodePicture(drawn.picture, JpegEncoding(encoding.jpegQuality));
+        drawn.framePicture = StagePictureBytes(FramePath(item, frame), jpeg);
+        drawn.nextPicture = StagePictureBytes(FramePath(item, frame + 1), jpeg);
+    }
+    if (!encoding.bmp)
+        drawn.bmpWork.Discard();
+    else if (drawn.bmpWork.IsEmpty())
+        drawn.bmpWork = StagePicture(drawn.picture, item.bmpWorkFile, {"bmp"});
+    drawn.encoding = encoding;
 }
 
 DrawnFrame DrawFrame(const CompositorItem& item, const FrameDrawing& drawing, std::int64_t frame,
@@ -42,7 +52,7 @@ DrawnFrame DrawFrame(const CompositorItem& item, const FrameDrawing& drawing, st
 {
     // A frame that the extraction did not deliver is never replaced by a canvas without it.
     ImageHandle picture;
-    if (!LoadImageFromFile(item.imagesFolder + FrameFileName(frame, item.frameNameDigits), picture))
+    if (!LoadImageFromFile(FramePath(item, frame), picture))
         return {};
     QImage canvas(drawing.canvasSize, drawing.canvasFormat);
     canvas.fill(item.backColour);
@@ -75,8 +85,8 @@ DrawnFrame DrawFrame(const CompositorItem& item, const FrameDrawing& drawing, st
         painter.drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, item.text);
     }
     painter.end();
-    DrawnFrame drawn{true, std::move(canvas), {}, {}, {}};
-    EncodeFrame(drawn, encoding);
+    DrawnFrame drawn{true, std::move(canvas), {}, {}, {}, {}};
+    EncodeFrame(item, frame, drawn, encoding);
     return drawn;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
-// Drawing and encoding one composed frame away from the window, so that several frames can be
-// drawn at once on worker threads while the compositor saves them one after the other. Nothing
-// here touches the host, the frame folder's files (other than reading them) or the status texts.
+// Drawing, encoding and writing one composed frame away from the window, so that several frames
+// can be drawn at once on worker threads while the compositor saves them one after the other.
+// The files are only staged beside their targets (services/imaging_files.h): which frame replaces
+// a frame file or the work file, and when, is the compositor's. Nothing here touches the host or
+// the status texts.
 
 #include "runs/frame/frame_compositor.h"
+#include "services/imaging_files.h"
 
 #include <QByteArray>
 #include <QFont>
@@ -42,14 +45,18 @@ struct FrameEncoding {
     bool bmp = false;
 };
 
-// One frame drawn and encoded.
+// One frame drawn, encoded and staged. A file that could not be staged stays empty.
 struct DrawnFrame {
     bool frameRead = false; // false: the frame file was missing or unreadable, and nothing was drawn
     QImage picture;
     FrameEncoding encoding;
-    QByteArray jpeg;
-    QByteArray bmp; // empty unless encoding.bmp
+    StagedPicture framePicture; // the JPEG for frame n
+    StagedPicture nextPicture;  // the same JPEG for frame n + 1
+    StagedPicture bmpWork;      // the BMP work file; empty unless encoding.bmp
 };
+
+// Where frame `frame` of the item lies.
+QString FramePath(const CompositorItem& item, std::int64_t frame);
 
 // The canvas font as the measuring label showed it on the screen, in pixels, for drawing on
 // pictures outside the window's thread.
@@ -57,11 +64,12 @@ QFont PixelSizedFont(const QFont& font);
 
 // Draws frame `frame` of the item as the compositor composes it: the canvas's background colour,
 // the background file, the frame (flipped as asked; a missing frame draws nothing), the picture
-// watermark and the text; then encodes it.
+// watermark and the text; then encodes and stages it.
 DrawnFrame DrawFrame(const CompositorItem& item, const FrameDrawing& drawing, std::int64_t frame,
                      FrameEncoding encoding);
 
-// Encodes a drawn frame (again) as the encoding says.
-void EncodeFrame(DrawnFrame& frame, FrameEncoding encoding);
+// Encodes and stages drawn frame `frame` (again) as the encoding says: the JPEGs when their
+// quality differs, the BMP when it is asked for and not staged yet.
+void EncodeFrame(const CompositorItem& item, std::int64_t frame, DrawnFrame& drawn, FrameEncoding encoding);
 
 } // namespace vantrel

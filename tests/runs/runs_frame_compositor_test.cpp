@@ -139,10 +139,13 @@ TEST_F(FrameCompositorTest, ManyFramesAreSavedInOrderEachWithItsOwnPicture)
     EXPECT_EQ(test::WithoutElapsed(host.RowStatusHistory(1)), expected);
 }
 
+// Frames drawn ahead of the stop were written beside their files already: none of them may
+// take a frame's place or the work file's, and nothing of them may stay behind.
 TEST_F(FrameCompositorTest, StopDuringTheSecondLoopSavesNoFrameDrawnAfterIt)
 {
     item.frameCount = 21;
     WriteFrames(21);
+    host.clipboardSwitch = false; // the BMP path: Tmp.bmp too
     const QByteArray extracted5 = FileBytes(Frame(5));
     host.onPump = [](RecordingRunHost& h) {
         if (h.pumps >= 2)
@@ -151,6 +154,9 @@ TEST_F(FrameCompositorTest, StopDuringTheSecondLoopSavesNoFrameDrawnAfterIt)
     EXPECT_EQ(ComposeAfterExtraction().nextFrame, 5);
     EXPECT_EQ(host.RowStatusHistory(1).size(), 2);
     EXPECT_EQ(FileBytes(Frame(5)), extracted5); // drawn ahead, but never saved
+    EXPECT_TRUE(Near(QImage(Path("data/Tmp.bmp")).pixelColor(20, 20), FrameColour(3)));
+    EXPECT_EQ(QDir(Path("Images")).entryList(QDir::Files).size(), 21);
+    EXPECT_EQ(QDir(Path("data")).entryList(QDir::Files), QStringList({"Tmp.bmp"}));
 }
 
 // The background file is read for every frame but decoded again only when its content changed.
