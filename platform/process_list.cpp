@@ -201,13 +201,4 @@ QList<ProcessInfo> RunningProcesses()
     return processes;
 }
 
-QStringList RunningProcessNames()
-{
-    QStringList names;
-    ForEachLiveProcess([&](pid_t, const QString& procDir, const KernelStat& stat) {
-        names << LogicalProcessName(ReadArguments(procDir), stat.kernelName);
-    });
-    return names;
-}
-
 } // namespace vantrel

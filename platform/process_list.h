@@ -21,9 +21,6 @@ struct ProcessInfo {
 // Every live process in ascending process id order. An unreadable /proc gives an empty list.
 QList<ProcessInfo> RunningProcesses();
 
-// The logical names only.
-QStringList RunningProcessNames();
-
 // How many live processes carry the logical name, letter case ignored, counting no further
 // than `enough`. The cheap form for polling waits: only processes whose command line could give
 // the name are looked at closely.

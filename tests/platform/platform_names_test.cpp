@@ -52,7 +52,6 @@ TEST(PlatformProcessList, ListsThisProcessWithItsArguments)
     EXPECT_EQ(self->logicalName, "platform_names_test.exe");
     EXPECT_EQ(self->parentPid, getppid());
     EXPECT_EQ(self->uid, getuid());
-    EXPECT_TRUE(RunningProcessNames().contains("platform_names_test.exe"));
 }
 
 } // namespace
