@@ -115,11 +115,6 @@ QByteArray EncodePicture(const QImage& image, const PictureEncoding& encoding)
     return writer.write(image) ? bytes : QByteArray();
 }
 
-bool WritePictureBytes(const QString& path, const QByteArray& bytes)
-{
-    return StagePictureBytes(path, bytes).Place();
-}
-
 StagedPicture StagePictureBytes(const QString& path, const QByteArray& bytes)
 {
     if (bytes.isEmpty())

@@ -36,10 +36,8 @@ QSize PictureFileSize(const QString& path);
 bool WritePictureFile(const QImage& image, const QString& path, const PictureEncoding& encoding);
 
 // The picture's file content (empty when it cannot be encoded), for callers that write it more
-// than once, and writing such content through a temporary file (false, and the target untouched,
-// on any failure).
+// than once.
 QByteArray EncodePicture(const QImage& image, const PictureEncoding& encoding);
-bool WritePictureBytes(const QString& path, const QByteArray& bytes);
 
 // A picture written whole to a temporary file beside its target, not yet in place: callers that
 // write on other threads than the one that decides when each target changes stage there and
@@ -64,7 +62,8 @@ private:
     QString staged_;
 };
 
-// WritePictureFile and WritePictureBytes up to the rename; an empty StagedPicture on any failure.
+// The picture, or encoded content, staged beside the target; an empty StagedPicture on any
+// failure. WritePictureFile is StagePicture followed by Place().
 StagedPicture StagePicture(const QImage& image, const QString& path, const PictureEncoding& encoding);
 StagedPicture StagePictureBytes(const QString& path, const QByteArray& bytes);
 

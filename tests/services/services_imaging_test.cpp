@@ -1,4 +1,5 @@
 #include "services/imaging.h"
+#include "services/imaging_files.h"
 #include "services/imaging_scale.h"
 
 #include <QClipboard>
@@ -351,6 +352,33 @@ TEST(ImagingSaves, AFailedSaveLeavesTheTargetAsItWasAndNoStrayFiles)
                   QStringList({"file", "frame.jpg"}))
             << c.what;
     }
+}
+
+// The compositor's workers stage files that its window thread places later, or never (a stop):
+// a staged picture changes its target only when placed, once, and leaves nothing behind.
+TEST(ImagingSaves, AStagedPictureReplacesItsTargetOnlyWhenPlacedAndLeavesNothingBehind)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("000002.jpg");
+    WriteBytes(target, "extracted frame");
+    const auto files = [&] { return QDir(dir.path()).entryList(QDir::Files); };
+    {
+        StagedPicture staged = StagePictureBytes(target, "composed frame");
+        ASSERT_FALSE(staged.IsEmpty());
+        StagedPicture moved = std::move(staged);
+        EXPECT_FALSE(staged.Place());
+        EXPECT_EQ(files().size(), 2);
+        EXPECT_EQ(Bytes(target), "extracted frame");
+    } // dropped unplaced
+    EXPECT_EQ(files(), QStringList({"000002.jpg"}));
+    EXPECT_EQ(Bytes(target), "extracted frame");
+
+    StagedPicture bmp = StagePicture(Quadrants(4, 4), target, {"bmp"});
+    EXPECT_TRUE(bmp.Place());
+    EXPECT_EQ(Read(target), Quadrants(4, 4).convertToFormat(Read(target).format()));
+    EXPECT_FALSE(bmp.Place());
+    EXPECT_TRUE(StagePictureBytes(target, {}).IsEmpty());
+    EXPECT_EQ(files(), QStringList({"000002.jpg"}));
 }
 
 TEST(ImagingFileOps, ZoomPicWritesTheFormatThatTheDestinationNames)
