@@ -30,6 +30,15 @@ bool CreateSibling(const QString& path, QFile& file)
     return false;
 }
 
+// Encodes the picture into the device as the encoding says; false when the writer refuses it.
+bool WritePicture(QIODevice& device, const QImage& image, const PictureEncoding& encoding)
+{
+    QImageWriter writer(&device, encoding.format);
+    writer.setQuality(encoding.quality);
+    writer.setCompression(encoding.compression);
+    return writer.write(image);
+}
+
 // A new file beside the target holding what `write` put into it; empty when the file could not
 // be made or written (nothing is left behind then).
 template <typename Write>
@@ -94,12 +103,7 @@ StagedPicture StagePicture(const QImage& image, const QString& path, const Pictu
 {
     if (image.isNull() || encoding.format.isEmpty())
         return {};
-    return Staged(path, [&](QFile& file) {
-        QImageWriter writer(&file, encoding.format);
-        writer.setQuality(encoding.quality);
-        writer.setCompression(encoding.compression);
-        return writer.write(image);
-    });
+    return Staged(path, [&](QFile& file) { return WritePicture(file, image, encoding); });
 }
 
 QByteArray EncodePicture(const QImage& image, const PictureEncoding& encoding)
@@ -109,10 +113,7 @@ QByteArray EncodePicture(const QImage& image, const PictureEncoding& encoding)
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, encoding.format);
-    writer.setQuality(encoding.quality);
-    writer.setCompression(encoding.compression);
-    return writer.write(image) ? bytes : QByteArray();
+    return WritePicture(buffer, image, encoding) ? bytes : QByteArray();
 }
 
 StagedPicture StagePictureBytes(const QString& path, const QByteArray& bytes)
