@@ -7,7 +7,6 @@
 #include "runs/run_host.h"
 #include "services/imaging_files.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 #include <QThreadPool>
@@ -29,15 +28,6 @@ constexpr int kBmpPathJpegQuality = 94;
 // How long the wait for a frame sleeps between two looks, in milliseconds: short, because the
 // compositor has to keep pace with the extraction.
 constexpr int kFramePollMs = 5;
-
-// Copies a frame file over another one in one step, so the target is never half written.
-void CopyFrameOver(const QString& source, const QString& target)
-{
-    const QString staged = target + QStringLiteral(".part");
-    QFile::remove(staged);
-    if (!QFile::copy(source, staged) || !ReplaceFile(staged, target))
-        QFile::remove(staged);
-}
 
 // How many frames are drawn at once at most: one per processor, at least two, and no more than
 // about 256 MB of canvases (a 4K canvas takes 33 MB).
@@ -154,7 +144,7 @@ private:
         // Frame n, then the same content over frame n + 1, each replaced in one step. A frame
         // whose save fails keeps its extracted picture, which is copied over the next one.
         if (!drawn.framePicture.Place() || !drawn.nextPicture.Place())
-            CopyFrameOver(FramePath(item_, frame), FramePath(item_, frame + 1));
+            CopyReplacing(FramePath(item_, frame), FramePath(item_, frame + 1));
 
         const std::int64_t elapsed = item_.itemStart.SecondsUntilNow();
         host_.SetRowStatus(item_.row, ComposingCellText(frame + 1, item_.frameCount, elapsed));
