@@ -100,10 +100,10 @@ AssemblyJob EncodeWithIntro(FrameContext& context, const ItemSource& source)
 AssemblyJob AssemblyStage(FrameContext& context, const FrameItem& item, bool framesArrived)
 {
     const QString root = context.host.ScratchDriveRoot();
-    const bool soundArrived = ProvideAudio(context, ScratchPath(root, QStringLiteral("Tmp.mp3")),
-                                           ScratchPath(root, QStringLiteral("Images")), item.sound.present);
-    // Nothing is assembled from what the extraction did not deliver; the verdict fails the item.
-    if (!framesArrived || !soundArrived) {
+    // Nothing is assembled from what the extraction did not deliver, and no silence is made for
+    // frames that are missing; the verdict fails the item.
+    if (!framesArrived || !ProvideAudio(context, ScratchPath(root, QStringLiteral("Tmp.mp3")),
+                                        ScratchPath(root, QStringLiteral("Images")), item.sound.present)) {
         AssemblyJob nothing;
         nothing.sourceIncomplete = true;
         return nothing;

@@ -217,13 +217,16 @@ TEST_F(FrameFinishTest, ExtractionThatDeliversTooLittleFailsTheItemWithoutAssemb
     ClipSpec withSound;
     withSound.width = 64;
     withSound.height = 48;
-    ASSERT_TRUE(MakeClip(Path("in/clip.mp4"), withSound));
-    const struct { const char* name; QString duration; QStringList sizes; } cases[] = {
-        {"5 frames of 4 s", "4", {kThreeMegabytes}},
-        {"no sound", "0.2", {"0"}}, // the frames come all the same
+    ClipSpec silent = withSound;
+    silent.audio = false;
+    const struct { const char* name; QString duration; QStringList sizes; const ClipSpec& source; } cases[] = {
+        {"5 frames of 4 s", "4", {kThreeMegabytes}, withSound},
+        {"no sound", "0.2", {"0"}, withSound}, // the frames come all the same
+        {"5 frames of 4 s from a source without sound", "4", {"0"}, silent},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        ASSERT_TRUE(MakeClip(Path("in/clip.mp4"), c.source));
         QFile::remove(Path("calls.jsonl"));
         host.statusHistory.clear();
         host.grid[1][kColumnDuration] = c.duration;
