@@ -23,7 +23,8 @@ int EvenPixelCount(std::optional<int> pixels)
     return pixels && *pixels > 0 ? static_cast<int>(EvenSideCroppedFromSource(*pixels)) : 0;
 }
 
-void ShowItemStart(FrameContext& context, int row)
+// The item's frame folder made afresh, with the scratch cleaning texts shown meanwhile.
+void EmptyFrameFolder(FrameContext& context, int row)
 {
     RunHost& host = context.host;
     const QString root = host.ScratchDriveRoot();
@@ -42,7 +43,7 @@ std::optional<ItemSource> StartFrameItem(FrameContext& context, int row)
     ItemSource source;
     source.jobs = context.run.jobs.JobsFromNow();
     source.row = row;
-    ShowItemStart(context, row);
+    EmptyFrameFolder(context, row);
     source.startTime = SteadyMoment::Now();
     host.SelectRow(row);
     host.SetTopRow(row - kRowsAboveSelection);
