@@ -29,6 +29,15 @@ constexpr int kBmpPathJpegQuality = 94;
 // compositor has to keep pace with the extraction.
 constexpr int kFramePollMs = 5;
 
+// The extraction's rounding can leave a frame or two beyond the item's length (a 30 fps source of
+// 4 s gives 102 frames at 25 fps for a count of 100). The assembly takes every file in the folder,
+// so such frames would end the result with pictures that lack the background, watermark and text.
+void RemoveFramesFrom(const CompositorItem& item, std::int64_t first)
+{
+    for (std::int64_t frame = first; QFile::remove(FramePath(item, frame)); ++frame) {
+    }
+}
+
 // How many frames are drawn at once at most: one per processor, at least two, and no more than
 // about 256 MB of canvases (a 4K canvas takes 33 MB).
 std::size_t FramesInFlight(QSize canvasSize)
@@ -232,6 +241,8 @@ ComposedFrames ComposeItemFrames(RunHost& host, const CompositorItem& item, Imag
         }
     }
     const std::int64_t firstUnsaved = pipeline.Drop();
+    if (firstUnsaved == 0 && pipeline.FirstMissing() == 0 && frame > item.frameCount && !host.StopRequested())
+        RemoveFramesFrom(item, frame);
     const std::int64_t nextFrame = firstUnsaved != 0 ? firstUnsaved : frame;
     const std::int64_t firstNotFound = pipeline.FirstMissing() != 0 ? pipeline.FirstMissing() : frame;
     return {nextFrame, firstNotFound - 1};

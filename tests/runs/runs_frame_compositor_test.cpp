@@ -106,16 +106,18 @@ protected:
 TEST_F(FrameCompositorTest, ComposesOddFramesCopiesThemOverTheNextAndReportsEachPair)
 {
     item.frameCount = 5;
-    WriteFrames(7); // two more than the frame count: those stay as extracted
-    const QByteArray frame7 = FileBytes(Frame(7));
+    WriteFrames(8); // three more than the frame count, as the extraction's rounding can leave
     ComposeAfterExtraction();
 
     for (int n : {1, 3, 5}) {
         EXPECT_TRUE(Near(Composed(n).pixelColor(20, 20), FrameColour(n))) << n;
         EXPECT_EQ(FileBytes(Frame(n + 1)), FileBytes(Frame(n))) << n;
     }
-    EXPECT_EQ(FileBytes(Frame(7)), frame7);
-    EXPECT_FALSE(QFileInfo::exists(Frame(7) + ".part"));
+    // Frame 6 holds the copy of frame 5; the frames beyond it are not the item's and are removed,
+    // so that the result does not end on pictures without the composed layers.
+    EXPECT_FALSE(QFileInfo::exists(Frame(7)));
+    EXPECT_FALSE(QFileInfo::exists(Frame(8)));
+    EXPECT_EQ(QDir(item.imagesFolder).entryList(QDir::Files).size(), 6);
 
     EXPECT_EQ(test::WithoutElapsed(host.RowStatusHistory(1)),
               QStringList({"视频帧编辑中2/5；耗时：t", "视频帧编辑中4/5；耗时：t", "视频帧编辑中6/5；耗时：t"}));
