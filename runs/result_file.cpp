@@ -185,6 +185,7 @@ bool ResultFile::TakeOver(ResultFile& other)
     if (::renameat(other.folder_, Encoded(other.workName_).constData(), folder_, Encoded(workName_).constData()) != 0)
         return false;
     other.Settle(); // its work name is gone
+    NoteReplacedWorkFile(workPath_);
     return true;
 }
 

@@ -1,6 +1,7 @@
 // Work names of results: made by the run itself, named only when published, never over a file
 // that is there, and removed only in the folder the run began in.
 
+#include "runs/plain_tool.h"
 #include "runs/result_file.h"
 #include "runs/work_file_journal.h"
 
@@ -130,6 +131,35 @@ TEST_F(ResultFileTest, TheNextStartRemovesTheWorkFilesOfAKilledEditor)
         ResultFile result(Path("out/next.mp4"));
         EXPECT_TRUE(QFile::exists(journal));
     }
+    EXPECT_FALSE(QFile::exists(journal));
+    UseWorkFileJournal(QString());
+}
+
+// A pass's copy renamed over a result's work file, and a speed pass's result taken over, are other
+// files under the noted work names: the next start removes them all the same.
+TEST_F(ResultFileTest, WorkFilesTheRunReplacedAreStillRemovedAfterAKill)
+{
+    const QString journal = Path("WorkFiles.lst");
+    const pid_t editor = ::fork();
+    if (editor == 0) {
+        UseWorkFileJournal(journal);
+        ResultFile copiedOver(Path("out/marked.mp4"));
+        ResultFile sped(Path("out/sped.mp4"));
+        ResultFile speedPass(Path("out/sped.mp4"));
+        const bool replaced = Write("out/pass.mp4", "the pass's result")
+                              && CopyReplacing(Path("out/pass.mp4"), copiedOver.WorkPath())
+                              && QFile::remove(Path("out/pass.mp4")) && Write("out/.sped.work(1).mp4", "faster")
+                              && sped.TakeOver(speedPass);
+        ::_exit(replaced ? 0 : 1); // killed: no destructor runs
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(editor, &status, 0), editor);
+    ASSERT_EQ(status, 0);
+    ASSERT_EQ(Files("out"), (QStringList{".marked.work.mp4", ".sped.work.mp4"}));
+    EXPECT_EQ(Read("out/.sped.work.mp4"), "faster");
+
+    UseWorkFileJournal(journal);
+    EXPECT_EQ(Files("out"), QStringList());
     EXPECT_FALSE(QFile::exists(journal));
     UseWorkFileJournal(QString());
 }
