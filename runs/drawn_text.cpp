@@ -1,5 +1,9 @@
 #include "runs/drawn_text.h"
 
+#include "platform/numbers.h"
+#include "runs/direct/filter_text.h"
+#include "runs/fitted_picture.h"
+
 #include <QRawFont>
 #include <QStringList>
 
@@ -64,6 +68,15 @@ FittedDrawnText FitDrawnText(const QString& fontFile, const QString& text, int v
     } while (fitted.size.lineHeight < 0.2 * videoHeight && fitted.size.width <= 0.8 * videoWidth
              && fitted.fontSize < largestSize);
     return fitted;
+}
+
+QString DrawnTextFilter(const QString& fontFile, const QString& text, double x, double y, int fontSize,
+                        const QString& colour)
+{
+    return SquarePixelsFilter() + QStringLiteral(",drawtext=fontfile=") + FilterGraphValue(fontFile)
+           + QStringLiteral(":text=") + DrawtextText(text) + QStringLiteral(":x=") + DoubleText(x)
+           + QStringLiteral(":y=") + DoubleText(y) + QStringLiteral(":fontsize=") + WholeText(fontSize)
+           + QStringLiteral(":fontcolor=") + FilterGraphValue(colour) + QStringLiteral(":shadowy=0");
 }
 
 } // namespace vantrel

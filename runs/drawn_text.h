@@ -30,4 +30,12 @@ struct FittedDrawnText {
 FittedDrawnText FitDrawnText(const QString& fontFile, const QString& text, int videoWidth, int videoHeight,
                              int startSize);
 
+// The filters that draw the text (escaped here) with the font file at x, y in pixels, at the font
+// size and in the colour (the media tool's colour name), without shadow. The place and size are
+// measured in displayed pixels, so non-square pixels are made square first (SquarePixelsFilter):
+// drawn on the stored 720 pixels of a 1024x576 picture, the text was widened with them and ran
+// off the right edge.
+QString DrawnTextFilter(const QString& fontFile, const QString& text, double x, double y, int fontSize,
+                        const QString& colour);
+
 } // namespace vantrel

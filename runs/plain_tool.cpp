@@ -3,6 +3,7 @@
 #include "platform/executable_names.h"
 #include "platform/make_path.h"
 #include "runs/media_tool.h"
+#include "runs/work_file_journal.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -27,8 +28,11 @@ bool CopyReplacing(const QString& source, const QString& target)
     QFile::remove(staged);
     if (!QFile::copy(source, staged))
         return false;
-    if (ReplaceFile(staged, target))
+    if (ReplaceFile(staged, target)) {
+        // A pass's result copied over the row's work file: the journal learns the new file.
+        NoteReplacedWorkFile(target);
         return true;
+    }
     QFile::remove(staged);
     return false;
 }

@@ -12,7 +12,8 @@ void PlaceMediaTool(const QString& programDir, const QString& appDataDir);
 
 // Copies the source over the target through a staged copy that is renamed into place, so the
 // target is never half written; a source that is the target itself is left alone. Links are
-// followed. False when the target is not a copy of the source afterwards.
+// followed. False when the target is not a copy of the source afterwards. A result's work file
+// copied over stays noted as the run's (runs/work_file_journal.h).
 bool CopyReplacing(const QString& source, const QString& target);
 
 // Moves a finished work file over the target in one step, so the target is never left missing

@@ -112,12 +112,12 @@ ResultFile::ResultFile(const QString& finalPath) : finalPath_(finalPath)
         const QString name = WorkName(info.fileName(), attempt);
         const int file = ::openat(folder_, Encoded(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (file >= 0) {
-            struct stat made {};
-            if (::fstat(file, &made) == 0)
-                NoteWorkFile(folderPath_ + QLatin1Char('/') + name, made.st_dev, made.st_ino);
-            ::close(file);
             workName_ = name;
             workPath_ = folderPath_ + QLatin1Char('/') + name;
+            struct stat made {};
+            if (::fstat(file, &made) == 0)
+                NoteWorkFile(workPath_, made.st_dev, made.st_ino);
+            ::close(file);
             return;
         }
         if (errno != EEXIST)
@@ -185,6 +185,7 @@ bool ResultFile::TakeOver(ResultFile& other)
     if (::renameat(other.folder_, Encoded(other.workName_).constData(), folder_, Encoded(workName_).constData()) != 0)
         return false;
     other.Settle(); // its work name is gone
+    NoteReplacedWorkFile(workPath_);
     return true;
 }
 

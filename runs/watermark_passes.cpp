@@ -1,10 +1,9 @@
 #include "runs/watermark_passes.h"
 
 #include "platform/numbers.h"
-#include "runs/direct/filter_text.h"
 #include "runs/direct/plain_commands.h"
+#include "runs/drawn_text.h"
 #include "runs/even_size.h"
-#include "runs/fitted_picture.h"
 #include "runs/mp4_streams.h"
 #include "services/imaging.h"
 #include "services/imaging_scale.h"
@@ -123,15 +122,11 @@ TextPoint TextPosition(int positionIndex, int videoWidth, int videoHeight, int l
 
 QStringList TextWatermarkCommand(const TextWatermarkInput& input)
 {
-    const QString drawtext = QStringLiteral("drawtext=fontfile=") + FilterGraphValue(input.fontFile)
-                             + QStringLiteral(":text=") + DrawtextText(input.text) + QStringLiteral(":x=")
-                             + DoubleText(input.position.x) + QStringLiteral(":y=") + DoubleText(input.position.y)
-                             + QStringLiteral(":fontsize=") + WholeText(input.fontSize)
-                             + QStringLiteral(":fontcolor=") + FilterGraphValue(input.colourName)
-                             + QStringLiteral(":shadowy=0");
+    const QString drawtext = DrawnTextFilter(input.fontFile, input.text, input.position.x, input.position.y,
+                                             input.fontSize, input.colourName);
     return QStringList{QStringLiteral("-y")} + CutInput(input.cut, input.inputPath)
            + SoundFragment(input.soundCopies) + kTextPassVideoCodec
-           + QStringList{QStringLiteral("-vf"), SquarePixelsFilter() + QLatin1Char(',') + drawtext, QStringLiteral("-q:v"), QStringLiteral("0"),
+           + QStringList{QStringLiteral("-vf"), drawtext, QStringLiteral("-q:v"), QStringLiteral("0"),
                          QStringLiteral("-q:a"), QStringLiteral("0"), QStringLiteral("-b:v"),
                          input.bitRate + QLatin1Char('k')}
            + input.compression + kPlayablePicture + QStringList{input.outputPath};

@@ -87,9 +87,7 @@ struct TextWatermarkInput {
 };
 
 // The text watermark pass: the video re-encoded as H.264 at the row's bit rate with the text
-// drawn by drawtext. The place and size are measured in displayed pixels, so non-square pixels
-// are made square first: drawn on the stored 720 pixels of a 1024x576 picture, the text was
-// widened with them and ran off the right edge.
+// drawn in displayed pixels (DrawnTextFilter).
 QStringList TextWatermarkCommand(const TextWatermarkInput& input);
 
 } // namespace vantrel

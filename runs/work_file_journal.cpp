@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QList>
+#include <QSet>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +19,13 @@ QString& JournalPath()
 {
     static QString path;
     return path;
+}
+
+// The paths noted since the journal was last emptied.
+QSet<QString>& NotedPaths()
+{
+    static QSet<QString> paths;
+    return paths;
 }
 
 void RemoveIfStillOurs(const QByteArray& entry)
@@ -60,10 +68,19 @@ void NoteWorkFile(const QString& path, dev_t device, ino_t inode)
     journal.write(QByteArray::number(static_cast<qulonglong>(device)) + '\t'
                   + QByteArray::number(static_cast<qulonglong>(inode)) + '\t' + QFile::encodeName(path) + kEntryEnd);
     journal.flush();
+    NotedPaths().insert(path);
+}
+
+void NoteReplacedWorkFile(const QString& path)
+{
+    struct stat info {};
+    if (NotedPaths().contains(path) && ::lstat(QFile::encodeName(path).constData(), &info) == 0)
+        NoteWorkFile(path, info.st_dev, info.st_ino);
 }
 
 void ForgetWorkFiles()
 {
+    NotedPaths().clear();
     if (!JournalPath().isEmpty())
         QFile::remove(JournalPath());
 }

@@ -17,6 +17,11 @@ void UseWorkFileJournal(const QString& path);
 // Notes a work file the run has just made (no journal in use: nothing).
 void NoteWorkFile(const QString& path, dev_t device, ino_t inode);
 
+// Notes a work file again after the run moved a new file over it (a pass's copy renamed into
+// place): the file under its path is then another one, which the journal would not know as the
+// run's. A path that is not a noted work file: nothing.
+void NoteReplacedWorkFile(const QString& path);
+
 // Empties the journal once no result is left unsettled.
 void ForgetWorkFiles();
 

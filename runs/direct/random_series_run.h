@@ -30,10 +30,10 @@ struct SeriesOutcome {
 };
 
 // Makes the settings' count of copies, 1 to count, as the output folder + baseName + "_" + i +
-// ".mp4" from the source of the host's current row (its width and height serve the crop and the verdict; its status cell shows
-// progress). Each copy is joined under a work name and named only when it is a video of the row's
-// size, as long as the source with the clip inserted, and with the source's sound.
-// A refused source leaves the refusal in the row's status cell.
+// ".mp4" from the source of the host's current row (its width and height serve the crop and the
+// verdict; its status cell shows progress). Each copy is joined under a work name and named only
+// when it is a video of the row's size, as long as the source with the clip inserted, and with the
+// source's sound. A refused source leaves the refusal in the row's status cell.
 SeriesOutcome RunRandomSeries(RunHost& host, const RunSettings& options, const QString& sourcePath,
                               const QString& baseName, double durationSeconds);
 

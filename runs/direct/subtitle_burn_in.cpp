@@ -105,7 +105,7 @@ private:
         if (parts.text) {
             const double x = (row_.width - fitted.size.width) / 2;
             const double y = row_.height - fitted.size.height;
-            StartPart(*parts.text, SubtitleDrawtextFilter(fontFile, text, x, y, fitted.fontSize,
+            StartPart(*parts.text, DrawnTextFilter(fontFile, text, x, y, fitted.fontSize,
                                                           options_.textWatermark.colourName));
         }
         return parts.end;
@@ -115,7 +115,7 @@ private:
     QString GapMarkFilter() const
     {
         // The mark takes the size fitted for the previous entry.
-        return SubtitleDrawtextFilter(FontFile(kGapMark), kGapMark, 0, 0, fontSize_, options_.textWatermark.colourName);
+        return DrawnTextFilter(FontFile(kGapMark), kGapMark, 0, 0, fontSize_, options_.textWatermark.colourName);
     }
 
     QString FontFile(const QString& text) const { return ResolveFontFile(options_.textWatermark.fontFile, options_.textWatermark.fontFamily, text); }

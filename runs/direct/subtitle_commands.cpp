@@ -2,8 +2,6 @@
 
 #include "platform/numbers.h"
 #include "runs/concat_list.h"
-#include "runs/direct/filter_text.h"
-#include "runs/fitted_picture.h"
 #include "runs/mp4_streams.h"
 
 #include <QDir>
@@ -78,15 +76,6 @@ QString DrawableSubtitleText(const QString& entryText)
     return text;
 }
 
-QString SubtitleDrawtextFilter(const QString& fontFile, const QString& text, double x, double y,
-                               int fontSize, const QString& colour)
-{
-    return QStringLiteral("drawtext=fontfile=") + FilterGraphValue(fontFile) + QStringLiteral(":text=")
-           + DrawtextText(text) + QStringLiteral(":x=") + DoubleText(x) + QStringLiteral(":y=") + DoubleText(y)
-           + QStringLiteral(":fontsize=") + WholeText(fontSize) + QStringLiteral(":fontcolor=")
-           + FilterGraphValue(colour) + QStringLiteral(":shadowy=0");
-}
-
 std::optional<PartTiming> PlanTailPart(const QString& previousEnd, double duration)
 {
     if (duration - LeadingNumber(previousEnd) < kShortestTailSeconds)
@@ -120,8 +109,7 @@ QStringList SubtitlePartCommand(const PartTiming& timing, const PartSource& sour
 {
     QStringList seek{QStringLiteral("-ss")};
     QStringList limit;
-    // Places and sizes are measured in displayed pixels: non-square pixels are made square first.
-    QString partFilter = SquarePixelsFilter() + QLatin1Char(',') + filter;
+    QString partFilter = filter;
     if (source.framesPerSecond > 0) {
         const PartFrames frames = PartOnFrameGrid(timing, source.framesPerSecond);
         // The first frame taken lies half a frame after the seek, just where the encoder's constant

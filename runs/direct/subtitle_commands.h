@@ -49,11 +49,6 @@ struct EntryParts {
 };
 EntryParts PlanEntryParts(const QString& previousEnd, const SubtitleEntry& entry);
 
-// The drawtext filter that draws a text (escaped here) with the font file and colour of the
-// text watermark, at x, y in pixels.
-QString SubtitleDrawtextFilter(const QString& fontFile, const QString& text, double x, double y,
-                               int fontSize, const QString& colour);
-
 // The text that a part draws: a merged entry's CR LF becomes one line break, and control
 // characters that no font can draw are left out.
 QString DrawableSubtitleText(const QString& entryText);

@@ -1,6 +1,7 @@
 // Work names of results: made by the run itself, named only when published, never over a file
 // that is there, and removed only in the folder the run began in.
 
+#include "runs/plain_tool.h"
 #include "runs/result_file.h"
 #include "runs/work_file_journal.h"
 
@@ -11,6 +12,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <list>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,6 +43,23 @@ protected:
     QStringList Files(const QString& relative) const
     {
         return QDir(Path(relative)).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+
+    QString Journal() const { return Path("WorkFiles.lst"); }
+
+    // Runs `editor` in a child process that notes its work files in the journal and is then ended
+    // as a killed editor is: no destructor runs, its results stay unsettled. True when the child
+    // did all it was to do.
+    bool RunKilledEditor(const std::function<bool(std::list<ResultFile>& results)>& editor) const
+    {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            UseWorkFileJournal(Journal());
+            std::list<ResultFile> results;
+            ::_exit(editor(results) ? 0 : 1);
+        }
+        int status = -1;
+        return ::waitpid(child, &status, 0) == child && status == 0;
     }
 
     QTemporaryDir dir_;
@@ -99,20 +120,14 @@ TEST_F(ResultFileTest, AFolderThatCannotBeOpenedStillNamesTheWorkPath)
 // only while they are still its own files. The journal is emptied once every result is settled.
 TEST_F(ResultFileTest, TheNextStartRemovesTheWorkFilesOfAKilledEditor)
 {
-    const QString journal = Path("WorkFiles.lst");
-    const pid_t editor = ::fork();
-    if (editor == 0) {
-        UseWorkFileJournal(journal);
-        ResultFile published(Path("out/done.mp4"));
-        ResultFile left(Path("out/left.mp4"));
-        ResultFile replaced(Path("out/replaced.mp4"));
-        const bool written = Write("out/.done.work.mp4", "done") && published.Publish().isEmpty()
-                             && Write("out/.left.work.mp4", "half a result");
-        ::_exit(written ? 0 : 1); // killed: no destructor runs
-    }
-    int status = -1;
-    ASSERT_EQ(::waitpid(editor, &status, 0), editor);
-    ASSERT_EQ(status, 0);
+    const QString journal = Journal();
+    ASSERT_TRUE(RunKilledEditor([this](std::list<ResultFile>& results) {
+        ResultFile& published = results.emplace_back(Path("out/done.mp4"));
+        results.emplace_back(Path("out/left.mp4"));
+        results.emplace_back(Path("out/replaced.mp4"));
+        return Write("out/.done.work.mp4", "done") && published.Publish().isEmpty()
+               && Write("out/.left.work.mp4", "half a result");
+    }));
     // The user puts a file of their own in a work file's place (a new file, renamed over it).
     ASSERT_TRUE(Write("out/user.tmp", "the user's"));
     ASSERT_EQ(::rename(QFile::encodeName(Path("out/user.tmp")).constData(),
@@ -131,6 +146,27 @@ TEST_F(ResultFileTest, TheNextStartRemovesTheWorkFilesOfAKilledEditor)
         EXPECT_TRUE(QFile::exists(journal));
     }
     EXPECT_FALSE(QFile::exists(journal));
+    UseWorkFileJournal(QString());
+}
+
+// A pass's copy renamed over a result's work file, and a speed pass's result taken over, are other
+// files under the noted work names: the next start removes them all the same.
+TEST_F(ResultFileTest, WorkFilesTheRunReplacedAreStillRemovedAfterAKill)
+{
+    ASSERT_TRUE(RunKilledEditor([this](std::list<ResultFile>& results) {
+        const ResultFile& copiedOver = results.emplace_back(Path("out/marked.mp4"));
+        ResultFile& sped = results.emplace_back(Path("out/sped.mp4"));
+        ResultFile& speedPass = results.emplace_back(Path("out/sped.mp4"));
+        return Write("out/pass.mp4", "the pass's result") && CopyReplacing(Path("out/pass.mp4"), copiedOver.WorkPath())
+               && QFile::remove(Path("out/pass.mp4")) && Write("out/.sped.work(1).mp4", "faster")
+               && sped.TakeOver(speedPass);
+    }));
+    ASSERT_EQ(Files("out"), (QStringList{".marked.work.mp4", ".sped.work.mp4"}));
+    EXPECT_EQ(Read("out/.sped.work.mp4"), "faster");
+
+    UseWorkFileJournal(Journal());
+    EXPECT_EQ(Files("out"), QStringList());
+    EXPECT_FALSE(QFile::exists(Journal()));
     UseWorkFileJournal(QString());
 }
 

@@ -4,6 +4,8 @@
 #include "platform/numbers.h"
 #include "runs/direct/filter_text.h"
 #include "runs/direct/subtitle_commands.h"
+#include "runs/drawn_text.h"
+#include "runs/fitted_picture.h"
 #include "services/font_family.h"
 #include "support/media_fixtures.h"
 #include "support/qt_printers.h"
@@ -83,18 +85,18 @@ TEST(SubtitleCommandsTest, EntryPartsCoverTheVideoInOrderAndNeverRunBackwards)
 
 TEST(SubtitleCommandsTest, PartAndJoinCommands)
 {
-    const QString filter = SubtitleDrawtextFilter(QStringLiteral("/f/font.ttc"), QStringLiteral("Hi"), 489.5, 576, 48,
-                                                  QStringLiteral("white"));
-    EXPECT_EQ(filter, QStringLiteral("drawtext=fontfile=/f/font.ttc:text=Hi:x=489.5:y=576:fontsize=48:fontcolor=white:shadowy=0"));
     // Parts carry the picture alone, in square pixels (the text is placed in displayed pixels); the
     // join takes the source's sound whole, so it stays in sync.
     const QString square = QStringLiteral("scale=trunc(iw*sar/2)*2:ih,setsar=1,");
+    const QString filter = DrawnTextFilter(QStringLiteral("/f/font.ttc"), QStringLiteral("Hi"), 489.5, 576, 48,
+                                           QStringLiteral("white"));
+    EXPECT_EQ(filter, square + QStringLiteral("drawtext=fontfile=/f/font.ttc:text=Hi:x=489.5:y=576:fontsize=48:fontcolor=white:shadowy=0"));
     // On the source's frame grid (29.97 fps): from frame 15 (sought half a frame before it) to
     // frame 60, 45 frames, timed from the first of them.
     EXPECT_EQ(SubtitlePartCommand({"0.5", "1.5", "2"}, {"/in/a b.mp4", 30000.0 / 1001, false}, filter, QStringLiteral("800"),
                                   QStringLiteral("/s/Merg/1.mp4")),
               (QStringList{"-ss", "0.483817", "-y", "-i", "/in/a b.mp4", "-frames:v", "45", "-movie_timescale", "90000", "-an", "-vcodec", "libx264",
-                           "-x264opts", "keyint=150:min-keyint=15", "-vf", "setpts=PTS-STARTPTS," + square + filter, "-q:v", "0",
+                           "-x264opts", "keyint=150:min-keyint=15", "-vf", "setpts=PTS-STARTPTS," + filter, "-q:v", "0",
                            "-b:v", "800k", "-pix_fmt", "yuv420p", "/s/Merg/1.mp4"}));
     // An MPEG-TS is decoded from its beginning; the part starts at its first frame's number.
     EXPECT_EQ(SubtitlePartCommand({"0.5", "1.5", "2"}, {"/in/cam.mts", 30000.0 / 1001, true}, filter,
@@ -105,12 +107,12 @@ TEST(SubtitleCommandsTest, PartAndJoinCommands)
     EXPECT_EQ(SubtitlePartCommand({"0.5", "1.5", "2"}, {"/in/cam.mts", 30000.0 / 1001, true}, filter,
                                   QStringLiteral("800"), QStringLiteral("/s/Merg/1.mp4"))
                   .at(13),
-              "trim=start_frame=15,setpts=PTS-STARTPTS," + square + filter);
+              "trim=start_frame=15,setpts=PTS-STARTPTS," + filter);
     // A source that tells no frame rate is cut by its times.
     EXPECT_EQ(SubtitlePartCommand({"0.5", "1.5", "2"}, {"/in/a b.mp4", 0, false}, filter, QStringLiteral("800"),
                                   QStringLiteral("/s/Merg/1.mp4")),
               (QStringList{"-ss", "0.5", "-y", "-i", "/in/a b.mp4", "-t", "1.5", "-an", "-vcodec", "libx264",
-                           "-x264opts", "keyint=150:min-keyint=15", "-vf", square + filter, "-q:v", "0", "-b:v", "800k",
+                           "-x264opts", "keyint=150:min-keyint=15", "-vf", filter, "-q:v", "0", "-b:v", "800k",
                            "-pix_fmt", "yuv420p", "/s/Merg/1.mp4"}));
     // The part after the last entry runs to the end of the video.
     for (const double rate : {0.0, 25.0})
@@ -193,11 +195,12 @@ TEST(SubtitleCommandsTest, HostileTextsAreDrawnExactlyAsWritten)
     file.write(hostile.toUtf8());
     file.close();
 
-    const QImage drawn = FilteredBlackFrame(SubtitleDrawtextFilter(font, DrawableSubtitleText(hostile), 4, 6, 18,
-                                                                   QStringLiteral("white")),
+    const QImage drawn = FilteredBlackFrame(DrawnTextFilter(font, DrawableSubtitleText(hostile), 4, 6, 18,
+                                                            QStringLiteral("white")),
                                             480, 80);
+    // Drawn in square pixels, as the filter draws it.
     const QImage expected = FilteredBlackFrame(
-        QStringLiteral("drawtext=fontfile=") + FilterGraphValue(font) + QStringLiteral(":textfile=")
+        SquarePixelsFilter() + QStringLiteral(",drawtext=fontfile=") + FilterGraphValue(font) + QStringLiteral(":textfile=")
             + FilterGraphValue(textFile) + QStringLiteral(":expansion=none:x=4:y=6:fontsize=18:fontcolor=white:shadowy=0"),
         480, 80);
     ASSERT_FALSE(drawn.isNull());

@@ -76,8 +76,8 @@ protected:
 
     QString Filter(const QString& text, double x, double y, int fontSize) const
     {
-        return SubtitleDrawtextFilter(ResolveFontFile(options.textWatermark.fontFile, options.textWatermark.fontFamily, text), text, x, y,
-                                      fontSize, options.textWatermark.colourName);
+        return DrawnTextFilter(ResolveFontFile(options.textWatermark.fontFile, options.textWatermark.fontFamily, text), text, x, y,
+                               fontSize, options.textWatermark.colourName);
     }
 
     // The size and box of a text as the filter draws it, measured as the run measures it.

@@ -11,11 +11,11 @@ namespace vantrel {
 // Where the build puts the stand-in.
 QString RecordingToolPath();
 
-// Copies the stand-in into the folder under the media tool's file name "DuzEdeda" and points
-// its record at recordFile. outputBytes: "" makes no output file; "3145728" one of that size for
-// every call; "3145728,50000" one size per call (the last one repeats). delayMs keeps each call
-// running that long; delaysMs gives the time per call as the sizes do ("1500,60000"). The settings go into this process's environment, which the runs' tool
-// jobs inherit.
+// Copies the stand-in into the folder under the media tool's file name "DuzEdeda" and points its
+// record at recordFile. outputBytes: "" makes no output file; "3145728" one of that size for every
+// call; "3145728,50000" one size per call (the last one repeats). delayMs keeps each call running
+// that long; delaysMs gives the time per call as the sizes do ("1500,60000"). The settings go into
+// this process's environment, which the runs' tool jobs inherit.
 //
 // The runs judge their results by probing them, so a test that expects a result gives the
 // stand-in real media: every output then becomes a copy of `media.clip` (padded to the call's

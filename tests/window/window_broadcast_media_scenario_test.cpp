@@ -70,7 +70,6 @@ bool WriteSubtitles(const QString& path, const QList<double>& starts)
     return file.write(text.toUtf8()) > 0;
 }
 
-// A stream copy into an MP4: the reference pictures of an MPEG-TS, in which FFmpeg cannot seek.
 // A result of that size in square pixels: no pixel shape written, or 1:1.
 void ExpectShownInSquarePixels(const ProbedMedia& media, QSize size)
 {
@@ -79,6 +78,7 @@ void ExpectShownInSquarePixels(const ProbedMedia& media, QSize size)
         << media.sampleAspectRatio.toStdString();
 }
 
+// A stream copy into an MP4: the reference pictures of an MPEG-TS, in which FFmpeg cannot seek.
 bool CopyToMp4(const QString& source, const QString& target)
 {
     return QProcess::execute(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"),
