@@ -182,6 +182,7 @@ TEST_F(MediaVerdictTest, WholeResultsOfUsersMediaAreAccepted)
         {"late tracks, frame mode", "late.mov", RunKind::Frame,
          [](RunSettings& s) { s.rotation.on = true; s.scope.editCount = 1; }, 6, 6, 25},
         {"late tracks, merge", "late.mov", RunKind::Merge, NothingMore, 12, 12, 25},
+        {"late tracks, fast merge", "late.mov", RunKind::Merge, [](RunSettings& s) { s.merge.fast = true; }, 12, 12, 25},
         {"late tracks, series", "late.mov", RunKind::Series, NothingMore, 6.5, 6.5, 0},
         // 4.4 s of a one-frame-per-second clip end on its fifth whole frame.
         {"time-lapse, percent cut", "time-lapse.mp4", RunKind::Plain,
