@@ -27,8 +27,9 @@ bool LengthFits(double seconds, double framesPerSecond, const ResultExpectation&
            && seconds <= expected.seconds + tolerance + expected.extraSecondsAllowed;
 }
 
-// The sound has no frames of the picture: its end moves with the sound encoder's blocks and
-// padding too, so its frames are counted at the usual rate at least, whatever the picture's.
+// The sound's end moves with the sound encoder's blocks and padding, and in a join with the
+// picture's whole frames: its frames are counted at the picture's rate, but never shorter than at
+// the usual rate (a 60 fps result's sound is allowed as much as a 25 fps one's).
 bool SoundFits(const std::optional<double>& seconds, double framesPerSecond, const ResultExpectation& expected)
 {
     const double rate = framesPerSecond > 0 ? std::min(framesPerSecond, kUsualFramesPerSecond) : kUsualFramesPerSecond;
@@ -44,9 +45,9 @@ QString SizeText(int width, int height)
     return WholeText(width) + QLatin1Char('x') + WholeText(height);
 }
 
-QString ThreeDecimalsText(double seconds)
+QString ThreeDecimalsText(double value)
 {
-    return DoubleText(RoundToDecimals(seconds, 3));
+    return DoubleText(RoundToDecimals(value, 3));
 }
 
 } // namespace

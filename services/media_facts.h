@@ -28,7 +28,7 @@ struct StreamFacts {
     std::optional<double> videoSeconds; // where the picture ends; none without a video stream or its length
     std::optional<double> soundSeconds; // where the sound ends; none without a sound stream or its length
     double framesPerSecond = 0;         // the video's frame rate (an average when variable); 0 when not told
-    bool variableFrameRate = false;     // the video's frame rate mode is variable
+    bool variableFrameRate = false;     // its frame rate mode is variable, or it tells another original rate
 };
 
 } // namespace vantrel

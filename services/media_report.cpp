@@ -380,8 +380,12 @@ StreamFacts StreamFactsInReports(QStringView report, QStringView completeReport)
             facts.height = static_cast<int>(LeadingNumber(size->height));
         }
         facts.framesPerSecond = FrameRate(*video);
+        // A stream that tells an original rate beside its own (soft telecine, a container's rate
+        // against the stream's) may be decoded at either: its rate is no single one.
+        const auto original = FirstValue(*video, u"Original frame rate", Qt::CaseInsensitive);
         facts.variableFrameRate =
-            FirstValue(*video, u"Frame rate mode", Qt::CaseInsensitive).value_or(QStringView()).startsWith(u"Variable");
+            FirstValue(*video, u"Frame rate mode", Qt::CaseInsensitive).value_or(QStringView()).startsWith(u"Variable")
+            || (original && NumberIn(*original) != facts.framesPerSecond);
     }
     const QList<ReportSection> complete = SplitIntoSections(completeReport);
     const double leadingEmpty = LeadingEmptySeconds(complete);

@@ -76,7 +76,8 @@ std::optional<double> DurationInReport(QStringView completeReport);
 std::optional<double> VideoDurationInReport(QStringView completeReport);
 
 // The facts of StreamFacts from both reports of one file: the size as VideoInfoInReport reads it
-// and the video's "Frame rate" and "Frame rate mode" from the normal report, the first video and
+// and the video's "Frame rate", "Frame rate mode" and "Original frame rate" (a rate that is no
+// single one: variable, or another original rate) from the normal report, the first video and
 // the first sound stream's HH:MM:SS.mmm "Duration" from the complete one. MP4 and MOV count the
 // empty time in front of a late track into its "Duration"; when every video and sound track
 // starts late ("Source_Delay" from the "Container"), the time in front of the first one is taken

@@ -417,6 +417,9 @@ TEST(MediaReport, StreamFactsTellTheFrameRateAndItsMode)
                                 {"Frame rate", "23.976 (24000/1001) FPS"}}}, 23.976, false},
         {"variable", {"Video", {{"Width", "160 pixels"}, {"Height", "90 pixels"}, {"Frame rate mode", "Variable"},
                                 {"Frame rate", "0.667 FPS"}, {"Minimum frame rate", "0.500 FPS"}}}, 0.667, true},
+        {"soft telecine", {"Video", {{"Width", "720 pixels"}, {"Height", "480 pixels"}, {"Frame rate mode", "Constant"},
+                                     {"Frame rate", "29.970 (30000/1001) FPS"}, {"Original frame rate", "23.976 (24000/1001) FPS"}}},
+         29.97, true},
         {"none told", {"Video", {{"Width", "160 pixels"}, {"Height", "90 pixels"}}}, 0, false},
     };
     for (const auto& c : cases) {
