@@ -69,6 +69,8 @@ TEST_F(ResultVerdictTest, AcceptsOnlyASoundVideoOfAboutTheExpectedLength)
         {"odd sides cropped to even", Clip(), {4, 0, 65, 49, 0}, true, ResultFault::None},
         {"sound dropped", Path("mute.mp4"), {4, 0, 64, 48, 4}, true, ResultFault::NoSound},
         {"no sound asked for", Path("mute.mp4"), {4, 0, 64, 48, 0}, true, ResultFault::None},
+        // A cut that ends 0.15 s after the sound began: the tolerance could take it away whole.
+        {"a sliver of sound asked for", Path("mute.mp4"), {4, 0, 64, 48, 0.15}, true, ResultFault::None},
         {"a quarter of the sound missing", Clip(), {4, 0, 64, 48, 5.33}, true, ResultFault::NoSound},
         {"the rate asked for", Clip(), {4, 0, 64, 48, 4, 25}, true, ResultFault::None},
         {"another rate", Clip(), {4, 0, 64, 48, 4, 10}, true, ResultFault::WrongRate},
