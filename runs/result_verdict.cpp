@@ -12,23 +12,32 @@ namespace vantrel {
 namespace {
 
 constexpr double kToleranceFrames = 5;
-constexpr double kFramesPerSecond = 25;
 constexpr double kToleranceShare = 0.02;
+// A rate printed with three decimals is within half a thousandth of the true one.
+constexpr double kPrintedRateError = 0.0005;
+constexpr double kConstantRateShare = 0.0002;
+constexpr double kVariableRateShare = 0.05;
 
-bool LengthFits(double seconds, const ResultExpectation& expected)
+bool LengthFits(double seconds, double framesPerSecond, const ResultExpectation& expected)
 {
     if (expected.seconds <= 0)
         return true;
-    const double tolerance = LengthTolerance(expected.seconds);
+    const double tolerance = LengthTolerance(expected.seconds, framesPerSecond);
     return seconds >= expected.seconds - tolerance
            && seconds <= expected.seconds + tolerance + expected.extraSecondsAllowed;
 }
 
-bool SoundFits(const std::optional<double>& seconds, const ResultExpectation& expected)
+// The sound's end moves with the sound encoder's blocks and padding, and in a join with the
+// picture's whole frames: its frames are counted at the picture's rate, but never shorter than at
+// the usual rate (a 60 fps result's sound is allowed as much as a 25 fps one's).
+bool SoundFits(const std::optional<double>& seconds, double framesPerSecond, const ResultExpectation& expected)
 {
-    if (expected.soundSeconds <= 0)
+    const double rate = framesPerSecond > 0 ? std::min(framesPerSecond, kUsualFramesPerSecond) : kUsualFramesPerSecond;
+    const double tolerance = LengthTolerance(expected.soundSeconds, rate);
+    // Sound that the tolerance could take away whole is not asked for.
+    if (expected.soundSeconds <= tolerance)
         return true;
-    return seconds && *seconds >= expected.soundSeconds - LengthTolerance(expected.soundSeconds);
+    return seconds && *seconds >= expected.soundSeconds - tolerance;
 }
 
 QString SizeText(int width, int height)
@@ -36,11 +45,17 @@ QString SizeText(int width, int height)
     return WholeText(width) + QLatin1Char('x') + WholeText(height);
 }
 
+QString ThreeDecimalsText(double value)
+{
+    return DoubleText(RoundToDecimals(value, 3));
+}
+
 } // namespace
 
-double LengthTolerance(double expectedSeconds)
+double LengthTolerance(double expectedSeconds, double framesPerSecond)
 {
-    return kToleranceFrames / kFramesPerSecond + kToleranceShare * std::fabs(expectedSeconds);
+    const double rate = framesPerSecond > 0 ? framesPerSecond : kUsualFramesPerSecond;
+    return kToleranceFrames / rate + kToleranceShare * std::fabs(expectedSeconds);
 }
 
 bool PictureSizeFits(int width, int height, int expectedWidth, int expectedHeight)
@@ -50,11 +65,33 @@ bool PictureSizeFits(int width, int height, int expectedWidth, int expectedHeigh
            || (sideFits(width, expectedWidth) && sideFits(height, expectedHeight));
 }
 
-double ExpectedSoundSeconds(std::optional<double> sourceSoundSeconds, double resultSeconds)
+bool FrameRateFits(double framesPerSecond, bool variable, double expectedFramesPerSecond)
+{
+    if (!(framesPerSecond > 0) || !(expectedFramesPerSecond > 0))
+        return true;
+    const double share = variable ? kVariableRateShare : kConstantRateShare;
+    return std::fabs(framesPerSecond - expectedFramesPerSecond) <= kPrintedRateError + share * expectedFramesPerSecond;
+}
+
+double ConstantFrameRate(const StreamFacts& source)
+{
+    return source.variableFrameRate ? 0 : source.framesPerSecond;
+}
+
+double ExpectedSoundSeconds(std::optional<double> sourceSoundSeconds, const QList<KeptStretch>& stretches)
 {
     if (!sourceSoundSeconds || *sourceSoundSeconds <= 0)
         return 0;
-    return resultSeconds > 0 ? std::min(*sourceSoundSeconds, resultSeconds) : *sourceSoundSeconds;
+    const double soundEnd = *sourceSoundSeconds;
+    double offset = 0; // where the stretch starts in the result
+    double end = 0;
+    for (const KeptStretch& stretch : stretches) {
+        const double stretchEnd = stretch.seconds > 0 ? stretch.start + stretch.seconds : soundEnd;
+        if (soundEnd > stretch.start)
+            end = std::max(end, offset + std::min(soundEnd, stretchEnd) - stretch.start);
+        offset += std::max(stretchEnd - stretch.start, 0.0);
+    }
+    return end;
 }
 
 ResultVerdict JudgeResult(const QString& path, const ResultExpectation& expected, bool jobsSucceeded)
@@ -71,13 +108,16 @@ ResultVerdict JudgeResult(const QString& path, const ResultExpectation& expected
     verdict.soundSeconds = facts.soundSeconds;
     verdict.width = facts.width;
     verdict.height = facts.height;
+    verdict.framesPerSecond = facts.framesPerSecond;
     if (!verdict.videoSeconds || facts.width <= 0)
         verdict.fault = ResultFault::NotVideo;
-    else if (!LengthFits(*verdict.videoSeconds, expected))
+    else if (!LengthFits(*verdict.videoSeconds, facts.framesPerSecond, expected))
         verdict.fault = ResultFault::WrongLength;
     else if (!PictureSizeFits(facts.width, facts.height, expected.width, expected.height))
         verdict.fault = ResultFault::WrongSize;
-    else if (!SoundFits(facts.soundSeconds, expected))
+    else if (!FrameRateFits(facts.framesPerSecond, facts.variableFrameRate, expected.framesPerSecond))
+        verdict.fault = ResultFault::WrongRate;
+    else if (!SoundFits(facts.soundSeconds, facts.framesPerSecond, expected))
         verdict.fault = ResultFault::NoSound;
     return verdict;
 }
@@ -92,15 +132,15 @@ QString ResultFaultText(const ResultVerdict& verdict)
     case ResultFault::NotVideo:
         return QStringLiteral("结果不是可播放的视频");
     case ResultFault::WrongLength:
-        return QStringLiteral("结果时长异常（") + DoubleText(RoundToDecimals(verdict.videoSeconds.value_or(0), 3))
-               + QStringLiteral("秒）");
+        return QStringLiteral("结果时长异常（") + ThreeDecimalsText(verdict.videoSeconds.value_or(0)) + QStringLiteral("秒）");
     case ResultFault::WrongSize:
         return QStringLiteral("结果画面尺寸异常（") + SizeText(verdict.width, verdict.height) + QStringLiteral("）");
+    case ResultFault::WrongRate:
+        return QStringLiteral("结果帧率异常（") + ThreeDecimalsText(verdict.framesPerSecond) + QStringLiteral("帧/秒）");
     case ResultFault::NoSound:
         if (!verdict.soundSeconds)
             return QStringLiteral("结果缺少声音");
-        return QStringLiteral("结果声音不完整（") + DoubleText(RoundToDecimals(*verdict.soundSeconds, 3))
-               + QStringLiteral("秒）");
+        return QStringLiteral("结果声音不完整（") + ThreeDecimalsText(*verdict.soundSeconds) + QStringLiteral("秒）");
     }
     return QString();
 }

@@ -29,6 +29,7 @@ bool RunSpeedPass(ToolJobGroup& jobs, ResultFile& result, const ResultVerdict& b
     expected.width = before.width;
     expected.height = before.height;
     expected.soundSeconds = before.soundSeconds.value_or(0) * factor;
+    expected.framesPerSecond = before.framesPerSecond;
     return JudgeResult(work.WorkPath(), expected, job.Succeeded()).Accepted() && result.TakeOver(work);
 }
 

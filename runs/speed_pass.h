@@ -15,11 +15,11 @@ struct ResultVerdict;
 
 // Runs the speed job on the result in the run's job group and waits for it to its end (the wait
 // reads no stop flag); `progress` runs at every pass of the wait with the work file's path (it
-// need not pump). The pass's work file
-// replaces the result's in one step only when it is the result asked for: the job succeeded, and
-// it is a video of the picture size of the result (`before`, its verdict) whose picture and
-// sound lengths changed by the filters' factor. Otherwise it is removed and the result stays as
-// it was before the pass. Returns whether the result now has its new speed.
+// need not pump). The pass's work file replaces the result's in one step only when it is the
+// result asked for: the job succeeded, and it is a video of the picture size and frame rate of
+// the result (`before`, its verdict) whose picture and sound lengths changed by the filters'
+// factor. Otherwise it is removed and the result stays as it was before the pass. Returns whether
+// the result now has its new speed.
 bool RunSpeedPass(ToolJobGroup& jobs, ResultFile& result, const ResultVerdict& before,
                   const QStringList& speedFilterArgs, const QString& appDataDir,
                   const std::function<void(const QString& workFile)>& progress);

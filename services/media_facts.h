@@ -18,13 +18,17 @@ struct MediaFacts {
     QString exactFrameRate;
 };
 
-// What the verdict on a result reads, from one parse of the file: the displayed picture size and
-// the lengths of the first video and sound streams.
+// What the verdict on a result reads, from one parse of the file: the displayed picture size, the
+// frame rate and the lengths of the first video and sound streams. The lengths count from where
+// the file starts playing: the time in front of a late first track (an empty edit at the start of
+// a MOV) plays nothing, and no job keeps it.
 struct StreamFacts {
     int width = 0;  // pixels as displayed (after a phone's rotation); 0 without a video stream
     int height = 0;
-    std::optional<double> videoSeconds; // none without a video stream or its length
-    std::optional<double> soundSeconds; // none without a sound stream or its length
+    std::optional<double> videoSeconds; // where the picture ends; none without a video stream or its length
+    std::optional<double> soundSeconds; // where the sound ends; none without a sound stream or its length
+    double framesPerSecond = 0;         // the video's frame rate (an average when variable); 0 when not told
+    bool variableFrameRate = false;     // its frame rate mode is variable, or it tells another original rate
 };
 
 } // namespace vantrel

@@ -321,6 +321,36 @@ std::optional<double> ClockDuration(const ReportSection& section)
     return std::nullopt;
 }
 
+// Where a file starts playing, in seconds after its time line's zero. MP4 and MOV write a
+// track that starts late as an empty edit in front of its media, which MediaInfo counts into the
+// track's "Duration" and reports as a positive "Source_Delay" (milliseconds) from the
+// "Container". The media tool starts a file at its first time stamp, so when every track starts
+// late the time in front of the first one plays nothing and no job keeps it. (A "Delay" line is
+// another thing: a camera's time code, or an MPEG-TS's first time stamp; a Matroska or TS
+// "Duration" is the stream's own length.)
+double LeadingEmptySeconds(const QList<ReportSection>& completeSections)
+{
+    std::optional<double> first;
+    for (const ReportSection& section : completeSections) {
+        if (!section.heading.startsWith(u"video", Qt::CaseInsensitive)
+            && !section.heading.startsWith(u"audio", Qt::CaseInsensitive))
+            continue;
+        const auto delay = FirstValue(section, u"Source_Delay", Qt::CaseSensitive);
+        const bool emptyEdit = delay && FirstValue(section, u"Source_Delay_Source", Qt::CaseSensitive) == u"Container";
+        const double start = emptyEdit ? std::max(NumberIn(*delay) / 1000, 0.0) : 0;
+        first = std::min(first.value_or(start), start);
+    }
+    return first.value_or(0);
+}
+
+// A stream's end counted from where the file starts playing.
+std::optional<double> PlayedUntil(std::optional<double> end, double leadingEmpty)
+{
+    if (!end)
+        return std::nullopt;
+    return std::max(*end - leadingEmpty, 0.0);
+}
+
 } // namespace
 
 std::optional<double> DurationInReport(QStringView completeReport)
@@ -329,7 +359,7 @@ std::optional<double> DurationInReport(QStringView completeReport)
     // The general section comes first; the duration is the first stream's.
     for (qsizetype s = 1; s < sections.size(); ++s)
         if (const auto seconds = ClockDuration(sections[s]))
-            return seconds;
+            return PlayedUntil(seconds, LeadingEmptySeconds(sections));
     return std::nullopt;
 }
 
@@ -337,23 +367,33 @@ std::optional<double> VideoDurationInReport(QStringView completeReport)
 {
     const QList<ReportSection> sections = SplitIntoSections(completeReport);
     const ReportSection* video = VideoSection(sections);
-    return video ? ClockDuration(*video) : std::nullopt;
+    return video ? PlayedUntil(ClockDuration(*video), LeadingEmptySeconds(sections)) : std::nullopt;
 }
 
 StreamFacts StreamFactsInReports(QStringView report, QStringView completeReport)
 {
     StreamFacts facts;
     const QList<ReportSection> normal = SplitIntoSections(report);
-    if (const auto size = WidthAndHeight(normal); size && VideoSection(normal)) {
-        facts.width = static_cast<int>(LeadingNumber(size->width));
-        facts.height = static_cast<int>(LeadingNumber(size->height));
+    if (const ReportSection* video = VideoSection(normal)) {
+        if (const auto size = WidthAndHeight(normal)) {
+            facts.width = static_cast<int>(LeadingNumber(size->width));
+            facts.height = static_cast<int>(LeadingNumber(size->height));
+        }
+        facts.framesPerSecond = FrameRate(*video);
+        // A stream that tells an original rate beside its own (soft telecine, a container's rate
+        // against the stream's) may be decoded at either: its rate is no single one.
+        const auto original = FirstValue(*video, u"Original frame rate", Qt::CaseInsensitive);
+        facts.variableFrameRate =
+            FirstValue(*video, u"Frame rate mode", Qt::CaseInsensitive).value_or(QStringView()).startsWith(u"Variable")
+            || (original && NumberIn(*original) != facts.framesPerSecond);
     }
     const QList<ReportSection> complete = SplitIntoSections(completeReport);
+    const double leadingEmpty = LeadingEmptySeconds(complete);
     if (const ReportSection* video = VideoSection(complete))
-        facts.videoSeconds = ClockDuration(*video);
+        facts.videoSeconds = PlayedUntil(ClockDuration(*video), leadingEmpty);
     for (const ReportSection& section : complete)
         if (section.heading.startsWith(u"audio", Qt::CaseInsensitive)) {
-            facts.soundSeconds = ClockDuration(section);
+            facts.soundSeconds = PlayedUntil(ClockDuration(section), leadingEmpty);
             break;
         }
     return facts;

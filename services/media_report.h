@@ -66,16 +66,22 @@ bool TransportStreamInReport(QStringView report);
 bool AudioStreamInReport(QStringView report);
 
 // The duration in seconds from a complete report: the first HH:MM:SS.mmm "Duration" line of the
-// stream sections (the first stream's, normally the video). Fails when there is none.
+// stream sections (the first stream's, normally the video), counted from where the file starts
+// playing (StreamFacts). Fails when there is none.
 std::optional<double> DurationInReport(QStringView completeReport);
 
 // The video stream's duration in seconds from a complete report: the first HH:MM:SS.mmm
-// "Duration" line of the first video section. Fails without a video section or such a line.
+// "Duration" line of the first video section, counted as DurationInReport counts. Fails without a
+// video section or such a line.
 std::optional<double> VideoDurationInReport(QStringView completeReport);
 
 // The facts of StreamFacts from both reports of one file: the size as VideoInfoInReport reads it
-// from the normal report, the first video and the first sound stream's HH:MM:SS.mmm "Duration"
-// from the complete one.
+// and the video's "Frame rate", "Frame rate mode" and "Original frame rate" (a rate that is no
+// single one: variable, or another original rate) from the normal report, the first video and
+// the first sound stream's HH:MM:SS.mmm "Duration" from the complete one. MP4 and MOV count the
+// empty time in front of a late track into its "Duration"; when every video and sound track
+// starts late ("Source_Delay" from the "Container"), the time in front of the first one is taken
+// off every length, since it plays nothing.
 StreamFacts StreamFactsInReports(QStringView report, QStringView completeReport);
 
 } // namespace vantrel

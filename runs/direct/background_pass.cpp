@@ -65,7 +65,7 @@ QStringList StillVideoCommand(const QString& stillsFolder, const QString& bitRat
     return {QStringLiteral("-f"),   QStringLiteral("image2"), QStringLiteral("-i"),
             stillsFolder + FrameFilePattern(), QStringLiteral("-y"), QStringLiteral("-q:v"),
             QStringLiteral("0"),    QStringLiteral("-b:v"),   bitRate + QLatin1Char('k'),
-            QStringLiteral("-r"),   QStringLiteral("25"),     QStringLiteral("-vcodec"),
+            QStringLiteral("-r"),   WholeText(kBackgroundFramesPerSecond), QStringLiteral("-vcodec"),
             QStringLiteral("mpeg4"), videoPath};
 }
 

@@ -72,7 +72,7 @@ QStringList MergePartArguments(const RunSettings& options, bool fast, const QStr
                   << QStringLiteral("-q:v") << QStringLiteral("0") << QStringLiteral("-b:v")
                   << options.merge.bitRateTyped + QLatin1Char('k') << QStringLiteral("-b:a") << QStringLiteral("192k")
                   << QStringLiteral("-ar") << QStringLiteral("44100") << QStringLiteral("-ac") << QStringLiteral("2")
-                  << QStringLiteral("-r") << QStringLiteral("25") << kPlayablePicture;
+                  << QStringLiteral("-r") << WholeText(kMergeFramesPerSecond) << kPlayablePicture;
     }
     return arguments << part;
 }

@@ -95,9 +95,9 @@ private:
         failures_.Note(host_, MergeGroupLabel(item), cause);
     }
 
-    // What each part must be: as long as its clip, with its sound, at the settings' size when re-encoded or
-    // at the clip's own size when copied. A clip whose facts cannot be read is judged on what is
-    // known.
+    // What each part must be: as long as its clip, with its sound, at the settings' size and the
+    // merge's frame rate when re-encoded or at the clip's own size and rate when copied. A clip
+    // whose facts cannot be read is judged on what is known.
     QList<ResultExpectation> PartExpectations(const QStringList& sources, bool copyJoin) const
     {
         QList<ResultExpectation> expected;
@@ -107,7 +107,8 @@ private:
             part.seconds = facts.videoSeconds.value_or(0);
             part.width = copyJoin ? facts.width : static_cast<int>(options_.size.width.value);
             part.height = copyJoin ? facts.height : static_cast<int>(options_.size.height.value);
-            part.soundSeconds = ExpectedSoundSeconds(facts.soundSeconds, part.seconds);
+            part.soundSeconds = ExpectedSoundSeconds(facts.soundSeconds, {{0, part.seconds}});
+            part.framesPerSecond = copyJoin ? ConstantFrameRate(facts) : kMergeFramesPerSecond;
             expected << part;
         }
         return expected;
@@ -124,8 +125,8 @@ private:
         return QString();
     }
 
-    // The joined file must be a video about as long as its parts together, at their size, with
-    // the sound of every clip that has some. Returns why it is refused, empty when accepted.
+    // The joined file must be a video about as long as its parts together, at their size and
+    // rate, with the sound of every clip that has some. Returns why it is refused, empty when accepted.
     static QString JoinFault(const QList<ResultExpectation>& parts, const QString& joined, bool jobsSucceeded)
     {
         ResultExpectation expected = parts.value(0);

@@ -2,6 +2,7 @@
 
 #include "platform/numbers.h"
 #include "platform/steady_moment.h"
+#include "runs/direct/background_pass.h"
 #include "runs/direct/plain_commands.h"
 #include "runs/direct/plain_output_paths.h"
 #include "runs/direct/plain_passes.h"
@@ -101,6 +102,7 @@ private:
         lengthText_ = DoubleText(duration_);
         // The source's own length where it can be read: a grid cell may hold another row's.
         expectedSeconds_ = source_.videoSeconds.value_or(duration_);
+        keptStart_ = 0;
         if (!subtitleMode_ && options_.timeCut.on) {
             TimeCut timeCut = ComputeTimeCut(options_, duration_);
             timeCut.seekAfterInput = IsTransportStream(sourcePath_);
@@ -114,6 +116,7 @@ private:
             cut = CutFragment(timeCut);
             lengthText_ = timeCut.lengthText;
             expectedSeconds_ = LeadingNumber(timeCut.lengthText);
+            keptStart_ = LeadingNumber(timeCut.startText);
         }
         if (subtitleMode_)
             return BurnInRow();
@@ -159,7 +162,8 @@ private:
     }
 
     // What the row asked for: the source's length (or the cut's), its picture size (as probed,
-    // else the grid's) turned by a rotation (a background keeps the size), and its sound.
+    // else the grid's) turned by a rotation (a background keeps the size), its frame rate (the
+    // background's where the picture is laid over it), and the sound inside what it keeps.
     ResultExpectation RowExpectation() const
     {
         ResultExpectation expected;
@@ -170,7 +174,9 @@ private:
         const bool turned = !rotation_.isEmpty() && rotation_.last().startsWith(QStringLiteral("transpose"));
         expected.width = turned ? height : width;
         expected.height = turned ? width : height;
-        expected.soundSeconds = ExpectedSoundSeconds(source_.soundSeconds, expectedSeconds_);
+        expected.soundSeconds = ExpectedSoundSeconds(source_.soundSeconds, {{keptStart_, expectedSeconds_}});
+        const bool overBackground = !subtitleMode_ && options_.background.on;
+        expected.framesPerSecond = overBackground ? kBackgroundFramesPerSecond : ConstantFrameRate(source_);
         return expected;
     }
 
@@ -324,6 +330,7 @@ private:
     QString outputPath_; // where the row's jobs write it: the result's work name
     QString lengthText_;
     double expectedSeconds_ = 0; // the result's length: the source's, or the cut's
+    double keptStart_ = 0;       // where the cut starts in the source
     double width_ = 0;
     double height_ = 0;
     double duration_ = 0;

@@ -57,7 +57,10 @@ private:
         // A fresh scratch tree: an intra copy left by an earlier run must never stand in for
         // this source's.
         RecreateScratchFolder(host_.ScratchDriveRoot());
-        sourceSound_ = GetStreamFacts(source_).soundSeconds;
+        const StreamFacts facts = GetStreamFacts(source_);
+        sourceSound_ = facts.soundSeconds;
+        // The preparation and the cuts keep the source's timing.
+        sourceFrameRate_ = ConstantFrameRate(facts);
         host_.SetStatusText(SeriesPreparationStatus());
         const ToolJobHandle preparation =
             jobs_.StartToolJob(kMediaTool, SeriesPreparationArguments(source_, Work("Src.mp4")), host_.ProgramDir());
@@ -124,6 +127,8 @@ private:
             return Attempt::DrawAgain;
         if (!CutAround(point))
             return Attempt::Stopped;
+        kept_ = point > 0 ? QList<KeptStretch>{{0, point}, {start, length}, {point, duration_ - point}}
+                          : QList<KeptStretch>{{start, length}, {0, duration_}};
         return Join(copy, duration_ + length) ? Attempt::Made : Attempt::Stopped;
     }
 
@@ -157,13 +162,15 @@ private:
         if (!WaitOrStop())
             return false;
         // A copy is made only when its cuts and its join all succeeded and what the join wrote is
-        // a video of the row's size, of the source's length with the clip inserted, with the
-        // source's sound; only then does it get its final name.
+        // a video of the row's size and the source's frame rate, of the source's length with the
+        // clip inserted, with the source's sound in the stretches it keeps; only then does it get
+        // its final name.
         ResultExpectation expected;
         expected.seconds = seconds;
         expected.width = static_cast<int>(CellNumber(host_, row_, kColumnWidth));
         expected.height = static_cast<int>(CellNumber(host_, row_, kColumnHeight));
-        expected.soundSeconds = ExpectedSoundSeconds(sourceSound_, seconds);
+        expected.soundSeconds = ExpectedSoundSeconds(sourceSound_, kept_);
+        expected.framesPerSecond = sourceFrameRate_;
         const ResultVerdict verdict = JudgeResult(output_.WorkPath(), expected, copyJobs_.AllSucceeded());
         QString cause = ResultFaultText(verdict);
         if (verdict.Accepted())
@@ -223,6 +230,8 @@ private:
     QStringList listed_;
     ResultFile output_; // the copy being made, under its work name until its verdict
     std::optional<double> sourceSound_;
+    double sourceFrameRate_ = 0;
+    QList<KeptStretch> kept_; // the stretches of the source the copy joins, in order
     QString failureCause_;
     int copiesMade_ = 0;
     bool refused_ = false;

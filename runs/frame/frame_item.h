@@ -40,6 +40,7 @@ struct ItemSource {
 struct ItemTrim {
     QStringList fragment;         // "-ss START -t LENGTH", or empty
     std::int64_t frameCount = 0;  // the length taken x 25, rounded
+    double startSeconds = 0;      // where in the source it starts
 };
 
 // The foreground: the size at which frames are extracted and drawn, and its place on the canvas.

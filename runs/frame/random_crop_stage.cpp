@@ -18,7 +18,8 @@ namespace vantrel {
 namespace {
 
 // The crop-only job is the whole processing of the item: its result, the whole source at the
-// row's size with the source's sound, gets its final name once the verdict accepted it.
+// row's size at the source's frame rate with the source's sound, gets its final name once the
+// verdict accepted it.
 void RunCropOnlyJob(FrameContext& context, ItemSource& source, const CropGeometry& crop)
 {
     RunHost& host = context.host;
@@ -33,11 +34,13 @@ void RunCropOnlyJob(FrameContext& context, ItemSource& source, const CropGeometr
         host.PumpMessages();
     });
     const std::int64_t bytes = QFileInfo(source.outputPath).size();
+    const StreamFacts sourceFacts = GetStreamFacts(source.sourcePath);
     ResultExpectation expected;
     expected.seconds = source.duration;
     expected.width = source.videoWidth;
     expected.height = source.videoHeight;
-    expected.soundSeconds = ExpectedSoundSeconds(GetStreamFacts(source.sourcePath).soundSeconds, source.duration);
+    expected.soundSeconds = ExpectedSoundSeconds(sourceFacts.soundSeconds, {{0, source.duration}});
+    expected.framesPerSecond = ConstantFrameRate(sourceFacts); // the crop keeps the source's timing
     const ResultVerdict verdict = JudgeResult(source.outputPath, expected, source.jobs.AllSucceeded());
     QString cause = ResultFaultText(verdict);
     if (verdict.Accepted())

@@ -18,7 +18,8 @@ std::optional<ItemTrim> TimeTrimStage(FrameContext& context, const ItemSource& s
         context.host.SetRowStatus(source.row, kBadTrimText);
         return std::nullopt;
     }
-    return ItemTrim{CutFragment(cut), RoundToWhole(LeadingNumber(cut.lengthText) * kFramesPerSecond)};
+    return ItemTrim{CutFragment(cut), RoundToWhole(LeadingNumber(cut.lengthText) * kFramesPerSecond),
+                    LeadingNumber(cut.startText)};
 }
 
 } // namespace vantrel

@@ -39,7 +39,9 @@ bool Judge(FrameContext& context, FrameItem& item, ItemVerdict& verdict)
     expected.seconds = ExpectedItemSeconds(context, item.trim);
     expected.width = source.videoWidth;
     expected.height = source.videoHeight;
-    expected.soundSeconds = ExpectedSoundSeconds(item.sound.seconds, static_cast<double>(item.trim.frameCount) / kFramesPerSecond);
+    expected.framesPerSecond = kFramesPerSecond;
+    const double trimmedSeconds = static_cast<double>(item.trim.frameCount) / kFramesPerSecond;
+    expected.soundSeconds = ExpectedSoundSeconds(item.sound.seconds, {{item.trim.startSeconds, trimmedSeconds}});
     // A job of the item that failed, was ended or never started (after a stop) leaves no result.
     verdict.result = JudgeResult(source.outputPath, expected, source.jobs.AllSucceeded());
     if (verdict.result.Accepted())

@@ -363,6 +363,73 @@ TEST(MediaReport, DurationIsTheFirstStreamsClockLine)
     }
 }
 
+// MP4 and MOV count an empty edit in front of a late track into its "Duration": when every track
+// starts late, the time in front of the first one plays nothing and is no part of any length. A
+// time code's "Delay" (a camera MOV) and a track that starts late beside one that does not are
+// no such time.
+TEST(MediaReport, LengthsCountFromWhereTheFilePlays)
+{
+    const Section general{"General", {{"Duration", "00:00:04.000"}}};
+    // An initializer list lives only as long as its full expression: each section is written out.
+    const Section lateVideo{"Video", {{"Duration", "00:00:04.000"}, {"Source_Delay", "1000"}, {"Source_Delay_Source", "Container"}}};
+    const Section lateSound{"Audio", {{"Duration", "00:00:04.000"}, {"Source_Delay", "976"}, {"Source_Delay_Source", "Container"}}};
+    const Section onlySoundLate{"Audio", {{"Duration", "00:00:04.019"}, {"Source_Delay", "976"}, {"Source_Delay_Source", "Container"}}};
+    const Section primedSound{"Audio", {{"Duration", "00:00:03.042"}, {"Source_Delay", "-23"}, {"Source_Delay_Source", "Container"}}};
+    const Section timeCodeVideo{"Video", {{"Duration", "00:00:03.000"}, {"Delay", "3600000"}, {"Delay_Source", "Container"}}};
+    const Section timeCodeSound{"Audio", {{"Duration", "00:00:03.000"}, {"Delay", "3600000"}}};
+    const Section video{"Video", {{"Width", "160 pixels"}, {"Height", "90 pixels"}, {"Frame rate", "25.000 FPS"}}};
+    const struct {
+        const char* name;
+        QString complete;
+        std::optional<double> duration; // DurationInReport and VideoDurationInReport
+        std::optional<double> sound;
+    } cases[] = {
+        {"every track late", Report(Shape::Current, {general, lateVideo, lateSound}), 3.024, 3.024},
+        {"only the sound late", Report(Shape::Current, {general, {"Video", {{"Duration", "00:00:04.000"}}}, onlySoundLate}),
+         4.0, 4.019},
+        {"sound primed in front", Report(Shape::Current, {general, {"Video", {{"Duration", "00:00:03.040"}}}, primedSound}),
+         3.04, 3.042},
+        {"a time code", Report(Shape::Current, {general, timeCodeVideo, timeCodeSound}), 3.0, 3.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto near = [](std::optional<double> value, std::optional<double> expected) {
+            ASSERT_EQ(value.has_value(), expected.has_value());
+            if (expected) {
+                EXPECT_NEAR(*value, *expected, 1e-9);
+            }
+        };
+        near(DurationInReport(c.complete), c.duration);
+        near(VideoDurationInReport(c.complete), c.duration);
+        const StreamFacts facts = StreamFactsInReports(Report(Shape::Current, {general, video}), c.complete);
+        near(facts.videoSeconds, c.duration);
+        near(facts.soundSeconds, c.sound);
+        EXPECT_EQ(facts.width, 160);
+        EXPECT_EQ(facts.framesPerSecond, 25);
+    }
+}
+
+TEST(MediaReport, StreamFactsTellTheFrameRateAndItsMode)
+{
+    const Section general{"General", {{"Duration", "00:00:06.000"}}};
+    const struct { const char* name; Section video; double rate; bool variable; } cases[] = {
+        {"constant", {"Video", {{"Width", "160 pixels"}, {"Height", "90 pixels"}, {"Frame rate mode", "Constant"},
+                                {"Frame rate", "23.976 (24000/1001) FPS"}}}, 23.976, false},
+        {"variable", {"Video", {{"Width", "160 pixels"}, {"Height", "90 pixels"}, {"Frame rate mode", "Variable"},
+                                {"Frame rate", "0.667 FPS"}, {"Minimum frame rate", "0.500 FPS"}}}, 0.667, true},
+        {"soft telecine", {"Video", {{"Width", "720 pixels"}, {"Height", "480 pixels"}, {"Frame rate mode", "Constant"},
+                                     {"Frame rate", "29.970 (30000/1001) FPS"}, {"Original frame rate", "23.976 (24000/1001) FPS"}}},
+         29.97, true},
+        {"none told", {"Video", {{"Width", "160 pixels"}, {"Height", "90 pixels"}}}, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const StreamFacts facts = StreamFactsInReports(Report(Shape::Current, {general, c.video}), QString());
+        EXPECT_DOUBLE_EQ(facts.framesPerSecond, c.rate);
+        EXPECT_EQ(facts.variableFrameRate, c.variable);
+    }
+}
+
 TEST(MediaReport, VideoDurationIsTheVideoSectionsClockLine)
 {
     const Section general{"General", {{"Duration", "00:00:09.000"}}};

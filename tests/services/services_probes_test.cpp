@@ -64,6 +64,9 @@ TEST_F(MediaProbes, ReadTheFactsOfRealClips)
         {"silent.mp4", silent, 25, "25"},
         // The quick reading of an H.264 MPEG-TS shows no frame rate: the whole file is read.
         {"cam.mts", camcorder, 30, "30000/1001"},
+        // Every track starts a second late (an empty edit in front): MediaInfo counts it into the
+        // length, though it plays nothing.
+        {"late.mov", [] { ClipSpec s = Spec(160, 120, 2, "25", "300k"); s.timeOffset = 1; return s; }(), 25, "25"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -47,8 +47,8 @@ QString StandInClip(const QString& folder, double seconds, int width, int height
     spec.width = width;
     spec.height = height;
     spec.seconds = seconds;
-    spec.frameRate = QStringLiteral("5");
     spec.audio = false;
+    spec.videoBitRate = QStringLiteral("40k"); // far below every size a test pads it to
     return QDir().mkpath(folder) && MakeClip(path, spec) ? path : QString();
 }
 

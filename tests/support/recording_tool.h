@@ -33,8 +33,9 @@ bool InstallRecordingTool(const QString& programFolder, const QString& recordFil
 bool InstallRecordingTool(const QString& programFolder, const QString& recordFile, const QString& outputBytes,
                           const QString& delaysMs, const RecordedMedia& media = {});
 
-// A tiny video of the given length and size (5 frames per second, no sound) in the folder, made
-// once: the stand-in's media for results of that length and size. Empty when it cannot be made.
+// A tiny video of the given length and size (25 frames per second, the rate of the frame run's and
+// a background's results; no sound) in the folder, made once: the stand-in's media for results of
+// that length and size. Empty when it cannot be made.
 QString StandInClip(const QString& folder, double seconds, int width = 32, int height = 32);
 
 // Every recorded call, in order, as its argument list.

@@ -11,6 +11,8 @@
 //                       shrink   runs FFmpeg, then scales its output's picture to 160x96 and exits 0
 //                       shorten  runs FFmpeg, then cuts its output to its first three quarters
 //                                and exits 0
+//                       rerate   runs FFmpeg, then rewrites its output's picture at 10 frames per
+//                                second (same length, sound kept) and exits 0
 //                       linger   runs FFmpeg and exits with its status, but leaves a process
 //                                behind that empties the output 1.5 s later
 //   VANTREL_FAULT_WHEN  only a call with an argument containing this text is faulty (unset or
@@ -127,6 +129,8 @@ void Spoil(const std::string& fault, const char* path)
         Rewrite(path, {"-map", "0:v", "-c", "copy"});
     else if (fault == "shrink")
         Rewrite(path, {"-vf", "scale=160:96", "-c:a", "copy"});
+    else if (fault == "rerate")
+        Rewrite(path, {"-vf", "fps=10", "-c:a", "copy"});
     else if (fault == "shorten")
         Rewrite(path, {"-t", std::to_string(Seconds(path) * 0.75), "-c", "copy"});
 }
@@ -196,7 +200,7 @@ int main(int argc, char** argv)
             CutToHalf(output);
         return status;
     }
-    if (fault == "mute" || fault == "shrink" || fault == "shorten") {
+    if (fault == "mute" || fault == "shrink" || fault == "rerate" || fault == "shorten") {
         const int status = RunRealTool(argv);
         if (status == 0 && output)
             Spoil(fault, output);
