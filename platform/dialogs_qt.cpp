@@ -1,11 +1,18 @@
 #include "platform/qt_dialogs.h"
 
 #include "platform/message_buttons.h"
+#include "platform/window_placement.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QMessageBox>
+#include <QScreen>
+#include <QTreeView>
 
 namespace vantrel {
 
@@ -37,6 +44,45 @@ QMessageBox::StandardButton QtButton(MessageAnswer answer)
     return QMessageBox::Ok;
 }
 
+// The columns of Qt's file dialog, as its file system model numbers them.
+enum FileColumn { kFileName = 0, kFileSize, kFileType, kFileDate };
+
+// The dialog's dates in the window's language (the default locale); Qt writes them in the
+// system's.
+class DatesInWindowLanguage : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (files && role == Qt::DisplayRole && index.column() == kFileDate)
+            return QLocale().toString(files->lastModified(mapToSource(index)), QLocale::ShortFormat);
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
+// The dialog's room: Qt opened it at 600x410 whatever the screen, and its columns cut their own
+// values ("15…iB"). It opens as large as some lines of its font, within the screen's available
+// area; the size, type and date columns are as wide as their values and the names take the rest.
+void PrepareFileDialog(QFileDialog& dialog)
+{
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.setProxyModel(new DatesInWindowLanguage(&dialog));
+    const int line = dialog.fontMetrics().height();
+    const QRect area = dialog.screen()->availableGeometry();
+    dialog.resize(GeometryInsideArea(area, kUsualWindowFrame, QSize(64 * line, 36 * line),
+                                     dialog.minimumSizeHint())
+                      .size());
+    if (auto* details = dialog.findChild<QTreeView*>()) {
+        QHeaderView* header = details->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(kFileName, QHeaderView::Stretch);
+        for (int column : {kFileSize, kFileType, kFileDate})
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
+}
+
 } // namespace
 
 MessageAnswer QtDialogs::Message(const QString& text, MessageIcon icon, MessageButtons buttons,
@@ -59,17 +105,23 @@ MessageAnswer QtDialogs::Message(const QString& text, MessageIcon icon, MessageB
 
 QString QtDialogs::OpenFiles(const OpenFileRequest& request)
 {
-    QWidget* parent = QApplication::activeWindow();
-    const QString filter = QtFileFilter(request.filter);
-    if (request.multipleSelection)
-        return OpenFilesAnswer(QFileDialog::getOpenFileNames(parent, request.title,
-                                                             request.initialFolder, filter));
-    return QFileDialog::getOpenFileName(parent, request.title, request.initialFolder, filter);
+    QFileDialog dialog(QApplication::activeWindow(), request.title, request.initialFolder,
+                       QtFileFilter(request.filter));
+    dialog.setFileMode(request.multipleSelection ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    PrepareFileDialog(dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return request.multipleSelection ? OpenFilesAnswer(dialog.selectedFiles())
+                                     : dialog.selectedFiles().value(0);
 }
 
 QString QtDialogs::PickFolder(const QString& title, const QString& startFolder)
 {
-    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, startFolder);
+    QFileDialog dialog(QApplication::activeWindow(), title, startFolder);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    PrepareFileDialog(dialog);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
 void QtDialogs::Beep()

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-image-formats-plugins qt6-translations-l10n libgl-dev
+  qt6-base-dev qt6-image-formats-plugins qt6-translations-l10n shared-mime-info libgl-dev
   libgtest-dev libgmock-dev
   ffmpeg mediainfo libmediainfo-dev
   libcurl4-gnutls-dev libicu-dev libssl-dev libarchive-dev

@@ -1,5 +1,6 @@
 #include "window/form1.h"
 
+#include "platform/window_placement.h"
 #include "window/form1_layout.h"
 #include "window/handlers.h"
 
@@ -21,6 +22,11 @@ Form1::Form1(const FormFolders& folders, QWidget* parent) : QMainWindow(parent)
 void Form1::Start()
 {
     emit FormLoad();
+}
+
+void Form1::ShowOnScreen()
+{
+    ShowInsideScreen(*this, kForm1DesignSize, [this](int width) { ArrangeForm1ForWidth(*this, width); });
 }
 
 void Form1::closeEvent(QCloseEvent* event)

@@ -45,8 +45,12 @@ class Form1 : public QMainWindow {
 public:
     explicit Form1(const FormFolders& folders, QWidget* parent = nullptr);
 
-    // Runs the start-up handlers (FormLoad); call once, before show().
+    // Runs the start-up handlers (FormLoad); call once, before the window shows.
     void Start();
+
+    // Shows the window inside its screen's available area: at its design size where that fits,
+    // else at the largest size that does.
+    void ShowOnScreen();
 
     Form1Controls ui;
     FormState state;

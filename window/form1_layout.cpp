@@ -3,6 +3,7 @@
 #include "window/field_validators.h"
 #include "window/form1.h"
 #include "window/form1_list_items.h"
+#include "window/option_area.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -72,6 +73,7 @@ private:
 
     Form1& form_;
     Form1Controls& ui_;
+    QBoxLayout* optionColumns_ = nullptr;
 };
 
 QGroupBox* Form1Builder::Panel(const char* name, const char16_t* title, QWidget* parent)
@@ -172,10 +174,12 @@ void Form1Builder::Build()
     leftRows->addWidget(BuildFileArea(), 1);
     leftRows->addWidget(BuildCommandPanel());
     leftRows->addWidget(BuildRunBar());
-    QWidget* options = BuildOptionPanel();
     // The option panel keeps the width its widest mode needs and the file area takes the rest,
     // so a mode switch or an option that shows or hides a control moves nothing else.
-    KeepSteadyWidth(options);
+    const QMargins margins = layout->contentsMargins();
+    QGroupBox* panel = BuildOptionPanel();
+    auto* options = new OptionArea(panel, optionColumns_, form_, *ui_.MSF,
+                                   margins.left() + margins.right() + layout->spacing());
     layout->addWidget(left, 1);
     layout->addWidget(options, 0);
     form_.setCentralWidget(central);
@@ -184,7 +188,7 @@ void Form1Builder::Build()
     BuildStatusBar();
     SetDesignStates();
     SetFieldLengths();
-    form_.resize(1366, 740);
+    form_.resize(kForm1DesignSize);
 }
 
 QWidget* Form1Builder::BuildFileArea()
@@ -277,7 +281,8 @@ QGroupBox* Form1Builder::BuildOptionPanel()
 
     // Two columns: the edit options, and the merge settings with the panels of the other modes
     // below them; the subtitle list, whose title is long, spans both below the columns. Each
-    // panel has one place, so one that appears moves none that were there.
+    // panel has one place, so one that appears moves none that were there. On a narrow window
+    // the second column stands below the first (OptionArea).
     auto* first = new QWidget();
     auto* firstRows = new QVBoxLayout(first);
     firstRows->setContentsMargins(0, 0, 0, 0);
@@ -291,10 +296,10 @@ QGroupBox* Form1Builder::BuildOptionPanel()
     secondRows->addWidget(BuildSeriesPanel());
     secondRows->addStretch(1);
     KeepSteadyWidth(first);
-    auto* columns = new QHBoxLayout();
-    columns->addWidget(first, 0);
-    columns->addWidget(second, 1);
-    layout->addLayout(columns);
+    optionColumns_ = new QBoxLayout(QBoxLayout::LeftToRight);
+    optionColumns_->addWidget(first, 0);
+    optionColumns_->addWidget(second, 1);
+    layout->addLayout(optionColumns_);
     layout->addWidget(BuildSubtitlePanel());
     layout->addStretch(1);
     return ui_.Frame1;
@@ -659,6 +664,12 @@ void Form1Builder::SetDesignStates()
 void BuildForm1Controls(Form1& form)
 {
     Form1Builder(form).Build();
+}
+
+void ArrangeForm1ForWidth(Form1& form, int width)
+{
+    if (auto* options = form.findChild<OptionArea*>())
+        options->ArrangeFor(width);
 }
 
 } // namespace vantrel

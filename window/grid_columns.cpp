@@ -6,6 +6,8 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <iterator>
+#include <numeric>
 
 namespace vantrel {
 
@@ -13,42 +15,53 @@ namespace {
 
 enum Column { kName = 0, kType, kPath, kWidth, kHeight, kDuration, kBitRate, kStatus, kColumnCount };
 
-// The widest value users meet in each column that must show its values whole.
+// The widest value users meet in each column that must show its values whole, and for the status
+// a verdict with its size and time.
 const char16_t* const kWidestValues[kColumnCount] = {
-    nullptr, u"webm", nullptr, u"8888", u"8888", u"8888.88", u"88888", nullptr};
+    nullptr, u"webm", nullptr, u"8888", u"8888", u"8888.88", u"88888", u"Ok!0.523Mb；耗时：0:00:05"};
 
-// The status column has room for a verdict with its size and time, as far as the width allows.
-constexpr const char16_t* kStatusValue = u"Ok!0.523Mb；耗时：0:00:05";
+// A name or a folder shows at least six wide (Chinese) characters, or about twelve narrow ones:
+// its start and its end, shortened in the middle, tell "旅行 vlog 01" from "旅行 vlog 02".
+constexpr int kReadableWideCharacters = 6;
 
 // The cell's margins and the grid line.
 constexpr int kCellPadding = 8;
 
 } // namespace
 
-QVector<int> FittedGridColumnWidths(const QFontMetrics& metrics, int available)
+QVector<int> ReadableGridColumnWidths(const QFontMetrics& metrics)
 {
     const QStringList titles = GridTitles();
     const auto textWidth = [&metrics](const QString& text) { return metrics.horizontalAdvance(text) + kCellPadding; };
+    const int nameOrFolder = textWidth(QString(kReadableWideCharacters, QChar(u'文')));
     QVector<int> widths(kColumnCount);
-    int fixed = 0;
-    for (int c = 0; c < kColumnCount; ++c) {
-        widths[c] = textWidth(titles.at(c));
-        if (kWidestValues[c]) {
-            widths[c] = std::max(widths[c], textWidth(QString::fromUtf16(kWidestValues[c])));
-            fixed += widths[c];
-        }
-    }
-    // The name, path and status columns share the rest: the status first gets its part by the
-    // design's proportions (3900 of 8700 twips), or more up to its verdict's width while name
-    // and path keep their titles; name and path split what is left evenly (a folder path is
+    for (int c = 0; c < kColumnCount; ++c)
+        widths[c] = std::max(textWidth(titles.at(c)),
+                             kWidestValues[c] ? textWidth(QString::fromUtf16(kWidestValues[c])) : nameOrFolder);
+    return widths;
+}
+
+int GridRoomForFiles(const QFontMetrics& metrics)
+{
+    const QVector<int> readable = ReadableGridColumnWidths(metrics);
+    return std::accumulate(readable.cbegin(), std::next(readable.cbegin(), kStatus), 0);
+}
+
+QVector<int> FittedGridColumnWidths(const QFontMetrics& metrics, int available)
+{
+    QVector<int> widths = ReadableGridColumnWidths(metrics);
+    const int spare = available - std::accumulate(widths.begin(), widths.end(), 0);
+    if (spare <= 0)
+        return widths;
+    // The status column grows first, to its part by the design's proportions (3900 of the 8700
+    // twips of name, path and status); name and path split what is left evenly (a folder path is
     // often longer than a name, and both are shortened in the middle where they do not fit).
-    const int rest = std::max(available - fixed, 0);
-    const int nameAndPathTitles = widths[kName] + widths[kPath];
-    const int statusWanted = std::min(textWidth(QString::fromUtf16(kStatusValue)), rest - nameAndPathTitles);
-    widths[kStatus] = std::max({widths[kStatus], rest * 3900 / 8700, statusWanted});
-    const int extra = std::max(rest - widths[kStatus] - nameAndPathTitles, 0);
-    widths[kName] += extra / 2;
-    widths[kPath] += extra - extra / 2;
+    const int shared = widths[kName] + widths[kPath] + widths[kStatus] + spare;
+    const int status = std::clamp(shared * 3900 / 8700, widths[kStatus], widths[kStatus] + spare);
+    const int rest = spare - (status - widths[kStatus]);
+    widths[kStatus] = status;
+    widths[kName] += rest / 2;
+    widths[kPath] += rest - rest / 2;
     return widths;
 }
 

@@ -12,6 +12,6 @@ int main(int argc, char** argv)
     vantrel::Form1 form({vantrel::ProgramFolder() + QStringLiteral("/"), QString(), QString()});
     vantrel::AttachTermination(form);
     form.Start();
-    form.show();
+    form.ShowOnScreen();
     return app.exec();
 }

@@ -47,12 +47,12 @@ bool WindowManagerManages(const QString& display)
 
 } // namespace
 
-bool PrivateXServer::start(bool withWindowManager)
+bool PrivateXServer::start(bool withWindowManager, const QString& screen)
 {
     // The server picks a free display number itself and writes it to the descriptor given.
     server_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
                                            QStringLiteral("-screen"), QStringLiteral("0"),
-                                           QStringLiteral("800x600x24"), QStringLiteral("-nolisten"),
+                                           screen + QStringLiteral("x24"), QStringLiteral("-nolisten"),
                                            QStringLiteral("tcp")});
     if (!server_.waitForStarted())
         return false;

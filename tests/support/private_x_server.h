@@ -11,7 +11,8 @@ namespace vantrel {
 class PrivateXServer {
 public:
     // False when no server could be started (or openbox did not take over the screen in time).
-    bool start(bool withWindowManager);
+    // `screen` is the screen's size, "WIDTHxHEIGHT".
+    bool start(bool withWindowManager, const QString& screen = QStringLiteral("800x600"));
     ~PrivateXServer();
 
     const QString& displayName() const { return displayName_; }

@@ -13,7 +13,7 @@ QString Cmd(std::initializer_list<QString> fields)
 }
 
 StartedScenario::StartedScenario(const QStringList& commands, const ScenarioFolders& folders,
-                                 const QStringList& extraArguments)
+                                 const QStringList& extraArguments, const QStringList& environment)
 {
     QFile script(dir_.filePath(QStringLiteral("scenario.txt")));
     if (!dir_.isValid() || !script.open(QIODevice::WriteOnly))
@@ -32,14 +32,16 @@ StartedScenario::StartedScenario(const QStringList& commands, const ScenarioFold
               << (folders.scratchRoot.isEmpty() ? dir_.path() + u'/' : folders.scratchRoot);
     arguments << extraArguments << script.fileName();
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("programdata"), dir_.path());
+    QProcessEnvironment driverEnvironment = QProcessEnvironment::systemEnvironment();
+    driverEnvironment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    driverEnvironment.insert(QStringLiteral("programdata"), dir_.path());
     // Scenarios run whole batches: they sit through the runs' pauses in short form, unless the
     // test chose a pause scale itself.
-    if (!environment.contains(QString::fromLatin1(kPauseScaleVariable)))
-        environment.insert(QString::fromLatin1(kPauseScaleVariable), QString::fromLatin1(kShortPauseScale));
-    driver_.setProcessEnvironment(environment);
+    if (!driverEnvironment.contains(QString::fromLatin1(kPauseScaleVariable)))
+        driverEnvironment.insert(QString::fromLatin1(kPauseScaleVariable), QString::fromLatin1(kShortPauseScale));
+    for (const QString& setting : environment)
+        driverEnvironment.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
+    driver_.setProcessEnvironment(driverEnvironment);
     driver_.start(QStringLiteral(VANTREL_SCENARIO_PROGRAM), arguments);
     started_ = driver_.waitForStarted();
 }

@@ -27,11 +27,13 @@ struct ScenarioResult {
 QString Cmd(std::initializer_list<QString> fields);
 
 // The driver started offscreen on the commands and left running, for tests that end it from
-// outside. `extraArguments` go before the scenario file ("--as-editor").
+// outside. `extraArguments` go before the scenario file ("--as-editor"); `environment` holds
+// "NAME=VALUE" settings for the driver (a display of its own: "QT_QPA_PLATFORM=xcb",
+// "DISPLAY=:7").
 class StartedScenario {
 public:
     StartedScenario(const QStringList& commands, const ScenarioFolders& folders = {},
-                    const QStringList& extraArguments = {});
+                    const QStringList& extraArguments = {}, const QStringList& environment = {});
     ~StartedScenario();
     StartedScenario(const StartedScenario&) = delete;
     StartedScenario& operator=(const StartedScenario&) = delete;

@@ -4,6 +4,7 @@
 #include "window/controls/whole_text_tips.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -55,6 +56,8 @@ FlexGrid::FlexGrid(int cols, QWidget* parent) : QTableWidget(0, cols, parent)
     setHorizontalHeader(new TitleRowHeader(this));
     WholeTextTips::Install(*this);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab went from cell to cell and wrapped around: the keyboard could not leave the grid.
+    setTabKeyNavigation(false);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setWordWrap(false);
@@ -191,6 +194,18 @@ void FlexGrid::focusOutEvent(QFocusEvent* event)
 {
     QTableWidget::focusOutEvent(event);
     emit LostFocus();
+}
+
+// Tab and Shift+Tab reach here with Ctrl only (the window moves the focus for them without it).
+void FlexGrid::keyPressEvent(QKeyEvent* event)
+{
+    const bool backwards = event->key() == Qt::Key_Backtab
+                           || (event->key() == Qt::Key_Tab && event->modifiers().testFlag(Qt::ShiftModifier));
+    if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
+        focusNextPrevChild(!backwards);
+        return;
+    }
+    QTableWidget::keyPressEvent(event);
 }
 
 void FlexGrid::mouseReleaseEvent(QMouseEvent* event)

@@ -9,6 +9,8 @@ namespace vantrel {
 // Row and Col name the current cell; ColSel extends the selection along the current row; TopRow
 // is the first data row in view. Setters that name a row or column that does not exist change
 // nothing and return false, as the handlers expect of an empty grid. Column widths are in twips.
+// The arrow keys move within the grid; Tab and Shift+Tab, with or without Ctrl, leave it for the
+// window's next and previous control.
 class FlexGrid : public QTableWidget {
     Q_OBJECT
 public:
@@ -38,7 +40,8 @@ signals:
     void GotFocus();
     void LostFocus();
     void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift);
-    // The grid got another size (the window was laid out or resized).
+    // The grid's view got another size (the window was laid out or resized, or a scroll bar
+    // appeared).
     void Resized();
 
 protected:
@@ -46,6 +49,7 @@ protected:
     void verticalScrollbarValueChanged(int value) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

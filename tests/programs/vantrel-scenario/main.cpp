@@ -2,7 +2,8 @@
 // arguments separated by one TAB, "#" lines are comments. It prints, one line each and as they
 // happen, the message boxes, dialogs and beeps of the window and what get and dump report.
 //
-//   vantrel-scenario [--program-dir DIR] [--data-dir DIR] [--scratch-root DIR] [--as-editor] SCENARIO
+//   vantrel-scenario [--program-dir DIR] [--data-dir DIR] [--scratch-root DIR] [--as-editor]
+//                    [--font-points N] SCENARIO
 //
 // --as-editor: the driver ends as the editor does: a termination signal runs the closing
 // sequence, and the closing sequence ends the process (nothing is ended by name all the same).
@@ -10,7 +11,12 @@
 // Commands: set NAME VALUE · click NAME · select NAME I... · mouseup NAME left|right|middle ·
 // dblclick NAME [PANEL] · keyup NAME KEYCODE · type NAME TEXT · leave NAME ·
 // spin NAME up|down [COUNT] · answer ok|cancel|yes|no|retry|abort|ignore · files PATH... ·
-// folder PATH · after SECONDS COMMAND... · wait SECONDS · get NAME · dump · close · grab PNG
+// folder PATH · after SECONDS COMMAND... · wait SECONDS · get NAME · dump · close · grab PNG ·
+// screen · place NAME · reveal NAME · maximize · columns
+//
+// --font-points N: the application's font at N points, as a desktop's font setting gives it.
+// Qt's own options apply too (-style Fusion).
+//
 // Exit status: 0 done, 1 malformed scenario, 2 a command names no control of the window.
 
 #include "driver_dialogs.h"
@@ -23,6 +29,8 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFile>
+#include <QFont>
+#include <QTest>
 
 #include <cstdio>
 #include <cstdlib>
@@ -69,7 +77,9 @@ int main(int argc, char** argv)
                                          QStringLiteral("ScratchDriveRoot."), QStringLiteral("dir"));
     const QCommandLineOption asEditor(QStringLiteral("as-editor"),
                                       QStringLiteral("End as the editor does (signals, closing)."));
-    parser.addOptions({programDir, dataDir, scratchRoot, asEditor});
+    const QCommandLineOption fontPoints(QStringLiteral("font-points"),
+                                        QStringLiteral("The application font's size."), QStringLiteral("points"));
+    parser.addOptions({programDir, dataDir, scratchRoot, asEditor, fontPoints});
     parser.addPositionalArgument(QStringLiteral("scenario"), QStringLiteral("The scenario file."));
     parser.process(app);
     if (parser.positionalArguments().size() != 1)
@@ -79,6 +89,12 @@ int main(int argc, char** argv)
     if (!file.open(QIODevice::ReadOnly))
         vantrel::FailScenario(1, QStringLiteral("cannot read ") + file.fileName());
     const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+
+    if (parser.isSet(fontPoints)) {
+        QFont font = QApplication::font();
+        font.setPointSizeF(parser.value(fontPoints).toDouble());
+        QApplication::setFont(font);
+    }
 
     vantrel::DriverDialogs dialogs;
     vantrel::SetAppDialogs(&dialogs);
@@ -90,7 +106,9 @@ int main(int argc, char** argv)
     if (parser.isSet(asEditor))
         vantrel::AttachTermination(form);
     form.Start();
-    form.show();
+    form.ShowOnScreen();
+    if (!QTest::qWaitForWindowExposed(&form))
+        vantrel::FailScenario(1, QStringLiteral("the window did not show"));
     QApplication::processEvents();
 
     vantrel::ScenarioRunner(form, dialogs).RunLines(lines);

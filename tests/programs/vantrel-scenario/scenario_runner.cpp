@@ -13,6 +13,8 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -50,6 +52,11 @@ void Settle()
     QCoreApplication::processEvents();
 }
 
+QStringList RectFields(const QRect& rect)
+{
+    return {WholeText(rect.x()), WholeText(rect.y()), WholeText(rect.width()), WholeText(rect.height())};
+}
+
 } // namespace
 
 void FailScenario(int status, const QString& why)
@@ -82,6 +89,11 @@ ScenarioRunner::ScenarioRunner(Form1& form, DriverDialogs& dialogs) : form_(form
         {QStringLiteral("dump"), {0, bind(&ScenarioRunner::Dump)}},
         {QStringLiteral("close"), {0, bind(&ScenarioRunner::Close)}},
         {QStringLiteral("grab"), {1, bind(&ScenarioRunner::Grab)}},
+        {QStringLiteral("screen"), {0, bind(&ScenarioRunner::Screen)}},
+        {QStringLiteral("place"), {1, bind(&ScenarioRunner::Place)}},
+        {QStringLiteral("reveal"), {1, bind(&ScenarioRunner::Reveal)}},
+        {QStringLiteral("maximize"), {0, bind(&ScenarioRunner::Maximize)}},
+        {QStringLiteral("columns"), {0, bind(&ScenarioRunner::Columns)}},
     };
 }
 
@@ -369,6 +381,67 @@ void ScenarioRunner::Grab(const QStringList& args)
 {
     if (!form_.grab().save(args.at(0)))
         FailScenario(1, QStringLiteral("cannot save the picture to ") + args.at(0));
+}
+
+void ScenarioRunner::Screen(const QStringList&)
+{
+    PrintLine(QStringList{QStringLiteral("screen")} + RectFields(form_.screen()->availableGeometry()));
+}
+
+// The window: its frame on the screen, its state and its minimum size. A control: where it lies
+// on the screen and whether all of it shows ("whole"), only a part ("cut": a scroll area or the
+// window's edge hides the rest) or nothing ("hidden").
+void ScenarioRunner::Place(const QStringList& args)
+{
+    const QString& name = args.at(0);
+    if (name == form_.objectName()) {
+        const QString state = form_.isMaximized() ? QStringLiteral("maximized") : QStringLiteral("normal");
+        PrintLine(QStringList{QStringLiteral("place"), name} + RectFields(form_.frameGeometry())
+                  << state << WholeText(form_.minimumWidth()) << WholeText(form_.minimumHeight()));
+        return;
+    }
+    auto* control = qobject_cast<QWidget*>(Control(name));
+    if (!control)
+        FailScenario(1, name + QStringLiteral(" is no control with a place"));
+    const QRect shown = control->visibleRegion().boundingRect();
+    const QString whole = !control->isVisible() ? QStringLiteral("hidden")
+                          : shown == control->rect() ? QStringLiteral("whole")
+                                                      : QStringLiteral("cut");
+    PrintLine(QStringList{QStringLiteral("place"), name}
+              + RectFields(QRect(control->mapToGlobal(QPoint(0, 0)), control->size())) << whole);
+}
+
+// Scrolls the scroll areas that hold the control until it shows, as they do for a control that
+// gets the keyboard focus.
+void ScenarioRunner::Reveal(const QStringList& args)
+{
+    auto* control = qobject_cast<QWidget*>(Control(args.at(0)));
+    for (QWidget* outer = control ? control->parentWidget() : nullptr; outer; outer = outer->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(outer))
+            area->ensureWidgetVisible(control, 0, 0);
+    }
+}
+
+// Maximises the window and waits until the window manager has given it the maximised size.
+void ScenarioRunner::Maximize(const QStringList&)
+{
+    const QSize before = form_.size();
+    form_.showMaximized();
+    if (!QTest::qWaitFor([this, before] { return form_.isMaximized() && form_.size() != before; }, 3000))
+        PrintError(QStringLiteral("the window was not maximised in time"));
+    QTest::qWait(300);
+}
+
+// The grid's view width, the width of one wide (Chinese) character in its font, and the widths
+// of its columns.
+void ScenarioRunner::Columns(const QStringList&)
+{
+    const FlexGrid& grid = *form_.ui.MSF;
+    QStringList line{QStringLiteral("columns"), WholeText(grid.viewport()->width()),
+                     WholeText(grid.fontMetrics().horizontalAdvance(QChar(u'文')))};
+    for (int c = 0; c < grid.Cols(); ++c)
+        line << WholeText(grid.columnWidth(c));
+    PrintLine(line);
 }
 
 } // namespace vantrel

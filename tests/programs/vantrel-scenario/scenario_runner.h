@@ -48,6 +48,11 @@ private:
     void Dump(const QStringList& args);
     void Close(const QStringList& args);
     void Grab(const QStringList& args);
+    void Screen(const QStringList& args);
+    void Place(const QStringList& args);
+    void Reveal(const QStringList& args);
+    void Maximize(const QStringList& args);
+    void Columns(const QStringList& args);
 
     bool PrintFormValue(const QString& name) const;
 
