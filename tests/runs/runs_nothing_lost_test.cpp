@@ -379,6 +379,27 @@ TEST_F(NothingLostTest, UnderAFileSizeLimitTheEditorSaysWhyItCannotRun)
     }
 }
 
+// A data folder that cannot be written and holds no copy of the media tool: both edit runs end
+// at once, before any row, with the same words.
+TEST_F(NothingLostTest, ADataFolderThatCannotBeWrittenEndsBothEditRunsAlike)
+{
+    const ReadOnlyFolder readOnly(Path("data"));
+    ASSERT_TRUE(readOnly.Made());
+    const QString text = QStringLiteral("媒体工具无法放入数据文件夹（数据文件夹不可写），未做任何处理！");
+    for (const bool frame : {false, true}) {
+        SCOPED_TRACE(frame ? "frame" : "edit");
+        RecordingRunHost run{VANTREL_TEST_PROGRAM_DIR, Path("data"), Path("scratch")};
+        run.AddRow("clip", "mp4", Path("in"), "160", "90", "1", "200");
+        if (frame)
+            RunFrameEdit(run, options);
+        else
+            RunPlainEdit(run, options);
+        EXPECT_EQ(run.statusText, QStringLiteral("状态：") + text);
+        EXPECT_EQ(run.Cell(1, kColumnStatus), text);
+        EXPECT_EQ(Files("out"), QStringList());
+    }
+}
+
 // A process that the tool left behind in a session of its own (it empties the output 1.5 s
 // after the tool's end) is ended before the verdict: the accepted result stays whole. Processes
 // that are no job's, of this process or of the tool's name, run on.
