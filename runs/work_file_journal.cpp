@@ -140,7 +140,8 @@ void CleanUpEndedJournal(const QString& path)
 }
 
 // Made under a name of its own and locked before anyone may take it for an ended editor's: one
-// that a start removed between the two is given up for a new one.
+// that a start removed between the two is given up for a new one. It is kept open, and so
+// locked, while this editor has work files to note.
 bool OpenOwnJournal()
 {
     OwnJournal& journal = Journal();
@@ -176,9 +177,12 @@ void CloseOwnJournal()
 }
 
 // Writes this editor's entries; one that cannot be written now is written with the next note.
+// Without entries the journal goes, so that the data folder holds nothing between runs.
 void SaveEntries()
 {
-    if (OpenOwnJournal())
+    if (Journal().entries.isEmpty())
+        CloseOwnJournal();
+    else if (OpenOwnJournal())
         WriteAll(Journal().fd, Encoded(Journal().entries));
 }
 
@@ -206,7 +210,10 @@ bool UseWorkFileJournal(const QString& dataFolder)
     folder.mkpath(QStringLiteral("."));
     for (const QString& name : folder.entryList({kJournalPattern}, QDir::Files | QDir::Hidden))
         CleanUpEndedJournal(folder.filePath(name));
-    return OpenOwnJournal();
+    // Made when the first work file is noted; this only finds out whether it can be.
+    const bool usable = OpenOwnJournal();
+    CloseOwnJournal();
+    return usable;
 }
 
 void NoteWorkFile(const QString& path, dev_t device, ino_t inode)

@@ -3,8 +3,8 @@
 // editor killed mid-run (SIGKILL runs no closing sequence) leaves its hidden work files behind,
 // and a later start removes them.
 //
-// Each editor keeps a journal of its own ("WorkFiles.XXXXXX.lst"), locked for as long as it runs
-// (the lock goes with its process, however it ends). A start removes only the files of journals
+// Each editor keeps a journal of its own ("WorkFiles.XXXXXX.lst") while it has work files, locked
+// for as long as it runs (the lock goes with its process, however it ends). A start removes only the files of journals
 // whose lock is free: an editor that still runs on the same data folder keeps its work files. A
 // noted file is removed only while it is still the very file the run made (same device and
 // inode, a plain file): a file put there since is left alone. An entry stays until its file is
@@ -17,10 +17,10 @@
 
 namespace vantrel {
 
-// Removes the work files of the journals in the data folder whose editors no longer run, then
-// keeps this editor's work files in a journal of its own there. False when that journal cannot
-// be made: each note tries again, and until one succeeds a killed editor's work files stay. An
-// empty folder: no journal (nothing is noted).
+// Removes the work files of the journals in the data folder whose editors no longer run, and
+// keeps this editor's work files in a journal of its own there from now on. False when such a
+// journal cannot be made: each note tries again, and until one succeeds a killed editor's work
+// files stay. An empty folder: no journal (nothing is noted).
 bool UseWorkFileJournal(const QString& dataFolder);
 
 // Notes a work file the run has just made.
