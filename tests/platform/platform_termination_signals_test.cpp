@@ -24,7 +24,7 @@ TEST(PlatformTerminationSignals, TheHandlerKeepsErrno)
 {
     QObject context;
     OnTerminationSignal(&context, [] {});
-    constexpr int kMoreThanThePipeHolds = 400000;
+    constexpr int kMoreThanThePipeHolds = 10000; // it holds a few hundred single bytes
     int changed = 0;
     for (int i = 0; i < kMoreThanThePipeHolds && changed == 0; ++i) {
         errno = EDOM;
