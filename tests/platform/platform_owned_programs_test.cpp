@@ -4,31 +4,20 @@
 #include "platform/owned_programs.h"
 #include "platform/program_start.h"
 #include "platform/proc_files.h"
+#include "support/within.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <sys/wait.h>
 
 namespace vantrel {
 namespace {
 
-bool Within(int milliseconds, const std::function<bool()>& condition)
-{
-    const QDeadlineTimer deadline(milliseconds);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(10);
-    }
-    return true;
-}
+using test::Within;
 
 bool Gone(pid_t pid)
 {

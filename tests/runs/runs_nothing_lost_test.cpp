@@ -13,10 +13,10 @@
 #include "support/run_folders.h"
 #include "support/scenario.h"
 #include "support/short_pauses.h"
+#include "support/within.h"
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
@@ -25,7 +25,6 @@
 
 #include <csignal>
 #include <fcntl.h>
-#include <functional>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
@@ -37,23 +36,12 @@ namespace {
 
 using test::Cmd;
 using test::RowStatusOf;
+using test::Within;
 
 // The runs sit through their fixed pauses in short form.
 const test::ShortPauses shortPauses;
 
 const QByteArray kUsersOwn = "the user's own video, kept at the result's name";
-
-bool Within(int milliseconds, const std::function<bool()>& condition)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > milliseconds)
-            return false;
-        QThread::msleep(20);
-    }
-    return true;
-}
 
 // A folder made read-only for as long as the object lives, for root too: where permissions do
 // not bind, the folder is made immutable.
