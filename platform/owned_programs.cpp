@@ -1,6 +1,5 @@
 #include "platform/owned_programs.h"
 
-#include "platform/numbers.h"
 #include "platform/proc_files.h"
 
 #include <QDeadlineTimer>

@@ -124,8 +124,8 @@ QString PlaceMediaTool(const QString& programDir, const QString& appDataDir)
     if (QFileInfo(appDataDir + file).isExecutable())
         return QString();
     const QString reason = PlacementReason(error);
-    return QStringLiteral("媒体工具无法放入数据文件夹") + (reason.isEmpty() ? QString() : QStringLiteral("（") + reason + QStringLiteral("）"))
-           + QStringLiteral("，未做任何处理！");
+    const QString because = reason.isEmpty() ? QString() : QStringLiteral("（") + reason + QStringLiteral("）");
+    return QStringLiteral("媒体工具无法放入数据文件夹") + because + QStringLiteral("，未做任何处理！");
 }
 
 bool PlaceMediaToolForRun(RunHost& host, int firstRow)
