@@ -34,13 +34,18 @@ KernelStat ReadKernelStat(const QString& procDir)
     stat.kernelName = QString::fromUtf8(text.mid(open + 1, close - open - 1));
     stat.state = text.at(close + 2);
     const QList<QByteArray> rest = text.mid(close + 4).split(' ');
-    // Fields counted from the parent: 0 parent, 1 process group, 11 user time, 12 system time.
+    // Fields counted from the parent: 0 parent, 1 process group, 2 session, 11 user time, 12 system
+    // time, 18 start time.
     if (!rest.isEmpty())
         stat.parentPid = rest.first().toInt();
-    if (rest.size() > 1)
+    if (rest.size() > 2) {
         stat.processGroup = rest.at(1).toInt();
+        stat.session = rest.at(2).toInt();
+    }
     if (rest.size() > 12)
         stat.cpuTicks = rest.at(11).toULongLong() + rest.at(12).toULongLong();
+    if (rest.size() > 18)
+        stat.startTicks = rest.at(18).toULongLong();
     return stat;
 }
 

@@ -20,11 +20,14 @@ struct KernelStat {
     char state = '?';
     pid_t parentPid = 0;
     pid_t processGroup = 0;
-    std::uint64_t cpuTicks = 0; // processor time in user and system mode, in clock ticks
+    pid_t session = 0;
+    std::uint64_t cpuTicks = 0;   // processor time in user and system mode, in clock ticks
+    std::uint64_t startTicks = 0; // when it started, in clock ticks since boot: with the pid, it names one process
 };
 
-// PROCDIR/stat: name, state, parent, process group and processor time; not valid when the file
-// cannot be read.
+// PROCDIR/stat: name, state, parent, process group, session, processor time and start time; not
+// valid when the file cannot be read. A process that has ended but is not yet collected still
+// has it.
 KernelStat ReadKernelStat(const QString& procDir);
 
 } // namespace vantrel

@@ -1,8 +1,11 @@
 #include "platform/program_start.h"
 
+#include "platform/owned_programs.h"
+
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -21,6 +24,10 @@ extern char** environ;
 namespace vantrel {
 
 namespace {
+
+// The ends that the editor may ignore or catch, which a started program gets at their defaults:
+// it must be endable as any program is, and a file-size limit ends it as it would end any program.
+constexpr int kEndingSignals[] = {SIGPIPE, SIGCHLD, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGXFSZ};
 
 // A started program is collected the moment it ends, so it never lingers as a zombie. The
 // wait names its pid, so children of other parts of the program (QProcess) are left alone.
@@ -68,24 +75,31 @@ int OpenOutput(const QString& logFile)
     return ::open("/dev/null", O_WRONLY | O_CLOEXEC);
 }
 
-// The argument strings and the pointer array that posix_spawn reads.
-class ArgumentVector {
+// Texts and the null-ended pointer array that exec and posix_spawn read (arguments, environment).
+class TextVector {
 public:
-    ArgumentVector(const QString& programPath, const QStringList& arguments)
+    explicit TextVector(std::vector<QByteArray> texts) : texts_(std::move(texts))
     {
-        texts_.push_back(QFile::encodeName(programPath));
-        for (const QString& argument : arguments)
-            texts_.push_back(argument.toUtf8());
         for (QByteArray& text : texts_)
             pointers_.push_back(text.data());
         pointers_.push_back(nullptr);
     }
+    TextVector(const TextVector&) = delete;
+    TextVector& operator=(const TextVector&) = delete;
     char* const* data() { return pointers_.data(); }
 
 private:
     std::vector<QByteArray> texts_;
     std::vector<char*> pointers_;
 };
+
+TextVector ArgumentVector(const QString& programPath, const QStringList& arguments)
+{
+    std::vector<QByteArray> texts{QFile::encodeName(programPath)};
+    for (const QString& argument : arguments)
+        texts.push_back(argument.toUtf8());
+    return TextVector(std::move(texts));
+}
 
 class SpawnSetup {
 public:
@@ -109,7 +123,7 @@ public:
         posix_spawnattr_setsigmask(&attributes_, &none);
         sigset_t defaults;
         sigemptyset(&defaults);
-        for (int signal : {SIGPIPE, SIGCHLD, SIGINT, SIGQUIT, SIGTERM, SIGHUP})
+        for (int signal : kEndingSignals)
             sigaddset(&defaults, signal);
         posix_spawnattr_setsigdefault(&attributes_, &defaults);
         posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK
@@ -141,8 +155,8 @@ struct ForkResult {
 // shared), so it makes system calls only and leaves through _exit. A failure before the program
 // runs is left in `error` for the parent, which resumes once the child has run the program or
 // ended.
-[[noreturn]] void ExecInChild(const char* path, char* const* argv, const char* folder, int outputFd,
-                              pid_t editor, volatile int* error)
+[[noreturn]] void ExecInChild(const char* path, char* const* argv, char* const* envp, const char* folder,
+                              int outputFd, pid_t editor, volatile int* error)
 {
     const auto fail = [error] {
         *error = errno;
@@ -155,6 +169,9 @@ struct ForkResult {
         *error = ESRCH;
         ::_exit(127);
     }
+    // Whatever the program leaves orphaned while it runs stays below it, and so becomes the
+    // editor's when the program ends (platform/owned_programs.h).
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1UL, 0UL, 0UL, 0UL);
     // The editor's handlers mean nothing in the tool, and a tool must be endable as any program
     // is: caught signals and the ends the editor may ignore get their defaults.
     struct sigaction defaults {};
@@ -163,8 +180,8 @@ struct ForkResult {
         struct sigaction current {};
         const bool known = ::sigaction(signal, nullptr, &current) == 0;
         const bool caught = known && current.sa_handler != SIG_DFL && current.sa_handler != SIG_IGN;
-        const bool ending = signal == SIGPIPE || signal == SIGCHLD || signal == SIGINT || signal == SIGQUIT
-                            || signal == SIGTERM || signal == SIGHUP;
+        const bool ending = std::find(std::begin(kEndingSignals), std::end(kEndingSignals), signal)
+                            != std::end(kEndingSignals);
         if (caught || ending)
             ::sigaction(signal, &defaults, nullptr);
     }
@@ -180,12 +197,13 @@ struct ForkResult {
         fail();
     // None of the editor's other descriptors reaches the tool.
     ::syscall(SYS_close_range, STDERR_FILENO + 1U, ~0U, CLOSE_RANGE_CLOEXEC);
-    ::execve(path, argv, environ);
+    ::execve(path, argv, envp);
     fail();
     ::_exit(127);
 }
 
-ForkResult ForkAndExec(const QByteArray& path, char* const* argv, const QByteArray& folder, int outputFd)
+ForkResult ForkAndExec(const QByteArray& path, char* const* argv, char* const* envp, const QByteArray& folder,
+                       int outputFd)
 {
     // No handler of the editor may run in the child while it shares the editor's memory.
     sigset_t all;
@@ -196,7 +214,7 @@ ForkResult ForkAndExec(const QByteArray& path, char* const* argv, const QByteArr
     const pid_t editor = ::getpid();
     const pid_t pid = ::vfork();
     if (pid == 0)
-        ExecInChild(path.constData(), argv, folder.constData(), outputFd, editor, &childError);
+        ExecInChild(path.constData(), argv, envp, folder.constData(), outputFd, editor, &childError);
     const int forkError = errno;
     ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
     if (pid < 0)
@@ -218,14 +236,17 @@ OwnedStart StartOwnedProgram(const QString& programPath, const QStringList& argu
     if (checked != StartResult::Started)
         return {checked, 0};
 
-    ArgumentVector argv(programPath, arguments);
+    BecomeReaperOfOwnedPrograms();
+    TextVector argv = ArgumentVector(programPath, arguments);
+    TextVector envp(OwnedProgramEnvironment());
     const int outputFd = OpenOutput(logFile);
-    const ForkResult forked =
-        ForkAndExec(QFile::encodeName(programPath), argv.data(), QFile::encodeName(workingFolder), outputFd);
+    const ForkResult forked = ForkAndExec(QFile::encodeName(programPath), argv.data(), envp.data(),
+                                          QFile::encodeName(workingFolder), outputFd);
     if (outputFd >= 0)
         ::close(outputFd);
     if (forked.pid <= 0)
         return {ResultOfSpawnError(forked.error), 0};
+    NoteOwnedProgram(forked.pid);
     return {StartResult::Started, forked.pid};
 }
 
@@ -237,7 +258,7 @@ int StartProgramHidden(const QString& programPath, const QStringList& arguments,
         return checked;
 
     const QByteArray path = QFile::encodeName(programPath);
-    ArgumentVector argv(programPath, arguments);
+    TextVector argv = ArgumentVector(programPath, arguments);
     const int outputFd = OpenOutput(logFile);
     pid_t pid = 0;
     int error = 0;

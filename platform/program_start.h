@@ -31,9 +31,10 @@ struct OwnedStart {
 };
 
 // Starts the program hidden as StartProgramHidden does, but as the caller's own child: nothing
-// collects it, so the caller must waitpid on the pid (which keeps the pid and its process group
-// from being reused until then). The program leads its own session and process group, so ending
-// the group ends whatever it started too, and it ends with the editor (a parent-death signal,
+// else collects it, so the caller must collect it with CollectOwnedProgram (which keeps the pid
+// and its process group from being reused until then), and end what it leaves running before
+// (platform/owned_programs.h). The program leads its own session and process group, so ending
+// the group ends whatever it started there, and it ends with the editor (a parent-death signal,
 // also when the editor is killed). Call it from the window's thread: the kernel sends that
 // signal when the starting thread ends.
 OwnedStart StartOwnedProgram(const QString& programPath, const QStringList& arguments,

@@ -2,6 +2,7 @@
 
 #include <QSocketNotifier>
 
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -14,10 +15,13 @@ namespace {
 // Written by the signal handler, read in the event loop: the only safe way out of a handler.
 int signalPipe[2] = {-1, -1};
 
+// The interrupted code may be about to read errno: the handler leaves it as it was.
 void MarkSignal(int number)
 {
+    const int interruptedErrno = errno;
     const char byte = static_cast<char>(number);
     [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
+    errno = interruptedErrno;
 }
 
 bool InstallHandlersOnce()
@@ -37,6 +41,11 @@ bool InstallHandlersOnce()
 }
 
 } // namespace
+
+void IgnoreFileSizeLimitSignal()
+{
+    ::signal(SIGXFSZ, SIG_IGN);
+}
 
 void OnTerminationSignal(QObject* context, std::function<void()> handler)
 {

@@ -6,7 +6,6 @@
 #include "runs/run_host.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace vantrel {
@@ -69,7 +68,6 @@ QString RunOutputNames::Claim(const QString& desired)
         return path;
     }
     taken_ << ResolvedPath(desired);
-    QFile::remove(desired);
     return desired;
 }
 

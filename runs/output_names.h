@@ -2,10 +2,12 @@
 // Where the results of one run go. Rows are named after their sources ("clip.avi" and
 // "b/clip.mp4" both want "clip.mp4"), and an output folder may be a source's own folder, so
 // a run hands out each output path through one RunOutputNames: no result lands on a file that
-// the run reads (a source, the intro clip, a picture, a subtitle file), no row writes over (or,
-// when it fails, deletes) the result of an earlier row of the same run, and a name chosen to
-// avoid one of those is never a file that exists. Files from earlier runs that the run does not
-// read are not protected: a new run overwrites its own names.
+// the run reads (a source, the intro clip, a picture, a subtitle file), no row writes over the
+// result of an earlier row of the same run, and a name chosen to avoid one of those is never a
+// file that exists. A file already at a row's own name that the run does not read (an earlier
+// run's result, a file of the user's) keeps that name for the row: a run into the same folder
+// again gets the same names. That file is replaced only by the row's accepted result, in one
+// rename (runs/result_file.h); a row that fails, is stopped or is interrupted leaves it as it was.
 
 #include <QString>
 #include <QStringList>
@@ -28,8 +30,8 @@ public:
     // The path for a row's result: desired when it names no input and no path claimed earlier
     // in this run, else the first "NAME(1).EXT", "NAME(2).EXT", ... in the same folder that is
     // none of those and does not exist. The path returned stays reserved for the rest of the
-    // run. A file that an earlier run left at the desired path is removed, so the row's verdict
-    // judges only what its own job writes.
+    // run. Nothing is removed: the row's jobs write a work file (ResultFile), so its verdict
+    // judges only what they wrote.
     QString Claim(const QString& desired);
 
     // The name for a work file (the speed pass's "Tmp.mp4"): desired, or its first free

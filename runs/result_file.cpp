@@ -66,20 +66,29 @@ bool RenameWithoutReplacing(int folder, const QByteArray& from, const QByteArray
     return ::renameat(folder, from.constData(), folder, to.constData()) == 0;
 }
 
+// Gives the work file its final name. A file that was at that name when the result was begun
+// (`earlier`, held open: an earlier run's result, a file of the user's) is replaced in the same
+// rename, but only while it is still that file; any other file there is left alone (errno
+// EEXIST). Held open, its inode cannot pass to a new file put in its place.
+bool GiveFinalName(int folder, const QByteArray& from, const QByteArray& to, int earlier)
+{
+    struct stat there {};
+    struct stat held {};
+    if (earlier < 0 || ::fstatat(folder, to.constData(), &there, AT_SYMLINK_NOFOLLOW) != 0)
+        return RenameWithoutReplacing(folder, from, to);
+    if (::fstat(earlier, &held) != 0 || !SameFile(there, held)) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::renameat(folder, from.constData(), folder, to.constData()) == 0;
+}
+
 // Every living result, so that closing mid-run can remove their work files (the editor has one
 // thread: no lock).
 std::set<ResultFile*>& LivingResults()
 {
     static std::set<ResultFile*> living;
     return living;
-}
-
-bool AnyUnsettled()
-{
-    for (const ResultFile* result : LivingResults())
-        if (result->Unsettled())
-            return true;
-    return false;
 }
 
 } // namespace
@@ -108,6 +117,7 @@ ResultFile::ResultFile(const QString& finalPath) : finalPath_(finalPath)
     folder_ = ::open(Encoded(folderPath_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder_ < 0)
         return;
+    HoldEarlierFile(info.fileName());
     for (int attempt = 0; attempt < 1000; ++attempt) {
         const QString name = WorkName(info.fileName(), attempt);
         const int file = ::openat(folder_, Encoded(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
@@ -136,7 +146,7 @@ ResultFile::~ResultFile()
 ResultFile::ResultFile(ResultFile&& other) noexcept
     : folder_(std::exchange(other.folder_, -1)), folderPath_(std::move(other.folderPath_)),
       workName_(std::move(other.workName_)), workPath_(std::move(other.workPath_)),
-      finalPath_(std::move(other.finalPath_)), settled_(other.settled_)
+      finalPath_(std::move(other.finalPath_)), earlier_(std::exchange(other.earlier_, -1)), settled_(other.settled_)
 {
     LivingResults().insert(this);
 }
@@ -151,6 +161,7 @@ ResultFile& ResultFile::operator=(ResultFile&& other) noexcept
         workName_ = std::move(other.workName_);
         workPath_ = std::move(other.workPath_);
         finalPath_ = std::move(other.finalPath_);
+        earlier_ = std::exchange(other.earlier_, -1);
         settled_ = other.settled_;
     }
     return *this;
@@ -184,7 +195,7 @@ bool ResultFile::TakeOver(ResultFile& other)
         return false;
     if (::renameat(other.folder_, Encoded(other.workName_).constData(), folder_, Encoded(workName_).constData()) != 0)
         return false;
-    other.Settle(); // its work name is gone
+    other.Settle(true); // its work name is gone
     NoteReplacedWorkFile(workPath_);
     return true;
 }
@@ -194,8 +205,8 @@ QString ResultFile::Publish()
     QString cause;
     if (!InPlace()) {
         cause = QStringLiteral("输出文件夹在处理中被移动或替换：") + folderPath_;
-    } else if (RenameWithoutReplacing(folder_, Encoded(workName_), Encoded(QFileInfo(finalPath_).fileName()))) {
-        Settle();
+    } else if (GiveFinalName(folder_, Encoded(workName_), Encoded(QFileInfo(finalPath_).fileName()), earlier_)) {
+        Settle(true);
         return QString();
     } else if (errno == EEXIST) {
         cause = QStringLiteral("输出文件名已被其他文件占用：") + finalPath_;
@@ -212,22 +223,35 @@ void ResultFile::Discard()
 {
     if (!Made() || settled_)
         return;
-    ::unlinkat(folder_, Encoded(workName_).constData(), 0);
-    Settle();
+    // A work file that cannot be removed (its folder became read-only) stays in the journal, so
+    // that a later start removes it.
+    Settle(::unlinkat(folder_, Encoded(workName_).constData(), 0) == 0 || errno == ENOENT);
 }
 
-void ResultFile::Settle()
+void ResultFile::Settle(bool workFileGone)
 {
     settled_ = true;
-    if (!AnyUnsettled())
-        ForgetWorkFiles();
+    if (workFileGone)
+        ForgetWorkFile(workPath_);
+}
+
+void ResultFile::HoldEarlierFile(const QString& finalName)
+{
+    earlier_ = ::openat(folder_, Encoded(finalName).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    struct stat earlier {};
+    if (earlier_ >= 0 && (::fstat(earlier_, &earlier) != 0 || S_ISDIR(earlier.st_mode))) {
+        ::close(earlier_);
+        earlier_ = -1; // a folder is never replaced
+    }
 }
 
 void ResultFile::Close()
 {
-    if (folder_ >= 0)
-        ::close(folder_);
-    folder_ = -1;
+    for (int* fd : {&folder_, &earlier_}) {
+        if (*fd >= 0)
+            ::close(*fd);
+        *fd = -1;
+    }
 }
 
 } // namespace vantrel

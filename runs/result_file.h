@@ -1,13 +1,15 @@
 #pragma once
 // Where a result is written until its verdict: a hidden work name beside its final name
 // (".clip.work.mp4" for "clip.mp4"), which gets the final name only once the verdict accepted
-// the file. A failed, stopped or interrupted row thus leaves nothing under a final name.
+// the file. A failed, stopped or interrupted row thus puts nothing under a final name.
 //
-// The run removes or replaces only what it wrote itself. The work name is created exclusively
-// (it was no one's file before), and the output folder is held open from then on: the file is
-// removed or renamed inside the folder the run began in, even when the folder's path has since
-// been swapped for a link to another folder, and the final name is given only where no file is
-// (one that appeared there during the run is not the run's to replace).
+// The run removes only what it wrote itself. The work name is created exclusively (it was no
+// one's file before), and the output folder is held open from then on: the file is removed or
+// renamed inside the folder the run began in, even when the folder's path has since been swapped
+// for a link to another folder. A file that was at the final name when the result was begun (an
+// earlier run's result, a file of the user's) is replaced by the accepted file in one rename,
+// and by nothing else: a failed, stopped or interrupted row leaves it exactly as it was. A file
+// that appeared at the final name during the run is not the run's to replace.
 
 #include <QString>
 
@@ -42,8 +44,8 @@ public:
     void Clear();
     // Moves another work file of the same folder (a pass's new result) over this one.
     bool TakeOver(ResultFile& other);
-    // Gives the work file its final name. Returns an empty text, or why it could not (the work
-    // file is then discarded).
+    // Gives the work file its final name, in place of the file that was there when the result was
+    // begun. Returns an empty text, or why it could not (the work file is then discarded).
     QString Publish();
     // Removes the work file; a published one stays.
     void Discard();
@@ -51,14 +53,17 @@ public:
     bool Unsettled() const { return Made() && !settled_; }
 
 private:
+    void HoldEarlierFile(const QString& finalName);
     void Close();
-    void Settle();
+    // The work name is no longer the run's; the journal forgets it once its file is gone.
+    void Settle(bool workFileGone);
 
     int folder_ = -1;
     QString folderPath_;
     QString workName_;
     QString workPath_;
     QString finalPath_;
+    int earlier_ = -1; // the file at the final name when the result was begun, held open
     bool settled_ = false; // the work name is no longer the run's: published, taken over or removed
 };
 

@@ -1,6 +1,7 @@
 #include "services/tool_job.h"
 
 #include "platform/executable_names.h"
+#include "platform/owned_programs.h"
 #include "platform/program_start.h"
 #include "services/tool_report.h"
 
@@ -127,21 +128,18 @@ bool ToolJob::Running()
         Finish();
         return false;
     }
-    // What the tool left running in its group (a child it did not wait for) must not go on
-    // writing to a result that is about to be judged.
-    ::kill(-pid_, SIGKILL);
-    int status = 0;
-    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-    }
-    Collect(status);
+    // What the tool left running (a child it did not wait for, in its group or a session of its
+    // own) must not go on writing to a result that is about to be judged.
+    EndWhatOwnedProgramLeft(pid_);
+    Collect(CollectOwnedProgram(pid_));
     return false;
 }
 
-void ToolJob::Collect(int status)
+void ToolJob::Collect(std::optional<int> status)
 {
-    if (WIFEXITED(status)) {
+    if (status && WIFEXITED(*status)) {
         state_ = ToolJobState::Exited;
-        exitCode_ = WEXITSTATUS(status);
+        exitCode_ = WEXITSTATUS(*status);
     } else {
         state_ = ToolJobState::Signalled;
     }
@@ -177,6 +175,9 @@ void ToolJob::End(ToolJobEnd reason)
     const QDeadlineTimer deadline(kCollectAfterKillMs);
     while (Running() && !deadline.hasExpired())
         std::this_thread::sleep_for(kCollectPoll);
+    // Held by the kernel: collected whenever it ends, so that it does not stay a zombie.
+    if (state_ == ToolJobState::Running)
+        CollectOwnedProgramWhenEnded(pid_);
     state_ = ToolJobState::Ended;
     endReason_ = reason;
     // A job the run ended has no words of its own: it was stopped, or it hung.

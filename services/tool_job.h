@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <sys/types.h>
 
 namespace vantrel {
@@ -42,11 +43,13 @@ public:
     // Marks the job as one the run did not start because it had been stopped.
     void Refuse() { state_ = ToolJobState::Refused; }
 
-    // Whether the tool still runs. The moment it has ended, whatever it left running in its
-    // process group is ended too (nothing of a finished job may go on writing), the child is
-    // collected, its exit status and failure cause kept and its log removed.
+    // Whether the tool still runs. The moment it has ended, whatever it left running is ended too
+    // (in its process group or outside it: platform/owned_programs.h; nothing of a finished job
+    // may go on writing), the child is collected, its exit status and failure cause kept and its
+    // log removed.
     bool Running();
-    // Ends the job's process group at once and collects the child.
+    // Ends the job's process group at once and collects the child, with what it left running. A
+    // child the kernel holds for more than 2 s is collected later, whenever it ends.
     void End(ToolJobEnd reason);
 
     // Ended by itself with exit code 0. A running, refused, unstarted or ended job has not.
@@ -68,7 +71,8 @@ public:
     const QString& FailureCause() const { return failureCause_; }
 
 private:
-    void Collect(int status);
+    // `status`: the wait status; none when the child was collected elsewhere.
+    void Collect(std::optional<int> status);
     // The job is over: its cause is read from its log, then the log goes.
     void Finish();
     void CloseEndNotice();

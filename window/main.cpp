@@ -1,4 +1,5 @@
 #include "platform/environment.h"
+#include "platform/termination_signals.h"
 #include "window/form1.h"
 #include "window/qt_translations.h"
 #include "window/startup.h"
@@ -7,6 +8,8 @@
 
 int main(int argc, char** argv)
 {
+    // Under a file-size limit a failed copy is reported, not the window gone without a word.
+    vantrel::IgnoreFileSizeLimitSignal();
     QApplication app(argc, argv);
     vantrel::LoadQtChineseTranslations(app);
     vantrel::Form1 form({vantrel::ProgramFolder() + QStringLiteral("/"), QString(), QString()});

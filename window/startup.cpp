@@ -160,8 +160,10 @@ void Form_Load(Form1& form)
         list->SetListIndex(0);
     form.state.VideoFilterPatterns = VideoFilterPatternText();
     SetFolders(form);
-    // An editor killed mid-run left its results' hidden work files: they go now.
-    UseWorkFileJournal(form.state.AppDataDir + QStringLiteral("WorkFiles.lst"));
+    // An editor killed mid-run left its results' hidden work files: they go now (those of another
+    // editor still running on this data folder stay).
+    if (!UseWorkFileJournal(form.state.AppDataDir))
+        ui.Stb->SetPanelText(kStatusPanel, QString::fromUtf16(kNoWorkFileJournalText) + form.state.AppDataDir);
     RestoreInterruptedUpdate(form.state.ProgramDir);
     RunVersionTest(form);
     SetScratchDriveRoot(form);

@@ -71,4 +71,9 @@ inline constexpr const char16_t* kSecondInstanceQuestion =
     u"禁止重复运行！\r\n要强制终止正在运行的程序吗？";
 inline constexpr const char16_t* kCloseQuestion = u"关闭程序？";
 
+// The status bar at start-up when the data folder cannot hold this editor's work-file journal
+// (runs/work_file_journal.h), followed by the folder.
+inline constexpr const char16_t* kNoWorkFileJournalText =
+    u"状态：数据文件夹无法写入，意外中断时留下的工作文件将不能自动清除：";
+
 } // namespace vantrel

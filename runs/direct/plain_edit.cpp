@@ -41,7 +41,8 @@ public:
 
     void Run()
     {
-        StartRun();
+        if (!StartRun())
+            return;
         for (int row = firstRow_; row <= lastRow_; ++row) {
             if (!RunRow(row))
                 continue;
@@ -52,11 +53,10 @@ public:
     }
 
 private:
-    void StartRun()
+    // False when the run cannot work (no media tool in the data folder): it ends at once.
+    bool StartRun()
     {
         subtitleMode_ = (options_.scope.mode == RunMode::Subtitles);
-        PlaceMediaTool(host_.ProgramDir(), host_.AppDataDir());
-        compression_ = CompressionFragment(options_);
         if (options_.scope.allRows) {
             firstRow_ = 1;
             lastRow_ = host_.GridRows() - 1;
@@ -66,10 +66,14 @@ private:
         // Row 0 holds the titles: a grid without data rows has nothing to process.
         firstRow_ = std::max(firstRow_, 1);
         rowCount_ = lastRow_ - firstRow_ + 1;
+        if (!PlaceMediaToolForRun(host_, firstRow_))
+            return false;
+        compression_ = CompressionFragment(options_);
         rotation_ = subtitleMode_ ? QStringList() : RotationFragment(options_);
         if (!subtitleMode_)
             passes_.StartRun();
         rowsBegun_ = 0;
+        return true;
     }
 
     // Returns false when the row stopped early and skips the row end.

@@ -1,6 +1,5 @@
 #include "runs/frame/frame_edit.h"
 
-#include "platform/executable_names.h"
 #include "platform/numbers.h"
 #include "runs/direct/plain_commands.h"
 #include "runs/frame/frame_commands.h"
@@ -16,7 +15,6 @@
 #include "services/tool_jobs.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 
 namespace vantrel {
@@ -122,14 +120,8 @@ bool StartFrameRun(FrameContext& context)
     NoteRowRange(context);
     context.run.outputNames = RunOutputNames(RunInputFiles(host, context.options));
     context.run.compression = CompressionFragment(context.options);
-    PlaceMediaTool(host.ProgramDir(), host.AppDataDir());
-    // A data folder that cannot be written keeps an older copy at best; without any, every job
-    // of the run would fail.
-    if (!QFileInfo(host.AppDataDir() + ExecutableFileName(kMediaTool)).isExecutable()) {
-        host.SetStatusText(kNoToolPanelText);
-        host.SetRowStatus(context.run.firstRow, kNoToolCellText);
+    if (!PlaceMediaToolForRun(host, context.run.firstRow))
         return false;
-    }
     CopyWatermark(context);
     if (context.options.background.on) {
         // The first item scales the picture into "Back" + this extension: a format that cannot be

@@ -8,23 +8,22 @@
 #include "support/media_fixtures.h"
 #include "support/qt_printers.h"
 #include "support/scenario.h"
+#include "support/within.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <functional>
 
 namespace vantrel {
 namespace {
 
 using test::Cmd;
+using test::Within;
 
 // Processes whose command line names the folder: the run's tools, which get their paths from it.
 QList<pid_t> ProcessesNaming(const QString& folder)
@@ -40,18 +39,6 @@ QList<pid_t> ProcessesNaming(const QString& folder)
             found << pid;
     }
     return found;
-}
-
-bool Within(int milliseconds, const std::function<bool()>& condition)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > milliseconds)
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
 }
 
 class EditorEndTest : public ::testing::Test {

@@ -194,15 +194,18 @@ TEST_F(FrameEditRunTest, CropOnlyJobWithoutResultSaysSo)
 {
     Install(QString()); // the tool writes nothing
     AddRow("a");
-    QFile stale(Path("out/a.mp4"));
-    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
-    stale.write("an earlier run's result");
-    stale.close();
+    QFile earlier(Path("out/a.mp4"));
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("an earlier run's result");
+    earlier.close();
     options.crop.on = true;
     options.crop.only = true;
     RunFrameEdit(host, options);
     EXPECT_EQ(test::WithoutElapsed(host.Cell(1, kColumnStatus)), "仅视频画面裁剪失败！0mb；耗时：t");
-    EXPECT_FALSE(QFile::exists(Path("out/a.mp4")));
+    // Not passed off as this run's result, and left as it was.
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), "an earlier run's result");
+    EXPECT_EQ(QDir(Path("out")).entryList(QDir::Files | QDir::Hidden), QStringList{"a.mp4"});
 }
 
 TEST_F(FrameEditRunTest, ItemsThatCannotBeMadeAreSkippedAndTheRunGoesOn)

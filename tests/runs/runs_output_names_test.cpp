@@ -57,18 +57,19 @@ TEST_F(RunOutputNamesTest, RowsOfOneRunNeverShareAnOutputOrHitASource)
     EXPECT_EQ(PlainOutputPath(next, out, "clip"), out + "clip(2).mp4");
 }
 
-TEST_F(RunOutputNamesTest, ClaimRemovesAStaleResultButNeverAnInputOrAUsersNumberedFile)
+TEST_F(RunOutputNamesTest, ClaimKeepsAnEarlierResultsNameAndRemovesNothing)
 {
     const QString source = Make("clip.mp4", "source");
     const QString users = Make("clip(1).mp4", "the user's own");
-    const QString stale = Make("out/clip.mp4", "left by an earlier run");
+    const QString earlier = Make("out/clip.mp4", "left by an earlier run");
     RunOutputNames names({source});
     // The name that moves aside from an input never lands on an existing file.
     EXPECT_EQ(names.Claim(folder_ + "clip.mp4"), folder_ + "clip(2).mp4");
     EXPECT_TRUE(QFile::exists(source));
     EXPECT_TRUE(QFile::exists(users));
-    EXPECT_EQ(names.Claim(stale), stale);
-    EXPECT_FALSE(QFile::exists(stale));
+    // A run into the same folder again gets the same name; only the accepted result replaces it.
+    EXPECT_EQ(names.Claim(earlier), earlier);
+    EXPECT_TRUE(QFile::exists(earlier));
 }
 
 TEST_F(RunOutputNamesTest, EveryFileTheOptionsNameIsAnInput)

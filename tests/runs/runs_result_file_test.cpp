@@ -45,16 +45,26 @@ protected:
         return QDir(Path(relative)).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     }
 
-    QString Journal() const { return Path("WorkFiles.lst"); }
+    QString DataFolder() const { return Path("data"); }
 
-    // Runs `editor` in a child process that notes its work files in the journal and is then ended
+    // What the editors' journals in the data folder hold, together.
+    QByteArray Journals() const
+    {
+        QByteArray text;
+        for (const QString& journal : QDir(DataFolder()).entryList({"WorkFiles*.lst"}, QDir::Files))
+            text += Read("data/" + journal);
+        return text;
+    }
+
+    // Runs `editor` in a child process that notes its work files in its journal and is then ended
     // as a killed editor is: no destructor runs, its results stay unsettled. True when the child
     // did all it was to do.
     bool RunKilledEditor(const std::function<bool(std::list<ResultFile>& results)>& editor) const
     {
+        UseWorkFileJournal(QString()); // the child keeps a journal of its own
         const pid_t child = ::fork();
         if (child == 0) {
-            UseWorkFileJournal(Journal());
+            UseWorkFileJournal(DataFolder());
             std::list<ResultFile> results;
             ::_exit(editor(results) ? 0 : 1);
         }
@@ -117,10 +127,9 @@ TEST_F(ResultFileTest, AFolderThatCannotBeOpenedStillNamesTheWorkPath)
 }
 
 // A killed editor runs no destructor: its work files stay until the next start removes them, but
-// only while they are still its own files. The journal is emptied once every result is settled.
+// only while they are still its own files. An entry goes once its file is gone.
 TEST_F(ResultFileTest, TheNextStartRemovesTheWorkFilesOfAKilledEditor)
 {
-    const QString journal = Journal();
     ASSERT_TRUE(RunKilledEditor([this](std::list<ResultFile>& results) {
         ResultFile& published = results.emplace_back(Path("out/done.mp4"));
         results.emplace_back(Path("out/left.mp4"));
@@ -133,20 +142,22 @@ TEST_F(ResultFileTest, TheNextStartRemovesTheWorkFilesOfAKilledEditor)
     ASSERT_EQ(::rename(QFile::encodeName(Path("out/user.tmp")).constData(),
                        QFile::encodeName(Path("out/.replaced.work.mp4")).constData()), 0);
     ASSERT_EQ(Files("out"), (QStringList{".left.work.mp4", ".replaced.work.mp4", "done.mp4"}));
+    EXPECT_FALSE(Journals().contains("done.work.mp4"));
 
-    UseWorkFileJournal(journal);
+    EXPECT_TRUE(UseWorkFileJournal(DataFolder()));
     EXPECT_EQ(Files("out"), (QStringList{".replaced.work.mp4", "done.mp4"}));
     EXPECT_EQ(Read("out/.replaced.work.mp4"), "the user's");
     EXPECT_EQ(Read("out/done.mp4"), "done");
-    EXPECT_FALSE(QFile::exists(journal));
+    EXPECT_EQ(Journals(), QByteArray());
 
-    // This editor's own results are noted while they are unsettled.
+    // This editor's own results are noted while their work files are there.
     {
         ResultFile result(Path("out/next.mp4"));
-        EXPECT_TRUE(QFile::exists(journal));
+        EXPECT_TRUE(Journals().contains("next.work.mp4"));
     }
-    EXPECT_FALSE(QFile::exists(journal));
+    EXPECT_EQ(Journals(), QByteArray());
     UseWorkFileJournal(QString());
+    EXPECT_EQ(QDir(DataFolder()).entryList(QDir::Files), QStringList());
 }
 
 // A pass's copy renamed over a result's work file, and a speed pass's result taken over, are other
@@ -164,10 +175,34 @@ TEST_F(ResultFileTest, WorkFilesTheRunReplacedAreStillRemovedAfterAKill)
     ASSERT_EQ(Files("out"), (QStringList{".marked.work.mp4", ".sped.work.mp4"}));
     EXPECT_EQ(Read("out/.sped.work.mp4"), "faster");
 
-    UseWorkFileJournal(Journal());
+    UseWorkFileJournal(DataFolder());
     EXPECT_EQ(Files("out"), QStringList());
-    EXPECT_FALSE(QFile::exists(Journal()));
+    EXPECT_EQ(Journals(), QByteArray());
     UseWorkFileJournal(QString());
+}
+
+// An earlier file at the final name (a result of an earlier run, the user's own) is replaced by
+// the published result in one rename; a result that is discarded leaves it as it was.
+TEST_F(ResultFileTest, OnlyThePublishedResultReplacesTheFileAtItsName)
+{
+    ASSERT_TRUE(Write("out/clip.mp4", "earlier"));
+    {
+        ResultFile failed(Path("out/clip.mp4"));
+        ASSERT_TRUE(Write("out/.clip.work.mp4", "a failed row's"));
+        failed.Discard();
+    }
+    EXPECT_EQ(Read("out/clip.mp4"), "earlier");
+    ResultFile accepted(Path("out/clip.mp4"));
+    ASSERT_TRUE(Write("out/.clip.work.mp4", "accepted"));
+    EXPECT_EQ(accepted.Publish(), QString());
+    EXPECT_EQ(Read("out/clip.mp4"), "accepted");
+    EXPECT_EQ(Files("out"), QStringList{"clip.mp4"});
+
+    // One put in the earlier file's place during the run is not the run's to replace.
+    ResultFile raced(Path("out/clip.mp4"));
+    ASSERT_TRUE(QFile::remove(Path("out/clip.mp4")) && Write("out/clip.mp4", "put there meanwhile"));
+    EXPECT_TRUE(raced.Publish().startsWith(QStringLiteral("输出文件名已被其他文件占用")));
+    EXPECT_EQ(Read("out/clip.mp4"), "put there meanwhile");
 }
 
 } // namespace

@@ -151,6 +151,22 @@ TEST_F(Startup, AGivenDataFolderComesFirst)
     EXPECT_FALSE(QFileInfo::exists(ExpectedDataDir()));
 }
 
+// A data folder that cannot hold the work-file journal (here a file stands where it should be):
+// start-up says that a killed editor's work files will not be removed, and goes on.
+TEST_F(Startup, ADataFolderWithoutAJournalIsNamedInTheStatusBar)
+{
+    QFile blocker(dir.filePath(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString data = dir.filePath(QStringLiteral("blocker/data")) + u'/';
+    Form1 window({dir.filePath(QStringLiteral("VidEd")) + u'/', data, ScratchRoot()});
+    window.Start();
+    EXPECT_EQ(window.ui.Stb->PanelText(kStatusPanel), QString::fromUtf16(kNoWorkFileJournalText) + data);
+    EXPECT_EQ(form.ui.Stb->PanelText(kStatusPanel), QStringLiteral("状态："));
+    form.Start();
+    EXPECT_EQ(form.ui.Stb->PanelText(kStatusPanel), QStringLiteral("状态："));
+}
+
 TEST(StartupFolders, DataFolderBelowProgramDataOrTheProgramFolder)
 {
     QTemporaryDir dir;

@@ -209,6 +209,10 @@ TEST_F(WatermarkScenarioTest, BadPicturesAndTextsEndEachRowWithAVerdict)
         before << Hash(file);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        // A failed row leaves an earlier case's result at its name as it was: each case starts
+        // without one.
+        for (const QString& source : sources)
+            QFile::remove(Output(source));
         QStringList commands = {Cmd({"set", "OptEdit", "1"}), Cmd({"files", sources[0], sources[1]}),
                                 Cmd({"click", "CmdAdd"}), Cmd({"set", "LOutDir", out}), Cmd({"set", "ChBat", "1"})};
         commands << c.options << Cmd({"set", "ChFrames", "0"}) << Cmd({"answer", "no"}) << Cmd({"click", "CmdDo"})

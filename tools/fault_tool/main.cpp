@@ -15,6 +15,11 @@
 //                                second (same length, sound kept) and exits 0
 //                       linger   runs FFmpeg and exits with its status, but leaves a process
 //                                behind that empties the output 1.5 s later
+//                       stray    as linger, but the process left behind is in a session (and
+//                                process group) of its own
+//                       gate     runs FFmpeg, then waits until the file VANTREL_FAULT_GATE
+//                                exists (having made VANTREL_FAULT_GATE + ".reached"), and exits
+//                                with FFmpeg's status
 //   VANTREL_FAULT_WHEN  only a call with an argument containing this text is faulty (unset or
 //                       empty: every call)
 //   VANTREL_FAULT_FFMPEG the real tool (default: "ffmpeg" on the PATH)
@@ -152,16 +157,32 @@ void CutToHalf(const char* path)
         (void)!::truncate(path, info.st_size / 2);
 }
 
-// A process of the tool's that outlives it, in its process group, and harms its output later
-// (through the open file, wherever it has been moved to by then).
-void LeaveBehind(const char* path)
+// A process of the tool's that outlives it and harms its output later (through the open file,
+// wherever it has been moved to by then): in the tool's process group, or as a daemon is made,
+// in a session of its own whose first process has ended.
+void LeaveBehind(const char* path, bool ownSession)
 {
     const int output = ::open(path, O_WRONLY);
-    if (output < 0 || ::fork() != 0)
+    if (output < 0)
         return;
+    const pid_t child = ::fork();
+    if (child > 0 && ownSession)
+        ::waitpid(child, nullptr, 0);
+    if (child != 0)
+        return;
+    if (ownSession && (::setsid() < 0 || ::fork() != 0))
+        _exit(0);
     ::usleep(1500 * 1000);
     (void)!::ftruncate(output, 0);
     _exit(0);
+}
+
+void WaitAtTheGate()
+{
+    const std::string gate = Setting("VANTREL_FAULT_GATE");
+    std::ofstream(gate + ".reached").put('\n');
+    while (::access(gate.c_str(), F_OK) != 0)
+        ::usleep(20 * 1000);
 }
 
 [[noreturn]] void Hang()
@@ -188,10 +209,15 @@ int main(int argc, char** argv)
         WriteGarbage(output);
     if (fault == "hang" || fault == "stall")
         Hang();
-    if (fault == "linger") {
+    if (fault == "linger" || fault == "stray") {
         const int status = RunRealTool(argv);
         if (output)
-            LeaveBehind(output);
+            LeaveBehind(output, fault == "stray");
+        return status;
+    }
+    if (fault == "gate") {
+        const int status = RunRealTool(argv);
+        WaitAtTheGate();
         return status;
     }
     if (fault == "half") {

@@ -23,6 +23,7 @@
 #include "output_text.h"
 #include "scenario_runner.h"
 
+#include "platform/termination_signals.h"
 #include "window/form1.h"
 #include "window/startup.h"
 
@@ -67,6 +68,7 @@ public:
 
 int main(int argc, char** argv)
 {
+    vantrel::IgnoreFileSizeLimitSignal(); // as the editor does
     QApplication app(argc, argv);
     QCommandLineParser parser;
     const QCommandLineOption programDir(QStringLiteral("program-dir"),
