@@ -1,5 +1,6 @@
 #include "services/update_server.h"
 
+#include "platform/environment.h"
 #include "platform/settings_store.h"
 #include "services/download.h"
 
@@ -256,9 +257,7 @@ QString UserUpdateFolder(const QString& dataFolder)
     if (::lstat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode)
         && status.st_uid == ::geteuid() && ::access(path.constData(), W_OK | X_OK) == 0)
         return folder + u'/';
-    const QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
-    const QString own = (dataHome.isEmpty() ? QDir::homePath() + QStringLiteral("/.local/share") : dataHome)
-        + u'/' + QFileInfo(folder).fileName();
+    const QString own = UserDataHome() + u'/' + QFileInfo(folder).fileName();
     if (!QFileInfo::exists(own) && QDir().mkpath(own))
         QFile::setPermissions(own, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return own + u'/';

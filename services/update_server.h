@@ -79,10 +79,9 @@ FetchResult FetchListedFile(const UpdateManifest& manifest, const QString& name,
 
 // The folder of this user's update files (the version file, the downloads, the restarter's log),
 // ending in "/": the installation's data folder (made when missing) when it is this user's own
-// and writable; else a
-// folder of the same name in this user's own data folder ($XDG_DATA_HOME, else ~/.local/share),
-// created when missing. A data folder shared through programdata belongs to whoever made it
-// first, and another user can write nothing there.
+// and writable; else a folder of the same name in this user's own data folder (UserDataHome: an
+// absolute $XDG_DATA_HOME, else ~/.local/share), created when missing. A data folder shared
+// through programdata belongs to whoever made it first, and another user can write nothing there.
 QString UserUpdateFolder(const QString& dataFolder);
 
 // Whether the file has the size and SHA-256 of the entry.
