@@ -75,16 +75,17 @@ protected:
         QFile::remove(SettingsFile(QString::fromUtf16(kEditorSettings)));
     }
 
-    // Publishes version 0032 with an archive of the entries; a tampered archive is served in
-    // place of the one the version file lists.
+    // Publishes version 0032 with an archive of the entries; a tampered archive (one byte
+    // changed) is served in place of the one the version file lists.
     void Publish(const QList<ArchiveEntry>& entries, bool tamper = false)
     {
         const QString file = dir.filePath(u"published.zip"_qs);
         ASSERT_TRUE(test::WriteArchive(file, "zip", "", entries));
-        const QByteArray bytes = ReadAll(file);
+        QByteArray bytes = ReadAll(file);
         test::PublishRelease(server, key, "0032", {{"Vantrel.rar", bytes}});
+        bytes[bytes.size() / 2] = static_cast<char>(~bytes.at(bytes.size() / 2));
         if (tamper)
-            server.Serve("/downs/Vantrel.rar", {200, bytes + "tail", {}, -1});
+            server.Serve("/downs/Vantrel.rar", {200, bytes, {}, -1});
     }
 
     // Starts the editor, checks the update mark and presses the update button.
