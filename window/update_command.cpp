@@ -198,7 +198,7 @@ bool HandOverToRestarter(Form1& form)
     if (!QFileInfo(package).isFile())
         return false;
     const int started = StartProgramHidden(state.ProgramDir + ExecutableFileName(kRestarter),
-                                           {RestarterCommandLine(package, form.windowTitle())},
+                                           RestarterCommandLine(package, form.windowTitle()),
                                            state.ProgramDir);
     return started == StartResult::Started;
 }
@@ -261,9 +261,9 @@ QString PackageNotPlacedMessage(const QString& folder)
         + QStringLiteral("，请检查磁盘空间和写入权限后重试！");
 }
 
-QString RestarterCommandLine(const QString& packagePath, const QString& caption)
+QStringList RestarterCommandLine(const QString& packagePath, const QString& caption)
 {
-    return packagePath + QStringLiteral("\t1\tVantrel\t") + caption;
+    return {packagePath, QStringLiteral("1"), QStringLiteral("Vantrel"), caption};
 }
 
 void SetInstallerWaitSeconds(int seconds)

@@ -5,6 +5,7 @@
 // installation and starts the editor again; once the restarter runs, the editor ends.
 
 #include <QString>
+#include <QStringList>
 
 namespace vantrel {
 
@@ -50,8 +51,9 @@ inline constexpr const char16_t* kInstallerRefusedMessage =
     u"WinRAR安装程序未通过数字签名校验，已删除，不会运行！";
 QString PackageNotPlacedMessage(const QString& folder);
 
-// The restarter's command line: package TAB "1" TAB "Vantrel" TAB caption.
-QString RestarterCommandLine(const QString& packagePath, const QString& caption);
+// The restarter's command line: the package, "1", "Vantrel" and the caption, one argument each,
+// so that a path or caption with any character (a TAB too) stays one field.
+QStringList RestarterCommandLine(const QString& packagePath, const QString& caption);
 
 // How long one attempt waits for the archiver's installer to register it (60 s); tests shorten it.
 void SetInstallerWaitSeconds(int seconds);
