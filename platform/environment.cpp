@@ -54,8 +54,13 @@ QString ProgramDataDir()
 {
     if (HasProgramData())
         return WithoutFinalSlash(qEnvironmentVariable("programdata"));
+    return UserDataHome();
+}
+
+QString UserDataHome()
+{
     const QString xdgDataHome = qEnvironmentVariable("XDG_DATA_HOME");
-    if (!xdgDataHome.isEmpty())
+    if (QDir::isAbsolutePath(xdgDataHome))
         return WithoutFinalSlash(xdgDataHome);
     return QDir::homePath() + QStringLiteral("/.local/share");
 }

@@ -19,9 +19,14 @@ bool InstalledUnderProgramFiles(const QString& programFolder, const QString& pro
 // Whether the variable "programdata" is set.
 bool HasProgramData();
 
-// The data folder: "programdata" when set, else $XDG_DATA_HOME, else ~/.local/share.
+// The data folder: "programdata" when set, else this user's data folder (UserDataHome).
 // Without a final "/".
 QString ProgramDataDir();
+
+// This user's data folder: $XDG_DATA_HOME when it is an absolute path (the XDG rules ignore a
+// relative one, which would name a folder below whatever folder a program runs in), else
+// ~/.local/share. Without a final "/".
+QString UserDataHome();
 
 // The data folder of the installation in programDir, ending in "/": the program folder's own
 // name below the program-data folder (created with its parents when missing), or the program

@@ -1,5 +1,7 @@
 #include "restarter/archiver_run.h"
 
+#include "tools/winrar/program_list.h"
+
 #include <QDateTime>
 #include <QEventLoop>
 #include <QFile>
@@ -36,11 +38,13 @@ QString LastLine(const QByteArray& output)
     return QString::fromLocal8Bit(lines.last().trimmed());
 }
 
-Attempt RunOnce(const QString& archiver, const QStringList& arguments, int timeoutMs)
+Attempt RunOnce(const QString& archiver, const QStringList& arguments,
+                const QProcessEnvironment& environment, int timeoutMs)
 {
     QProcess process;
     process.setProgram(archiver);
     process.setArguments(arguments);
+    process.setProcessEnvironment(environment);
     process.setWorkingDirectory(QFileInfo(archiver).absolutePath());
     process.setStandardInputFile(QProcess::nullDevice());
     process.setProcessChannelMode(QProcess::MergedChannels);
@@ -104,14 +108,16 @@ void AppendToUpdateLog(const QString& logFile, const QString& what, const QStrin
 }
 
 ArchiverRun RunArchiver(const QString& archiver, const QString& archive, const QString& folder,
-                        const QString& logFile)
+                        const QString& logFile, const QStringList& programs)
 {
     const QStringList arguments = {QStringLiteral("x"), QStringLiteral("-y"), archive, folder};
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kProgramListVariable), JoinProgramList(programs));
     const QString command = archiver + u' ' + arguments.join(u' ');
-    Attempt attempt = RunOnce(archiver, arguments, TimeoutMs());
+    Attempt attempt = RunOnce(archiver, arguments, environment, TimeoutMs());
     AppendToUpdateLog(logFile, command, attempt.outcome);
     if (attempt.started && !attempt.ended) {
-        attempt = RunOnce(archiver, arguments, TimeoutMs());
+        attempt = RunOnce(archiver, arguments, environment, TimeoutMs());
         AppendToUpdateLog(logFile, command, attempt.outcome);
     }
     return Judge(attempt);

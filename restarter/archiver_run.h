@@ -3,6 +3,7 @@
 // the event loop live, for a bounded time. Its output and the outcome go to the update log.
 
 #include <QString>
+#include <QStringList>
 
 namespace vantrel {
 
@@ -18,9 +19,11 @@ struct ArchiverRun {
 
 // An archiver that ends by a signal or does not end within the time limit (2 minutes, or
 // ROLVANE_ARCHIVER_TIMEOUT_MS for tests) is ended and run once more: the program folder's
-// archiver takes back what a cut-short run moved before it starts.
+// archiver takes back what a cut-short run moved before it starts. `programs` (file names in
+// the folder) must still start after the update: the archiver refuses an update that would
+// leave one of them no executable file (tools/winrar/program_list.h).
 ArchiverRun RunArchiver(const QString& archiver, const QString& archive, const QString& folder,
-                        const QString& logFile);
+                        const QString& logFile, const QStringList& programs);
 
 // Appends one entry to the update log: the time, what was done, and its details indented.
 void AppendToUpdateLog(const QString& logFile, const QString& what, const QString& details);

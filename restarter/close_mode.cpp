@@ -1,4 +1,3 @@
-#include "restarter/command_line.h"
 #include "restarter/modes.h"
 
 #include "automation/window.h"
@@ -40,9 +39,8 @@ void ClosePass(clsWindow& window, const QString& title)
 
 } // namespace
 
-void RunCloseMode(const QString& commandText)
+void RunCloseMode(const QStringList& fields)
 {
-    const QStringList fields = CommandFields(commandText);
     // Without an application the stop signal has no place, and a name with a path separator
     // would put it outside the settings folder; an empty title would match every window.
     if (fields.size() < 3 || fields.at(1).isEmpty() || fields.at(1).contains(u'/')

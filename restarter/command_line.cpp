@@ -2,19 +2,16 @@
 
 namespace vantrel {
 
-QString RestarterCommandText(const QStringList& argumentsAfterProgram)
+QStringList CommandFields(const QStringList& argumentsAfterProgram)
 {
-    return argumentsAfterProgram.join(u'\t');
+    if (argumentsAfterProgram.size() > 1)
+        return argumentsAfterProgram;
+    return argumentsAfterProgram.value(0).split(u'\t');
 }
 
-QStringList CommandFields(const QString& commandText)
+RestarterMode ModeOf(const QStringList& fields)
 {
-    return commandText.split(u'\t');
-}
-
-RestarterMode ModeOf(const QString& commandText)
-{
-    const QString first = CommandFields(commandText).first();
+    const QString first = fields.value(0);
     if (first == u"close")
         return RestarterMode::Close;
     if (first == u"DoFails")
@@ -22,15 +19,15 @@ RestarterMode ModeOf(const QString& commandText)
     return RestarterMode::Update;
 }
 
-UpdateRequest ParseUpdateRequest(const QString& commandText)
+UpdateRequest ParseUpdateRequest(const QStringList& fields)
 {
-    const QStringList fields = CommandFields(commandText + u'\t');
+    const QStringList read = fields + QStringList{QString()};
     UpdateRequest request;
-    request.archivePath = fields.at(0);
-    request.restart = fields.at(1) == u"1";
-    request.programFile = fields.size() > 2 ? fields.at(2) + QStringLiteral(".exe")
-                                            : QStringLiteral("ZevraFilesDoFactory.exe");
-    request.title = fields.size() > 3 ? fields.at(3) : QStringLiteral("Quorlin文件批量处理工厂");
+    request.archivePath = read.at(0);
+    request.restart = read.at(1) == u"1";
+    request.programFile = read.size() > 2 ? read.at(2) + QStringLiteral(".exe")
+                                          : QStringLiteral("ZevraFilesDoFactory.exe");
+    request.title = read.size() > 3 ? read.at(3) : QStringLiteral("Quorlin文件批量处理工厂");
     return request;
 }
 

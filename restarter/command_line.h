@@ -1,26 +1,26 @@
 #pragma once
-// The restarter's command line: one text, split into fields at TAB characters. On this platform
-// the text is the program's arguments joined by TABs, so the editor's single argument
-// "archive TAB 1 TAB Vantrel TAB caption" and four separate arguments read the same.
+// The restarter's command line: fields 0, 1, 2 and so on. A single argument is the command line
+// text, split into fields at TAB characters; several arguments are the fields themselves, each
+// whole. The editor hands its four fields over as four arguments, so that a field may hold any
+// character (a program folder's path with a TAB too); "archive TAB 1 TAB Vantrel TAB caption"
+// as one argument reads the same as long as no field holds a TAB.
 
 #include <QString>
 #include <QStringList>
 
 namespace vantrel {
 
-// The command line text of the arguments after the program's own name.
-QString RestarterCommandText(const QStringList& argumentsAfterProgram);
-
-// The fields of the text split at TABs (at least one, possibly empty).
-QStringList CommandFields(const QString& commandText);
+// The fields of the arguments after the program's own name (no argument: one empty field).
+QStringList CommandFields(const QStringList& argumentsAfterProgram);
 
 enum class RestarterMode { Close, Restart, Update };
 
 // "close" or "DoFails" in field 0, letter case as written; everything else is an update.
-RestarterMode ModeOf(const QString& commandText);
+RestarterMode ModeOf(const QStringList& fields);
 
-// The update mode's fields, with the defaults for missing ones. The line is split with one TAB
-// appended, so a field is missing only when the line has too few TABs.
+// The update mode's fields, with the defaults for missing ones. The fields are read with one
+// empty field appended (the line is split with one TAB appended), so a field is missing only
+// when the line has too few TABs.
 struct UpdateRequest {
     QString archivePath;
     bool restart = false;
@@ -28,6 +28,6 @@ struct UpdateRequest {
     QString title;       // shown in the success message
 };
 
-UpdateRequest ParseUpdateRequest(const QString& commandText);
+UpdateRequest ParseUpdateRequest(const QStringList& fields);
 
 } // namespace vantrel

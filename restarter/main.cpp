@@ -4,7 +4,7 @@
 //     Rolvane close TAB APPLICATION TAB TITLE          close windows titled TITLE until told to stop
 //     Rolvane DoFails TAB PROGRAM                      end PROGRAM and start it again
 //
-// The fields may also come as separate arguments; see restarter/command_line.h.
+// The fields may also come as separate arguments, each whole; see restarter/command_line.h.
 
 #include "platform/dialogs.h"
 #include "restarter/command_line.h"
@@ -22,7 +22,7 @@ int main(int argc, char** argv)
         unattended = std::make_unique<vantrel::UnattendedDialogs>(log);
         vantrel::SetAppDialogs(unattended.get());
     }
-    vantrel::RunRestarter(vantrel::RestarterCommandText(app.arguments().mid(1)));
+    vantrel::RunRestarter(vantrel::CommandFields(app.arguments().mid(1)));
     vantrel::SetAppDialogs(nullptr);
     return 0;
 }

@@ -4,17 +4,17 @@
 
 namespace vantrel {
 
-void RunRestarter(const QString& commandText)
+void RunRestarter(const QStringList& fields)
 {
-    switch (ModeOf(commandText)) {
+    switch (ModeOf(fields)) {
     case RestarterMode::Close:
-        RunCloseMode(commandText);
+        RunCloseMode(fields);
         break;
     case RestarterMode::Restart:
-        RunRestartMode(commandText);
+        RunRestartMode(fields);
         break;
     case RestarterMode::Update:
-        RunUpdateMode(commandText);
+        RunUpdateMode(fields);
         break;
     }
 }

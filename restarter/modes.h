@@ -3,23 +3,24 @@
 // mode ends the program when it returns.
 
 #include <QString>
+#include <QStringList>
 
 namespace vantrel {
 
 // Chooses the mode by field 0 and runs it.
-void RunRestarter(const QString& commandText);
+void RunRestarter(const QStringList& fields);
 
 // Closes windows with the title (field 2) until the value "CloseExe" in section "Default" of
 // the settings of the application named in field 1 holds text.
-void RunCloseMode(const QString& commandText);
+void RunCloseMode(const QStringList& fields);
 
 // Ends the program named in field 1 (three times), waits a second and starts it again with the
 // parameter "DoFails"; then ends the restarter.
-void RunRestartMode(const QString& commandText);
+void RunRestartMode(const QStringList& fields);
 
 // Unpacks the update archive over the restarter's own folder with the archiver, starts the
 // program again and reports.
-void RunUpdateMode(const QString& commandText);
+void RunUpdateMode(const QStringList& fields);
 
 // The texts of the update mode's messages.
 QString ProgramFilesMessage(const QString& programFiles, const QString& archive,

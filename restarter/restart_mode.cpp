@@ -1,4 +1,3 @@
-#include "restarter/command_line.h"
 #include "restarter/modes.h"
 
 #include "automation/kill_process.h"
@@ -47,9 +46,8 @@ void EndOneAndWait(const QString& program)
 
 } // namespace
 
-void RunRestartMode(const QString& commandText)
+void RunRestartMode(const QStringList& fields)
 {
-    const QStringList fields = CommandFields(commandText);
     if (fields.size() < 2 || fields.at(1).isEmpty())
         return; // nothing named: nothing to end or start
     const QString program = fields.at(1);

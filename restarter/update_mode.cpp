@@ -13,6 +13,9 @@
 #include "services/update_server.h"
 #include "tools/winrar/interrupted_unpack.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
+
 namespace vantrel {
 
 namespace {
@@ -25,6 +28,26 @@ struct UpdateReport {
     bool startAgain = true; // false when the folder may hold half an update
     QString failure;        // the message of a failed update
 };
+
+bool IsPlainFileName(const QString& file)
+{
+    return !file.isEmpty() && !file.contains(u'/') && file != u"." && file != u"..";
+}
+
+// The programs the update must leave able to start: the one started again after it, and the
+// restarter and the archiver of the folder, which the next update starts.
+QStringList ProgramsToKeep(const UpdateRequest& request, const QString& ownFolder,
+                           const QString& archiver)
+{
+    QStringList programs{QFileInfo(QCoreApplication::applicationFilePath()).fileName()};
+    if (QFileInfo(archiver).absolutePath() == ownFolder)
+        programs << QFileInfo(archiver).fileName();
+    const QString startedAgain = ExecutableFileName(request.programFile);
+    if (request.restart && IsPlainFileName(startedAgain))
+        programs << startedAgain;
+    programs.removeDuplicates();
+    return programs;
+}
 
 QString ArchiverPath()
 {
@@ -92,7 +115,8 @@ UpdateReport Update(const UpdateRequest& request, const QString& ownFolder, cons
     // checked it.
     if (!PackageMatchesItsManifest(archive))
         return {false, true, PackageRefusedMessage(archive)};
-    const ArchiverRun run = RunArchiver(archiver, archive, ownFolder, log);
+    const ArchiverRun run =
+        RunArchiver(archiver, archive, ownFolder, log, ProgramsToKeep(request, ownFolder, archiver));
     switch (run.result) {
     case ArchiverRun::Result::Unpacked:
         return {true, true, {}};
@@ -115,7 +139,7 @@ struct Restart {
 Restart StartAgain(const UpdateRequest& request, const QString& ownFolder)
 {
     const QString file = ExecutableFileName(request.programFile);
-    if (file.isEmpty() || file.contains(u'/') || file == u"." || file == u"..")
+    if (!IsPlainFileName(file))
         return {false, InvalidProgramNameReason(request.programFile)};
     const QString program = ownFolder + u'/' + file;
     const int result = StartProgramHidden(program, {}, ownFolder);
@@ -145,9 +169,9 @@ void Report(const UpdateRequest& request, const QString& ownFolder, const Update
 
 } // namespace
 
-void RunUpdateMode(const QString& commandText)
+void RunUpdateMode(const QStringList& fields)
 {
-    const UpdateRequest request = ParseUpdateRequest(commandText);
+    const UpdateRequest request = ParseUpdateRequest(fields);
     if (request.archivePath.isEmpty()) {
         AppDialogs().Beep();
         return;

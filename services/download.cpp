@@ -16,6 +16,7 @@ namespace {
 constexpr long connectTimeoutSeconds = 5;
 constexpr long stallSeconds = 30;
 constexpr long maxRedirects = 10;
+constexpr long kPartialContent = 206;
 
 void InitialiseCurlOnce()
 {
@@ -70,10 +71,16 @@ DownloadResult Transfer(const QByteArray& url, QSaveFile& file, const DownloadLi
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
     const CURLcode result = curl_easy_perform(curl);
     curl_off_t announced = -1;
-    if (result == CURLE_OK)
+    long status = 0;
+    if (result == CURLE_OK) {
         curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    }
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);
+    // A part answers a request for a range; this request asked for the whole file.
+    if (result == CURLE_OK && status == kPartialContent)
+        return DownloadResult::CutShort;
     // Without a length of its own, the end of the connection ended the body, early or not.
     if (result == CURLE_OK && announced < 0 && sink.written < limits.expectedBytes)
         return DownloadResult::CutShort;

@@ -13,6 +13,9 @@ struct DownloadLimits {
     qint64 expectedBytes = -1;
 };
 
+// CutShort: the server sent a part of the file only (206) where the whole was asked for, or a
+// body without a length of its own that ended before the expected size. (A body that ends before
+// the length it announced is Failed, as curl reports it.)
 enum class DownloadResult { Done, Failed, TooLarge, TimedOut, CutShort };
 
 // Downloads an http or https address into a file, always fresh from the server (no cache,

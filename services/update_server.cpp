@@ -1,5 +1,6 @@
 #include "services/update_server.h"
 
+#include "platform/environment.h"
 #include "platform/settings_store.h"
 #include "services/download.h"
 
@@ -114,15 +115,16 @@ QByteArray Sha256OfFile(QFile& file)
     return digest;
 }
 
-bool VerifyManifest(const QByteArray& text, const QByteArray& signature, SignedManifest* result)
+// Done, NotAuthentic, or Malformed when the signature holds but the text has no version line.
+FetchResult VerifyManifest(const QByteArray& text, const QByteArray& signature, SignedManifest* result)
 {
     if (!HasValidSignature(text, signature, UpdatePublicKey()))
-        return false;
+        return FetchResult::NotAuthentic;
     const std::optional<UpdateManifest> manifest = ParseManifest(text);
     if (!manifest)
-        return false;
+        return FetchResult::Malformed;
     *result = {text, signature, *manifest};
-    return true;
+    return FetchResult::Done;
 }
 
 bool WriteWhole(const QString& path, const QByteArray& bytes)
@@ -214,9 +216,8 @@ FetchResult FetchSignedManifest(const QString& folder, int deadlineSeconds, Sign
     } else if (got == DownloadResult::Done) {
         const std::optional<QByteArray> textBytes = ReadSmallFile(text, kManifestMaxBytes);
         const std::optional<QByteArray> signatureBytes = ReadSmallFile(signature, kSignatureBytes);
-        outcome = textBytes && signatureBytes && VerifyManifest(*textBytes, *signatureBytes, result)
-            ? FetchResult::Done
-            : FetchResult::NotAuthentic;
+        outcome = textBytes && signatureBytes ? VerifyManifest(*textBytes, *signatureBytes, result)
+                                              : FetchResult::NotAuthentic;
     }
     // Also files an earlier failed try left alone.
     QFile::remove(text);
@@ -229,18 +230,20 @@ FetchResult FetchListedFile(const UpdateManifest& manifest, const QString& name,
     QFile::remove(file);
     const auto entry = manifest.files.constFind(name);
     if (entry == manifest.files.cend())
-        return FetchResult::NotAuthentic;
+        return FetchResult::NotListed;
     const int deadline = kListedFileBaseSeconds
         + static_cast<int>(std::min<qint64>(entry->size / kListedFileBytesPerSecond, 24 * 3600));
     const DownloadResult got =
         DownloadFile(UpdateBaseUrl() + name, file, {entry->size, deadline, entry->size});
     if (got == DownloadResult::Done && FileMatches(file, *entry))
         return FetchResult::Done;
+    const qint64 received = QFileInfo(file).size();
     QFile::remove(file);
-    // Only whole transfers of other bytes than the listed ones are not authentic; one that was
-    // cut short (also without a length of its own) failed as a download.
-    return got == DownloadResult::Done || got == DownloadResult::TooLarge ? FetchResult::NotAuthentic
-                                                                         : FetchResult::Failed;
+    // A length above the listed one is refused as it is announced. A transfer cut short (also
+    // one without a length of its own) failed as a download; only whole transfers are judged.
+    if (got == DownloadResult::TooLarge || (got == DownloadResult::Done && received != entry->size))
+        return FetchResult::SizeDiffers;
+    return got == DownloadResult::Done ? FetchResult::NotAuthentic : FetchResult::Failed;
 }
 
 QString UserUpdateFolder(const QString& dataFolder)
@@ -256,9 +259,7 @@ QString UserUpdateFolder(const QString& dataFolder)
     if (::lstat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode)
         && status.st_uid == ::geteuid() && ::access(path.constData(), W_OK | X_OK) == 0)
         return folder + u'/';
-    const QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
-    const QString own = (dataHome.isEmpty() ? QDir::homePath() + QStringLiteral("/.local/share") : dataHome)
-        + u'/' + QFileInfo(folder).fileName();
+    const QString own = UserDataHome() + u'/' + QFileInfo(folder).fileName();
     if (!QFileInfo::exists(own) && QDir().mkpath(own))
         QFile::setPermissions(own, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return own + u'/';
@@ -283,7 +284,7 @@ bool PackageMatchesItsManifest(const QString& package)
     const std::optional<QByteArray> text = ReadSmallFile(kept, kManifestMaxBytes);
     const std::optional<QByteArray> signature = ReadSmallFile(kept + kSignatureSuffix, kSignatureBytes);
     SignedManifest manifest;
-    if (!text || !signature || !VerifyManifest(*text, *signature, &manifest))
+    if (!text || !signature || VerifyManifest(*text, *signature, &manifest) != FetchResult::Done)
         return false;
     const auto entry = manifest.manifest.files.constFind(QFileInfo(package).fileName());
     return entry != manifest.manifest.files.cend() && FileMatches(package, *entry);

@@ -63,26 +63,36 @@ struct SignedManifest {
     UpdateManifest manifest;
 };
 
-enum class FetchResult { Done, Failed, NotAuthentic };
+enum class FetchResult {
+    Done,
+    Failed,       // the download failed: no answer, an HTTP error, the deadline, a part only
+    NotAuthentic, // a signature that does not hold, or bytes other than those listed
+    Malformed,    // a version file whose signature holds, without a version line
+    NotListed,    // the version file lists no file of that name
+    SizeDiffers,  // the server announced or sent another size than the listed one
+};
 
 // Downloads Vantrel.txt and its signature from the update folder into `folder` (ending in "/"),
-// both within the deadline, and checks the signature under UpdatePublicKey(). Neither file is
-// left in the folder, also not an old one of an earlier try.
+// both within the deadline, and checks the signature under UpdatePublicKey(): Done, Failed,
+// NotAuthentic or Malformed. Neither file is left in the folder, also not an old one of an
+// earlier try.
 FetchResult FetchSignedManifest(const QString& folder, int deadlineSeconds, SignedManifest* result);
 
 // Downloads the published file `name` into `file`, taking no more bytes than the manifest lists
 // and no longer than a deadline that grows with that size; keeps it only when its size and
 // SHA-256 are the manifest's. On any failure nothing is left at `file`. Failed: the download
-// failed (no answer, an HTTP error, the deadline, a transfer that ended short of the listed
-// size); NotAuthentic: the bytes are not those the manifest lists (more of them, or others).
+// failed (no answer, an HTTP error, the deadline, a transfer that ended short of what it
+// announced, a part of the file, one without a length that ended short of the listed size);
+// NotListed: the manifest lists no such file (nothing is requested); SizeDiffers: the length the
+// server announced, or the whole transfer, is not the listed size; NotAuthentic: the listed size
+// with other bytes.
 FetchResult FetchListedFile(const UpdateManifest& manifest, const QString& name, const QString& file);
 
 // The folder of this user's update files (the version file, the downloads, the restarter's log),
 // ending in "/": the installation's data folder (made when missing) when it is this user's own
-// and writable; else a
-// folder of the same name in this user's own data folder ($XDG_DATA_HOME, else ~/.local/share),
-// created when missing. A data folder shared through programdata belongs to whoever made it
-// first, and another user can write nothing there.
+// and writable; else a folder of the same name in this user's own data folder (UserDataHome: an
+// absolute $XDG_DATA_HOME, else ~/.local/share), created when missing. A data folder shared
+// through programdata belongs to whoever made it first, and another user can write nothing there.
 QString UserUpdateFolder(const QString& dataFolder);
 
 // Whether the file has the size and SHA-256 of the entry.

@@ -84,8 +84,19 @@ bool MakeSureArchiverIsRegistered(const QString& updateFolder, const UpdateManif
     if (ArchiverRegistered())
         return true;
     const QString installer = updateFolder + ExecutableFileName(kArchiver);
-    if (FetchListedFile(release, kInstallerName, installer) == FetchResult::NotAuthentic)
+    switch (FetchListedFile(release, kInstallerName, installer)) {
+    case FetchResult::NotListed:
+        Warn(QString::fromUtf16(kInstallerNotListedMessage));
+        break;
+    case FetchResult::SizeDiffers:
+        Warn(QString::fromUtf16(kInstallerSizeDiffersMessage));
+        break;
+    case FetchResult::NotAuthentic:
         Warn(QString::fromUtf16(kInstallerRefusedMessage));
+        break;
+    default: // a failed download: the messages below ask to install the archiver
+        break;
+    }
     Dialogs& dialogs = AppDialogs();
     for (;;) {
         StartCheckedInstaller(installer, release, updateFolder);
@@ -99,22 +110,36 @@ bool MakeSureArchiverIsRegistered(const QString& updateFolder, const UpdateManif
     }
 }
 
-// The signed version file of the release to install; it must announce a newer version, so that
-// an older release cannot be served in its place.
+// Why the signed version file of the release cannot be taken; "" when it can: it announces a
+// newer version (so that an older release cannot be served in its place) and lists the package.
+QString ReleaseRefusal(FetchResult fetched, const UpdateManifest& release, const QString& builtIn)
+{
+    switch (fetched) {
+    case FetchResult::Done:
+        break;
+    case FetchResult::Failed:
+        return QString::fromUtf16(kDownloadFailedMessage);
+    case FetchResult::Malformed:
+        return QString::fromUtf16(kNoVersionMessage);
+    default:
+        return QString::fromUtf16(kVersionFileRefusedMessage);
+    }
+    if (!IsVersionNumber(release.version))
+        return QString::fromUtf16(kNoVersionMessage);
+    if (!IsNewerVersion(release.version, builtIn))
+        return QString::fromUtf16(kNotNewerMessage);
+    if (!release.files.contains(kPackageName))
+        return QString::fromUtf16(kPackageNotListedMessage);
+    return {};
+}
+
 bool FetchNewerRelease(const Form1& form, const QString& downloads, SignedManifest* release)
 {
-    const FetchResult fetched =
-        FetchSignedManifest(downloads, kVersionFileDeadlineSeconds, release);
-    if (fetched != FetchResult::Done) {
-        Warn(fetched == FetchResult::Failed ? QString::fromUtf16(kDownloadFailedMessage)
-                                            : QString::fromUtf16(kVersionFileRefusedMessage));
-        return false;
-    }
-    if (!IsNewerVersion(release->manifest.version, form.ui.TV->Text())) {
-        Warn(QString::fromUtf16(kNotNewerMessage));
-        return false;
-    }
-    return true;
+    const FetchResult fetched = FetchSignedManifest(downloads, kVersionFileDeadlineSeconds, release);
+    const QString refusal = ReleaseRefusal(fetched, release->manifest, form.ui.TV->Text());
+    if (!refusal.isEmpty())
+        Warn(refusal);
+    return refusal.isEmpty();
 }
 
 // Downloads the package into the download folder, checks it against the release, and only then
@@ -127,8 +152,9 @@ bool FetchPackage(const SignedManifest& release, const QString& downloads, const
     const QString download = downloads + kPackageName;
     const FetchResult got = FetchListedFile(release.manifest, kPackageName, download);
     if (got != FetchResult::Done) {
-        Warn(got == FetchResult::Failed ? QString::fromUtf16(kDownloadFailedMessage)
-                                        : QString::fromUtf16(kPackageRefusedMessage));
+        Warn(QString::fromUtf16(got == FetchResult::Failed          ? kDownloadFailedMessage
+                                : got == FetchResult::SizeDiffers ? kPackageSizeDiffersMessage
+                                                                  : kPackageRefusedMessage));
         return false;
     }
     if ((download != package && !QFile::rename(download, package))
@@ -172,7 +198,7 @@ bool HandOverToRestarter(Form1& form)
     if (!QFileInfo(package).isFile())
         return false;
     const int started = StartProgramHidden(state.ProgramDir + ExecutableFileName(kRestarter),
-                                           {RestarterCommandLine(package, form.windowTitle())},
+                                           RestarterCommandLine(package, form.windowTitle()),
                                            state.ProgramDir);
     return started == StartResult::Started;
 }
@@ -235,9 +261,9 @@ QString PackageNotPlacedMessage(const QString& folder)
         + QStringLiteral("，请检查磁盘空间和写入权限后重试！");
 }
 
-QString RestarterCommandLine(const QString& packagePath, const QString& caption)
+QStringList RestarterCommandLine(const QString& packagePath, const QString& caption)
 {
-    return packagePath + QStringLiteral("\t1\tVantrel\t") + caption;
+    return {packagePath, QStringLiteral("1"), QStringLiteral("Vantrel"), caption};
 }
 
 void SetInstallerWaitSeconds(int seconds)

@@ -5,6 +5,7 @@
 // installation and starts the editor again; once the restarter runs, the editor ends.
 
 #include <QString>
+#include <QStringList>
 
 namespace vantrel {
 
@@ -32,16 +33,27 @@ QString UpdateNotRestoredMessage(const QString& reason);
 inline constexpr const char16_t* kDownloadFailedMessage = u"更新升级文件包下载失败，请稍后重试！";
 inline constexpr const char16_t* kVersionFileRefusedMessage =
     u"更新版本文件未通过数字签名校验，本次不更新！请稍后重试或到官网下载。";
+inline constexpr const char16_t* kNoVersionMessage =
+    u"更新版本文件中没有有效的版本号，本次不更新！请稍后重试或到官网下载。";
 inline constexpr const char16_t* kNotNewerMessage =
     u"服务器发布的版本不比本机版本新，已拒绝安装旧版本！";
+inline constexpr const char16_t* kPackageNotListedMessage =
+    u"更新版本文件中没有列出更新升级文件包，本次不更新！请稍后重试或到官网下载。";
+inline constexpr const char16_t* kPackageSizeDiffersMessage =
+    u"更新升级文件包的大小与发布的版本不符，已删除！请稍后重试或到官网下载。";
 inline constexpr const char16_t* kPackageRefusedMessage =
     u"更新升级文件包与发布的版本不符（未通过数字签名校验），已删除！请稍后重试或到官网下载。";
+inline constexpr const char16_t* kInstallerNotListedMessage =
+    u"更新版本文件中没有列出WinRAR安装程序，无法自动安装！";
+inline constexpr const char16_t* kInstallerSizeDiffersMessage =
+    u"WinRAR安装程序的大小与发布的版本不符，已删除，不会运行！";
 inline constexpr const char16_t* kInstallerRefusedMessage =
     u"WinRAR安装程序未通过数字签名校验，已删除，不会运行！";
 QString PackageNotPlacedMessage(const QString& folder);
 
-// The restarter's command line: package TAB "1" TAB "Vantrel" TAB caption.
-QString RestarterCommandLine(const QString& packagePath, const QString& caption);
+// The restarter's command line: the package, "1", "Vantrel" and the caption, one argument each,
+// so that a path or caption with any character (a TAB too) stays one field.
+QStringList RestarterCommandLine(const QString& packagePath, const QString& caption);
 
 // How long one attempt waits for the archiver's installer to register it (60 s); tests shorten it.
 void SetInstallerWaitSeconds(int seconds);

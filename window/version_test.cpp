@@ -11,14 +11,14 @@ namespace {
 
 constexpr int kMaxVersionDigits = 9;
 
+} // namespace
+
 bool IsVersionNumber(const QString& text)
 {
     return !text.isEmpty() && text.size() <= kMaxVersionDigits
         && std::all_of(text.begin(), text.end(),
                        [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
-
-} // namespace
 
 bool IsNewerVersion(const QString& published, const QString& builtIn)
 {

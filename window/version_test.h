@@ -10,8 +10,11 @@ namespace vantrel {
 
 class Form1;
 
-// Whether `published` is a well-formed version (1 to 9 digits, leading zeros allowed) newer than
-// the built-in one. Anything else (a page, "-1", "abc", "0031.0") announces nothing.
+// Whether the text is a well-formed version: 1 to 9 digits, leading zeros allowed. Anything
+// else (a page, "-1", "abc", "0031.0") announces nothing.
+bool IsVersionNumber(const QString& text);
+
+// Whether `published` is a well-formed version newer than the built-in one.
 bool IsNewerVersion(const QString& published, const QString& builtIn);
 
 // Downloads the signed version file into this user's update folder (UserUpdateFolder of the data

@@ -33,6 +33,12 @@ TEST(PlatformEnvironment, VariablesWinOverThePlatformDefaults)
         ScopedVariable xdg("XDG_DATA_HOME", "/home/u/data");
         EXPECT_EQ(ProgramDataDir(), "/home/u/data");
     }
+    {
+        // A relative path is ignored, as the XDG rules say: it would depend on the working folder.
+        ScopedVariable xdg("XDG_DATA_HOME", "reldata");
+        EXPECT_EQ(ProgramDataDir(), QDir::homePath() + "/.local/share");
+        EXPECT_EQ(UserDataHome(), QDir::homePath() + "/.local/share");
+    }
     ScopedVariable xdg("XDG_DATA_HOME", nullptr);
     EXPECT_EQ(ProgramDataDir(), QDir::homePath() + "/.local/share");
 }

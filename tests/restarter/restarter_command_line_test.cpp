@@ -1,4 +1,5 @@
-// The restarter's command line: the mode choice and the update fields with their defaults.
+// The restarter's command line: its fields, the mode choice and the update fields with their
+// defaults.
 
 #include "restarter/command_line.h"
 #include "support/qt_printers.h"
@@ -25,9 +26,23 @@ TEST(RestarterCommandLine, ModeComesFromTheFirstFieldOnly)
         {QString(), RestarterMode::Update},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ModeOf(c.text), c.mode) << c.text.toStdString();
-    EXPECT_EQ(RestarterCommandText({u"close"_qs, u"App"_qs, u"A title"_qs}), u"close\tApp\tA title"_qs);
-    EXPECT_EQ(RestarterCommandText({}), QString());
+        EXPECT_EQ(ModeOf(CommandFields({c.text})), c.mode) << c.text.toStdString();
+}
+
+// One argument is a line of TAB-separated fields; several arguments are the fields, each whole.
+TEST(RestarterCommandLine, FieldsComeFromOneLineOrFromSeveralArguments)
+{
+    const QStringList fields = {u"/home/u/my\tapps/Vantrel/Vantrel.rar"_qs, u"1"_qs, u"Vantrel"_qs, u"A\ttitle"_qs};
+    EXPECT_EQ(CommandFields(fields), fields);
+    EXPECT_EQ(CommandFields({u"close\tApp\tA title"_qs}), (QStringList{u"close"_qs, u"App"_qs, u"A title"_qs}));
+    EXPECT_EQ(CommandFields({u"close"_qs, u"App"_qs, u"A title"_qs}), CommandFields({u"close\tApp\tA title"_qs}));
+    EXPECT_EQ(CommandFields({}), QStringList{QString()});
+    const UpdateRequest request = ParseUpdateRequest(fields);
+    EXPECT_EQ(request.archivePath, fields.at(0));
+    EXPECT_TRUE(request.restart);
+    EXPECT_EQ(request.title, fields.at(3));
+    // Fewer arguments read as the line that joins them.
+    EXPECT_EQ(ParseUpdateRequest(CommandFields({u"/a/V.rar"_qs, u"1"_qs})).programFile, u".exe"_qs);
 }
 
 TEST(RestarterCommandLine, UpdateFieldsAndTheirDefaults)
@@ -51,7 +66,7 @@ TEST(RestarterCommandLine, UpdateFieldsAndTheirDefaults)
         {QString(), QString(), false, defaultProgram, defaultTitle},
     };
     for (const Case& c : cases) {
-        const UpdateRequest request = ParseUpdateRequest(c.text);
+        const UpdateRequest request = ParseUpdateRequest(CommandFields({c.text}));
         EXPECT_EQ(request.archivePath, c.archive) << c.text.toStdString();
         EXPECT_EQ(request.restart, c.restart) << c.text.toStdString();
         EXPECT_EQ(request.programFile, c.program) << c.text.toStdString();

@@ -50,6 +50,12 @@ using test::ArchiveEntry;
 constexpr char kArchiverTimeoutMs[] = "5000";
 constexpr char kArchiverEnded[] = "did not end within 5 s and was ended";
 
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QString Message(MessageIcon icon, const QString& text)
 {
     return UnattendedMessageLine(icon, text);
@@ -70,6 +76,33 @@ protected:
         ASSERT_TRUE(test::SignPackageBeside(key, archive));
     }
 
+    // Hands the program folder, the message log and a home folder of its own to an owner who is
+    // not root ("nobody") when this test runs as root, with the publisher's key where that owner
+    // reads it; nothing otherwise. The owner to run the restarter as, if any.
+    std::optional<test::OtherUser> HandToAnOwnerWhoIsNotRoot()
+    {
+        const std::optional<test::OtherUser> user = test::UnprivilegedUser();
+        if (!user)
+            return std::nullopt;
+        const QString home = dir.filePath(u"home"_qs);
+        QFile messages(copy.File(u"../rolvane.log"_qs));
+        EXPECT_TRUE(QDir().mkpath(home) && messages.open(QIODevice::WriteOnly));
+        messages.close();
+        EXPECT_TRUE(test::GiveTo(copy.Path(), *user) && test::GiveTo(home, *user)
+                    && test::GiveTo(messages.fileName(), *user));
+        EXPECT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                          | QFile::ReadOther | QFile::ExeOther));
+        ownerDataHome.emplace("XDG_DATA_HOME", QFile::encodeName(home));
+        ownerConfig.emplace("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(u"config"_qs)));
+        key.Install();
+        return user;
+    }
+
+    int RunAsOwner(const std::optional<test::OtherUser>& owner, const QStringList& arguments) const
+    {
+        return owner ? copy.RunRestarterAs(*owner, arguments) : copy.RunRestarter(arguments);
+    }
+
     // The installation without the calls that the started programs record in it.
     QMap<QString, QByteArray> Installation() const
     {
@@ -87,6 +120,8 @@ protected:
     // An archive in a folder whose name holds "close" is still an update.
     const QString archive = dir.filePath(u"closed/Vantrel.rar"_qs);
     const QString updateLog = dir.filePath(u"data/Vantrel/Rolvane.log"_qs);
+    std::optional<test::ScopedVariable> ownerDataHome;
+    std::optional<test::ScopedVariable> ownerConfig;
 };
 
 TEST_F(UpdateMode, EditorsLineUnpacksRestartsAndReports)
@@ -110,28 +145,33 @@ TEST_F(UpdateMode, ArchiveAloneUnpacksWithoutRestartOrMessage)
     EXPECT_TRUE(test::RecordedCalls(copy.File(u"Vantrel"_qs), 1, 500).isEmpty());
 }
 
-// A name the restarter refuses to start, or a program that is not there, is named as the
-// reason; the user is never asked to start a folder or a path outside the program folder.
+// A name the restarter refuses to start is named as the reason; the user is never asked to
+// start a folder or a path outside the program folder. A program that the update would leave
+// missing is no update: the folder stays as it was, and the message says both.
 TEST_F(UpdateMode, AProgramThatDidNotStartIsReported)
 {
+    const QString missing = copy.File(u"Missing"_qs);
     struct Case {
         QString line;
-        QString title;
-        QString whyNot;
+        QString message;
     };
     const Case cases[] = {
         // One TAB: the file ".exe" has no name.
-        {archive + u"\t1"_qs, u"Quorlin文件批量处理工厂"_qs, InvalidProgramNameReason(u".exe"_qs)},
-        {archive + u"\t1\tMissing\tT"_qs, u"T"_qs,
-         StartFailedReason(copy.File(u"Missing"_qs), StartResult::FileNotFound)},
+        {archive + u"\t1"_qs,
+         NotRestartedMessage(u"Quorlin文件批量处理工厂"_qs, InvalidProgramNameReason(u".exe"_qs))},
+        {archive + u"\t1\tMissing\tT"_qs,
+         UnpackFailedMessage(archive,
+                             u"WinRAR: refused: Missing would not start after the update: it does "
+                             "not exist, and the update does not bring it"_qs,
+                             updateLog)
+             + NotStartedLine(StartFailedReason(missing, StartResult::FileNotFound))},
         // A path that leads out of the program folder is not started.
-        {archive + u"\t1\t../Vantrel/Vantrel\tT"_qs, u"T"_qs,
-         InvalidProgramNameReason(u"../Vantrel/Vantrel.exe"_qs)},
+        {archive + u"\t1\t../Vantrel/Vantrel\tT"_qs,
+         NotRestartedMessage(u"T"_qs, InvalidProgramNameReason(u"../Vantrel/Vantrel.exe"_qs))},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(copy.RunRestarter({c.line}), 0);
-        EXPECT_EQ(copy.Log().value(0),
-                  Message(MessageIcon::Critical, NotRestartedMessage(c.title, c.whyNot)));
+        EXPECT_EQ(copy.Log(), QStringList{Message(MessageIcon::Critical, c.message)});
         QFile::remove(copy.File(u"../rolvane.log"_qs));
     }
     EXPECT_EQ(NotRestartedMessage(u"T"_qs, InvalidProgramNameReason(u".exe"_qs)),
@@ -254,6 +294,173 @@ TEST_F(UpdateMode, APackageThatDoesNotMatchItsSignedVersionFileIsNotUnpacked)
     }
     EXPECT_TRUE(test::RecordedCalls(copy.File(u"WinRAR"_qs), 1, 300).isEmpty());
     EXPECT_EQ(Installation(), before);
+}
+
+// A release zipped on Windows (no Unix modes, names in GBK without the UTF-8 flag) replaces the
+// editor, the restarter and the archiver: each keeps its mode, every file lands under its own
+// name, the new editor starts, and the folder updates again with its new restarter and archiver.
+TEST_F(UpdateMode, AReleaseZippedOnWindowsKeepsTheProgramsRunnableAndTheNames)
+{
+    using test::ZipRecord;
+    const QByteArray restarter = ReadAll(copy.File(u"Rolvane"_qs)) + "\nnew build";
+    const QByteArray archiver = ReadAll(copy.File(u"WinRAR"_qs)) + "\nnew build";
+    const QString windows = dir.filePath(u"closed/windows.rar"_qs);
+    ASSERT_TRUE(test::WriteZip(windows, {ZipRecord::Windows("Vantrel", "#!/bin/sh\necho windows >> \"$0.calls\"\n"),
+                                         ZipRecord::Windows("Rolvane", restarter),
+                                         ZipRecord::Windows("WinRAR", archiver),
+                                         ZipRecord::Windows(test::Gbk(u"说明.txt"_qs), "readme"),
+                                         ZipRecord::Windows(test::Gbk(u"帮助.txt"_qs), "help"),
+                                         ZipRecord::Windows(test::Gbk(u"下载.txt"_qs), "download")}));
+    ASSERT_TRUE(test::SignPackageBeside(key, windows));
+    const QMap<QString, int> modes = test::FolderModes(copy.Path());
+    ASSERT_EQ(copy.RunRestarter({windows + u"\t1\tVantrel\tT"_qs}), 0);
+    EXPECT_EQ(copy.Log(), QStringList{Message(MessageIcon::Information, UpdatedMessage(u"T"_qs))});
+    EXPECT_EQ(test::RecordedCalls(copy.File(u"Vantrel"_qs), 1), QStringList{u"windows"_qs});
+    const auto installed = Installation();
+    EXPECT_EQ(installed.keys(), (QStringList{u"Rolvane"_qs, u"Vantrel"_qs, u"WinRAR"_qs, u"下载.txt"_qs,
+                                             u"帮助.txt"_qs, u"说明.txt"_qs}));
+    EXPECT_EQ(installed.value(u"Rolvane"_qs), restarter);
+    EXPECT_EQ(installed.value(u"WinRAR"_qs), archiver);
+    EXPECT_EQ(installed.value(u"说明.txt"_qs), "readme");
+    QMap<QString, int> expected = modes;
+    for (const char* added : {"下载.txt", "帮助.txt", "说明.txt"})
+        expected.insert(QString::fromUtf8(added), 0644);
+    auto after = test::FolderModes(copy.Path());
+    after.remove(u"Vantrel.calls"_qs);
+    EXPECT_EQ(after, expected);
+
+    QFile::remove(copy.File(u"../rolvane.log"_qs));
+    QFile::remove(copy.File(u"Vantrel.calls"_qs));
+    ASSERT_EQ(copy.RunRestarter({archive + u"\t1\tVantrel\tT"_qs}), 0);
+    EXPECT_EQ(copy.Log(), QStringList{Message(MessageIcon::Information, UpdatedMessage(u"T"_qs))});
+    EXPECT_EQ(test::RecordedCalls(copy.File(u"Vantrel"_qs), 1), QStringList{u"new"_qs});
+}
+
+// A release after which the editor, the restarter or the archiver would not start (no permission
+// to run, or a folder in its place when the publisher zipped the folder rather than its content)
+// is refused before anything moves: the folder and its modes as they were, no staging folder
+// left, the old editor started, and the message says why.
+TEST_F(UpdateMode, AReleaseThatWouldLeaveAProgramThatCannotStartIsRefused)
+{
+    using test::ZipRecord;
+    const QByteArray editor = "#!/bin/sh\necho new >> \"$0.calls\"\n";
+    const auto release = [this](const char* name) { return dir.filePath(u"closed/"_qs + QLatin1String(name)); };
+    ASSERT_TRUE(test::WriteArchive(release("unix-0644.rar"), "zip", "", {ArchiveEntry::File("Vantrel", editor, 0644)}));
+    ASSERT_TRUE(test::WriteZip(release("folder.rar"),
+                               {ZipRecord::Windows("Vantrel/"), ZipRecord::Windows("Vantrel/Vantrel", editor),
+                                ZipRecord::Windows("Vantrel/Rolvane", "r"), ZipRecord::Windows("Vantrel/WinRAR", "w")}));
+    ASSERT_TRUE(test::WriteArchive(release("restarter.rar"), "zip", "",
+                                   {ArchiveEntry::File("Vantrel", editor, 0755), ArchiveEntry::File("Rolvane", "r", 0644)}));
+    ASSERT_TRUE(test::WriteArchive(release("archiver.rar"), "zip", "", {ArchiveEntry::File("WinRAR/readme.txt", "w")}));
+    struct Case {
+        const char* release;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"unix-0644.rar", u"Vantrel would not start after the update: the update gives it no permission to run (mode 0644)"_qs},
+        {"folder.rar", u"Vantrel would not start after the update: the update makes it a folder"_qs},
+        {"restarter.rar", u"Rolvane would not start after the update: the update gives it no permission to run (mode 0644)"_qs},
+        {"archiver.rar", u"WinRAR would not start after the update: the update makes it a folder"_qs},
+    };
+    const auto before = Installation();
+    const auto modes = test::FolderModes(copy.Path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.release);
+        ASSERT_TRUE(test::SignPackageBeside(key, release(c.release)));
+        QFile::remove(copy.File(u"Vantrel.calls"_qs));
+        QFile::remove(copy.File(u"../rolvane.log"_qs));
+        ASSERT_EQ(copy.RunRestarter({release(c.release) + u"\t1\tVantrel\tT"_qs}), 0);
+        EXPECT_EQ(copy.Log(), QStringList{Message(MessageIcon::Critical,
+                                                  UnpackFailedMessage(release(c.release),
+                                                                      u"WinRAR: refused: "_qs + c.reason, updateLog))});
+        EXPECT_EQ(Installation(), before);
+        auto after = test::FolderModes(copy.Path());
+        after.remove(u"Vantrel.calls"_qs);
+        EXPECT_EQ(after, modes);
+        EXPECT_EQ(test::RecordedCalls(copy.File(u"Vantrel"_qs), 1), QStringList{QString()}); // the old one
+    }
+}
+
+// A refused unpack removes its staging folder, however deep its tree, before the message says
+// the folder is unchanged; one left by an archiver that no longer runs is cleared, whatever its
+// name and the modes of its folders; and a release folder of mode 0555 is staged and stays open
+// to the next update. Run by an owner who is not root, for whom modes count.
+TEST_F(UpdateMode, StagingNeverStandsInTheWayOfTheNextUpdate)
+{
+    const QString left = copy.File(u".WinRAR-unpack-4242/new/ro"_qs);
+    ASSERT_TRUE(QDir().mkpath(left));
+    QString deep;
+    for (int i = 0; i < 30; ++i)
+        deep += QString(200, u'd') + u'/';
+    const QString conflict = dir.filePath(u"closed/conflict.rar"_qs);
+    ASSERT_TRUE(test::WriteArchive(conflict, "zip", "", {ArchiveEntry::File(deep + u"f"_qs, "x"), ArchiveEntry::File("zz", "x")}));
+    ASSERT_TRUE(QDir().mkpath(copy.File(u"zz"_qs)));
+    using test::ZipRecord;
+    const QString readOnly = dir.filePath(u"closed/read-only.rar"_qs);
+    ASSERT_TRUE(test::WriteZip(readOnly, {ZipRecord::Unix("ro/", {}, 040555), ZipRecord::Unix("ro/f", "f", 0100444)}));
+    for (const QString& release : {conflict, readOnly})
+        ASSERT_TRUE(test::SignPackageBeside(key, release));
+    const std::optional<test::OtherUser> owner = HandToAnOwnerWhoIsNotRoot();
+    for (const QString& folder : {left, copy.File(u".WinRAR-unpack-4242/new"_qs)})
+        ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
+    const auto staging = [this] {
+        return QDir(copy.Path()).entryList({u".WinRAR-unpack-*"_qs}, QDir::AllEntries | QDir::Hidden);
+    };
+
+    auto before = Installation();
+    before.removeIf([](auto entry) { return entry.key().startsWith(u".WinRAR-unpack-"); });
+    ASSERT_EQ(RunAsOwner(owner, {conflict + u"\t1\tVantrel\tT"_qs}), 0);
+    const QString refused = copy.Log().value(0);
+    EXPECT_TRUE(refused.startsWith(
+        Message(MessageIcon::Critical, UnpackFailedMessage(conflict, {}, {})).section(u"原因："_qs, 0, 0)))
+        << refused.toStdString();
+    EXPECT_TRUE(refused.contains(u"a folder stands where the archive has a file"_qs)) << refused.toStdString();
+    EXPECT_TRUE(staging().isEmpty());
+    EXPECT_EQ(Installation(), before);
+
+    for (const QString& release : {readOnly, archive}) {
+        QFile messages(copy.File(u"../rolvane.log"_qs)); // the owner's, emptied
+        ASSERT_TRUE(messages.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        messages.close();
+        ASSERT_EQ(RunAsOwner(owner, {release + u"\t1\tVantrel\tT"_qs}), 0);
+        EXPECT_EQ(copy.Log(), QStringList{Message(MessageIcon::Information, UpdatedMessage(u"T"_qs))});
+        EXPECT_TRUE(staging().isEmpty());
+    }
+    EXPECT_EQ(ReadAll(copy.File(u"ro/f"_qs)), "f");
+    EXPECT_EQ(test::FolderModes(copy.Path()).value(u"ro"_qs), 0755);
+}
+
+// The editor hands its fields over as separate arguments: a program folder whose path holds a
+// TAB is updated and its editor started again.
+TEST_F(UpdateMode, AFolderWhosePathHoldsATabIsUpdatedFromSeparateFields)
+{
+    test::ProgramFolderCopy tabbed(dir.filePath(u"my\tapps/Vantrel"_qs));
+    ASSERT_TRUE(tabbed.Ready());
+    ASSERT_TRUE(test::WriteRecordingProgram(tabbed.File(u"Vantrel"_qs)));
+    const QString package = tabbed.File(u"Vantrel.rar"_qs);
+    ASSERT_TRUE(QFile::copy(archive, package));
+    ASSERT_TRUE(test::SignPackageBeside(key, package));
+    ASSERT_EQ(tabbed.RunRestarter({package, u"1"_qs, u"Vantrel"_qs, u"T"_qs}), 0);
+    EXPECT_EQ(tabbed.Log(), QStringList{Message(MessageIcon::Information, UpdatedMessage(u"T"_qs))});
+    EXPECT_EQ(ReadAll(tabbed.File(u"docs/new.txt"_qs)), "added");
+    EXPECT_EQ(test::RecordedCalls(tabbed.File(u"Vantrel"_qs), 1), QStringList{u"new"_qs});
+}
+
+// A relative XDG_DATA_HOME is ignored, as the XDG rules say: the log goes to ~/.local/share,
+// never into the folder the restarter runs in (the program folder).
+TEST_F(UpdateMode, ARelativeDataHomeIsIgnored)
+{
+    test::ScopedVariable noProgramData("programdata", QByteArray());
+    test::ScopedVariable relative("XDG_DATA_HOME", "reldata");
+    test::ScopedVariable home("HOME", QFile::encodeName(dir.filePath(u"home"_qs)));
+    const QString bad = dir.filePath(u"closed/bad.rar"_qs);
+    ASSERT_TRUE(test::WriteArchive(bad, "zip", "", {ArchiveEntry::File("../escape", "x")}));
+    ASSERT_TRUE(test::SignPackageBeside(key, bad));
+    ASSERT_EQ(copy.RunRestarter({bad + u"\t1\tVantrel\tT"_qs}), 0);
+    const QString log = dir.filePath(u"home/.local/share/Vantrel/Rolvane.log"_qs);
+    EXPECT_TRUE(copy.Log().value(0).endsWith(log)) << copy.Log().value(0).toStdString();
+    EXPECT_TRUE(QFile::exists(log));
+    EXPECT_FALSE(QFileInfo::exists(copy.File(u"reldata"_qs)));
 }
 
 TEST_F(UpdateMode, WithoutAnArchiverTheInstallerIsTriedThenManualUnpack)
@@ -391,19 +598,8 @@ TEST_F(UpdateMode, ASharedDataFolderOfAnotherUserDoesNotShutThisUserOut)
         ASSERT_TRUE(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
     }
     // The second user owns the installation (so may update it) and a data folder of its own.
+    ASSERT_TRUE(HandToAnOwnerWhoIsNotRoot());
     const QString home = dir.filePath(u"home"_qs);
-    ASSERT_TRUE(QDir().mkpath(home));
-    QFile messages(copy.File(u"../rolvane.log"_qs));
-    ASSERT_TRUE(messages.open(QIODevice::WriteOnly));
-    messages.close();
-    ASSERT_TRUE(test::GiveTo(copy.Path(), *user) && test::GiveTo(home, *user)
-                && test::GiveTo(messages.fileName(), *user));
-    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                                      | QFile::ReadOther | QFile::ExeOther));
-    test::ScopedVariable dataHome("XDG_DATA_HOME", QFile::encodeName(home));
-    // The publisher's key, where the user can read it.
-    test::ScopedVariable config("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(u"config"_qs)));
-    key.Install();
     const auto sharedBefore = test::FolderSnapshot(shared);
 
     ASSERT_EQ(copy.RunRestarterAs(*user, {archive + u"\t1\tVantrel\tT"_qs}), 0);

@@ -26,6 +26,7 @@ protected:
         server.Serve("/moved", {302, "", "/downs/Vantrel.txt", -1});
         server.Serve("/cut", {200, "only part", {}, 100000});
         server.Serve("/unannounced", {.status = 200, .body = "only part", .sendLength = false});
+        server.Serve("/part", {206, "only part", {}, -1});
         ASSERT_TRUE(server.Start());
     }
     QStringList FolderEntries() { return QDir(dir.path()).entryList(QDir::Files); }
@@ -59,6 +60,8 @@ TEST_F(Download, FailuresLeaveNoPartialFileAndKeepAnOlderOne)
     EXPECT_EQ(DownloadFile(server.Url("/cut"), fresh, {}), DownloadResult::Failed);            // connection ends early
     // No length of its own: the connection's end ends the body, before the size the file has.
     EXPECT_EQ(DownloadFile(server.Url("/unannounced"), fresh, {-1, 0, 100000}), DownloadResult::CutShort);
+    // A part of the file where the whole was asked for.
+    EXPECT_EQ(DownloadFile(server.Url("/part"), fresh, {}), DownloadResult::CutShort);
     EXPECT_EQ(DownloadFile("", fresh, {}), DownloadResult::Failed);
     EXPECT_EQ(DownloadFile(server.Url("/downs/Vantrel.txt"), dir.filePath("no/such/folder/f"), {}), DownloadResult::Failed);
     EXPECT_EQ(server.RequestCount("/cut"), 1);

@@ -129,6 +129,7 @@ TEST_F(Signatures, OnlyASignedVersionFileIsTakenAndNoneIsLeftBehind)
          FetchResult::NotAuthentic},
         {"a line without end", {.status = 200, .paddingBytes = 1LL << 30, .sendLength = false},
          {200, key.Sign(manifest), {}, -1}, FetchResult::NotAuthentic},
+        {"signed, but empty", {200, "", {}, -1}, {200, key.Sign(""), {}, -1}, FetchResult::Malformed},
     };
     for (const Case& c : cases) {
         server.Serve("/downs/Vantrel.txt", c.text);
@@ -162,13 +163,20 @@ TEST_F(Signatures, AFileIsKeptOnlyWithTheSizeAndDigestTheVersionFileLists)
         LoopbackHttpServer::Reply reply;
         FetchResult result;
     };
+    QByteArray sameSize = archive;
+    sameSize[0] = 'A';
     const Case cases[] = {
         {"listed", {200, archive, {}, -1}, FetchResult::Done},
-        {"older archive replayed", {200, older, {}, -1}, FetchResult::NotAuthentic},
-        {"more than listed", {.status = 200, .body = archive, .paddingBytes = 3LL << 30}, FetchResult::NotAuthentic},
+        {"other bytes of the listed size", {200, sameSize, {}, -1}, FetchResult::NotAuthentic},
+        {"older archive replayed", {200, older, {}, -1}, FetchResult::SizeDiffers},
+        {"fewer than listed, announced", {200, archive.left(5), {}, -1}, FetchResult::SizeDiffers},
+        {"more than listed", {.status = 200, .body = archive, .paddingBytes = 3LL << 30}, FetchResult::SizeDiffers},
         {"more than listed, unannounced",
          {.status = 200, .body = archive, .paddingBytes = 3LL << 30, .sendLength = false},
-         FetchResult::NotAuthentic},
+         FetchResult::SizeDiffers},
+        {"more announced, then the end", {200, archive, {}, archive.size() + 1000}, FetchResult::SizeDiffers},
+        {"a part (206)", {206, archive.left(10), {}, -1}, FetchResult::Failed},
+        {"ended short of its length", {200, archive.left(10), {}, archive.size()}, FetchResult::Failed},
         {"missing", {404, "", {}, -1}, FetchResult::Failed},
     };
     const QString file = dir.filePath(u"Vantrel.rar"_qs);
@@ -181,7 +189,7 @@ TEST_F(Signatures, AFileIsKeptOnlyWithTheSizeAndDigestTheVersionFileLists)
     }
     Serve("/downs/other.rar", archive);
     EXPECT_EQ(FetchListedFile(*release, u"other.rar"_qs, dir.filePath(u"other.rar"_qs)),
-              FetchResult::NotAuthentic);
+              FetchResult::NotListed);
     EXPECT_EQ(server.RequestCount("/downs/other.rar"), 0);
 }
 

@@ -4,11 +4,13 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringEncoder>
 
 #include <archive.h>
 #include <archive_entry.h>
 
 #include <functional>
+#include <sys/stat.h>
 
 namespace vantrel::test {
 
@@ -72,7 +74,83 @@ void PutLittleEndian(QByteArray& bytes, qsizetype at, quint32 value, int size)
         bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xff);
 }
 
+quint32 Crc32(const QByteArray& bytes)
+{
+    quint32 crc = 0xffffffffu;
+    for (const char byte : bytes) {
+        crc ^= static_cast<quint8>(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void Append(QByteArray& bytes, quint32 value, int size)
+{
+    for (int i = 0; i < size; ++i)
+        bytes += static_cast<char>((value >> (8 * i)) & 0xff);
+}
+
 } // namespace
+
+bool WriteZip(const QString& zipPath, const QList<ZipRecord>& records)
+{
+    constexpr quint32 kVersion = 20;
+    constexpr quint32 kUtf8Flag = 0x800;
+    constexpr quint32 kDosTime = 0x21; // 1 January 1980
+    QByteArray local;
+    QByteArray central;
+    for (const ZipRecord& record : records) {
+        const quint32 flags = record.utf8Flag ? kUtf8Flag : 0;
+        const quint32 crc = Crc32(record.content);
+        const quint32 size = static_cast<quint32>(record.content.size());
+        const quint32 offset = static_cast<quint32>(local.size());
+        QByteArray extra;
+        if (record.statedSize >= 0) {
+            Append(extra, 0x0001, 2); // ZIP64: the unpacked size, which the record says does not fit
+            Append(extra, 8, 2);
+            Append(extra, static_cast<quint32>(record.statedSize), 4);
+            Append(extra, static_cast<quint32>(static_cast<quint64>(record.statedSize) >> 32), 4);
+        }
+        const quint32 unpacked = record.statedSize >= 0 ? 0xffffffffu : size;
+        Append(local, 0x04034b50, 4);
+        for (const quint32 field : {kVersion, flags, 0u /* stored */, 0u, kDosTime})
+            Append(local, field, 2);
+        for (const quint32 field : {crc, size, unpacked})
+            Append(local, field, 4);
+        Append(local, static_cast<quint32>(record.name.size()), 2);
+        Append(local, static_cast<quint32>(extra.size()), 2);
+        local += record.name + extra + record.content;
+        Append(central, 0x02014b50, 4);
+        for (const quint32 field : {static_cast<quint32>(record.madeOn) << 8 | kVersion, kVersion, flags,
+                                    0u, 0u, kDosTime})
+            Append(central, field, 2);
+        for (const quint32 field : {crc, size, unpacked})
+            Append(central, field, 4);
+        for (const quint32 field : {static_cast<quint32>(record.name.size()),
+                                    static_cast<quint32>(extra.size()), 0u, 0u, 0u})
+            Append(central, field, 2);
+        Append(central, record.attributes, 4);
+        Append(central, offset, 4);
+        central += record.name + extra;
+    }
+    QByteArray end;
+    Append(end, 0x06054b50, 4);
+    for (const quint32 field : {0u, 0u, static_cast<quint32>(records.size()), static_cast<quint32>(records.size())})
+        Append(end, field, 2);
+    Append(end, static_cast<quint32>(central.size()), 4);
+    Append(end, static_cast<quint32>(local.size()), 4);
+    Append(end, 0, 2);
+    QFile file(zipPath);
+    const QByteArray bytes = local + central + end;
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray Gbk(const QString& text)
+{
+    QStringEncoder gbk("GBK");
+    return gbk(text);
+}
 
 bool SetZipEntryMode(const QString& zipPath, quint32 mode)
 {
@@ -103,6 +181,20 @@ bool WriteArchive(const QString& archivePath, const char* format, const char* fi
     ok = archive_write_close(writer) == ARCHIVE_OK && ok;
     archive_write_free(writer);
     return ok;
+}
+
+QMap<QString, int> FolderModes(const QString& folder)
+{
+    QMap<QString, int> modes;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat status {};
+        if (::lstat(QFile::encodeName(path).constData(), &status) == 0)
+            modes[QDir(folder).relativeFilePath(path)] = static_cast<int>(status.st_mode & 07777);
+    }
+    return modes;
 }
 
 QMap<QString, QByteArray> FolderSnapshot(const QString& folder)

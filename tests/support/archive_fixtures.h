@@ -42,6 +42,37 @@ bool WriteArchive(const QString& archivePath, const char* format, const char* fi
 bool SetZipEntryMode(const QString& zipPath, quint32 mode);
 bool SetZipEntrySize(const QString& zipPath, quint32 unpackedSize);
 
+// An entry of a ZIP written byte by byte (stored, not packed), for what libarchive's writer does
+// not write: entries made on Windows, which carry no Unix mode, and names in GBK without the
+// UTF-8 flag.
+struct ZipRecord {
+    QByteArray name; // as stored; a folder's ends in "/"
+    QByteArray content;
+    int madeOn = 0;            // the system of "version made by": 0 MS-DOS (Windows), 3 Unix
+    quint32 attributes = 0x20; // external attributes: MS-DOS bits below, a Unix mode above
+    bool utf8Flag = false;
+    // When not -1, the records state this unpacked size, in a ZIP64 field, whatever the content.
+    qint64 statedSize = -1;
+
+    // As a Windows archiver writes it: no Unix mode, a folder marked by its MS-DOS bit.
+    static ZipRecord Windows(const QByteArray& name, const QByteArray& content = {})
+    {
+        return {name, content, 0, name.endsWith('/') ? 0x10u : 0x20u, false, -1};
+    }
+    // Made on Unix with `mode` (type and permission bits, as Info-ZIP stores them; 0 for none).
+    static ZipRecord Unix(const QByteArray& name, const QByteArray& content, quint32 mode)
+    {
+        return {name, content, 3, mode << 16, false, -1};
+    }
+};
+bool WriteZip(const QString& zipPath, const QList<ZipRecord>& records);
+
+// The text in GBK (CP936), as a Chinese Windows archiver stores names.
+QByteArray Gbk(const QString& text);
+
+// The permission bits of every entry below a folder (links' included), by its relative path.
+QMap<QString, int> FolderModes(const QString& folder);
+
 // Every entry below a folder by its relative path: a file's content, "-> target" for a link,
 // "<folder>" for a folder. Two snapshots are equal when nothing in the folder changed.
 QMap<QString, QByteArray> FolderSnapshot(const QString& folder);

@@ -36,6 +36,7 @@ namespace {
 int RunToEnd(QProcess& process, const QString& program, const QStringList& arguments, int timeoutMs)
 {
     process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.setWorkingDirectory(QFileInfo(program).absolutePath()); // as the editor starts it
     process.start(program, arguments);
     if (!process.waitForFinished(timeoutMs)) {
         process.kill();
@@ -67,14 +68,19 @@ bool GiveTo(const QString& path, const OtherUser& user)
     return given;
 }
 
+std::function<void()> AsUser(const OtherUser& user)
+{
+    return [user] {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(user.gid) != 0 || ::setuid(user.uid) != 0)
+            ::_exit(127);
+    };
+}
+
 int ProgramFolderCopy::RunRestarterAs(const OtherUser& user, const QStringList& arguments,
                                       int timeoutMs) const
 {
     QProcess process;
-    process.setChildProcessModifier([user] {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(user.gid) != 0 || ::setuid(user.uid) != 0)
-            ::_exit(127);
-    });
+    process.setChildProcessModifier(AsUser(user));
     return RunToEnd(process, File(QStringLiteral("Rolvane")), arguments, timeoutMs);
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <sys/types.h>
 
@@ -25,6 +26,10 @@ std::optional<OtherUser> UnprivilegedUser();
 // Hands the file or folder (and everything below a folder) to the user.
 bool GiveTo(const QString& path, const OtherUser& user);
 
+// A child-process modifier (QProcess::setChildProcessModifier) that runs the child as the user;
+// a child that cannot become the user ends at once with status 127.
+std::function<void()> AsUser(const OtherUser& user);
+
 class ProgramFolderCopy {
 public:
     // Copies Rolvane and WinRAR into `folder` (created) and sends the restarter's messages to
@@ -39,8 +44,8 @@ public:
     QString Path() const { return folder_; }
     QString File(const QString& name) const { return folder_ + u'/' + name; }
 
-    // Runs the copy's restarter to its end: its exit code, kEndedBySignal, or kDidNotEnd (it is
-    // then ended). `restarter` is its file in the copy: a copy under a name of its own ends
+    // Runs the copy's restarter to its end, in the copy as the editor starts it: its exit code,
+    // kEndedBySignal, or kDidNotEnd (it is then ended). `restarter` is its file in the copy: a copy under a name of its own ends
     // itself, and nothing else, by that name.
     int RunRestarter(const QStringList& arguments, int timeoutMs = 30000,
                      const QString& restarter = QStringLiteral("Rolvane")) const;

@@ -3,6 +3,7 @@
 // failed write, a kill halfway), and the program's command line and exit status.
 
 #include "support/archive_fixtures.h"
+#include "support/program_folder_copy.h"
 #include "support/qt_printers.h"
 #include "tools/winrar/archive_unpack.h"
 #include "tools/winrar/interrupted_unpack.h"
@@ -19,6 +20,7 @@
 
 #include <csignal>
 #include <functional>
+#include <limits>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/mount.h>
@@ -218,6 +220,108 @@ TEST_F(Archiver, RefusesWhatAnUpdateMayNotHold)
     ExpectRefused(Archive("device.zip"), "device node, FIFO");
 }
 
+// A release zipped on Windows carries no Unix modes: each file keeps the mode of the file it
+// replaces, a new file is 0644 (0755 for a program of the folder), a new folder 0755. A name
+// without the UTF-8 flag is GBK when it is not UTF-8, so every file lands under its own name.
+TEST_F(Archiver, AReleaseZippedOnWindowsKeepsTheModesItReplacesAndItsNames)
+{
+    using test::ZipRecord;
+    ASSERT_EQ(::chmod(QFile::encodeName(target + "/docs/readme.txt").constData(), 0640), 0);
+    ZipRecord flagged = ZipRecord::Unix(u"标记.txt"_qs.toUtf8(), "flagged", 0100600);
+    flagged.utf8Flag = true;
+    ASSERT_TRUE(test::WriteZip(Archive("windows.zip"), {
+        ZipRecord::Windows("Vantrel", "new editor"),
+        ZipRecord::Windows("docs/readme.txt", "new readme"),
+        ZipRecord::Windows("Rolvane", "new restarter"),
+        ZipRecord::Windows("tools/"),
+        ZipRecord::Windows("tools/new.txt", "new"),
+        ZipRecord::Windows(test::Gbk(u"说明.txt"_qs), "readme"),
+        ZipRecord::Windows(test::Gbk(u"帮助.txt"_qs), "help"),
+        ZipRecord::Windows(test::Gbk(u"下载.txt"_qs), "download"),
+        // The second byte of 禱 in GBK is "\": it is no separator.
+        ZipRecord::Windows(test::Gbk(u"禱告.txt"_qs), "prayer"),
+        ZipRecord::Windows(test::Gbk(u"文档\\指南.txt"_qs), "guide"),
+        // UTF-8 without the flag, as Info-ZIP writes names on Linux, and with it.
+        ZipRecord::Unix(u"中文.sh"_qs.toUtf8(), "script", 0100750),
+        flagged,
+        ZipRecord::Unix("no-mode", "x", 0),
+    }));
+    UnpackOptions options;
+    options.programs = {"Vantrel", "Rolvane"};
+    const UnpackResult result = UnpackArchive(Archive("windows.zip"), target, options);
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    const QMap<QString, QByteArray> after = test::FolderSnapshot(target);
+    EXPECT_EQ(after.keys(),
+              (QStringList{"Rolvane", "Vantrel", "docs", "docs/readme.txt", "keep.txt", "no-mode",
+                           "tools", "tools/new.txt", u"下载.txt"_qs, u"中文.sh"_qs, u"帮助.txt"_qs,
+                           u"文档"_qs, u"文档/指南.txt"_qs, u"标记.txt"_qs, u"禱告.txt"_qs,
+                           u"说明.txt"_qs}));
+    EXPECT_EQ(after.value(u"说明.txt"_qs), "readme");
+    EXPECT_EQ(after.value(u"禱告.txt"_qs), "prayer");
+    EXPECT_EQ(after.value(u"文档/指南.txt"_qs), "guide");
+    const QMap<QString, int> modes = test::FolderModes(target);
+    EXPECT_EQ(modes.value("Vantrel"), 0700);          // as the file it replaced
+    EXPECT_EQ(modes.value("docs/readme.txt"), 0640);  // as the file it replaced
+    EXPECT_EQ(modes.value("Rolvane"), 0755);          // a new program
+    EXPECT_EQ(modes.value("tools"), 0755);
+    EXPECT_EQ(modes.value("tools/new.txt"), 0644);
+    EXPECT_EQ(modes.value(u"说明.txt"_qs), 0644);
+    EXPECT_EQ(modes.value(u"中文.sh"_qs), 0750);      // a Unix mode is kept
+    EXPECT_EQ(modes.value(u"标记.txt"_qs), 0600);
+    EXPECT_EQ(modes.value("no-mode"), 0644);          // a Unix mode of 0 is none
+}
+
+// The programs of the folder must start after the update: a release that would leave one
+// without permission to run, turn it into a folder (the folder zipped rather than its content)
+// or a link, or leave it missing is refused before anything moves.
+TEST_F(Archiver, AReleaseAfterWhichAProgramWouldNotStartIsRefused)
+{
+    using test::ZipRecord;
+    ASSERT_TRUE(test::WriteArchive(Archive("unix.zip"), "zip", "",
+                                   {ArchiveEntry::File("Vantrel", "new editor", 0644)}));
+    ASSERT_TRUE(test::WriteZip(Archive("folder.zip"),
+                               {ZipRecord::Windows("Vantrel/"), ZipRecord::Windows("Vantrel/Vantrel", "new editor"),
+                                ZipRecord::Windows("Vantrel/readme.txt", "new")}));
+    ASSERT_TRUE(test::WriteZip(Archive("zero.zip"), {ZipRecord::Unix("Vantrel", "new editor", 0)}));
+    ASSERT_TRUE(test::WriteArchive(Archive("link.zip"), "zip", "",
+                                   {ArchiveEntry::File("bin/Vantrel", "new editor", 0755),
+                                    ArchiveEntry::Symlink("Vantrel", "bin/Vantrel")}));
+    ASSERT_TRUE(test::WriteArchive(Archive("other.zip"), "zip", "", {ArchiveEntry::File("new.txt", "x")}));
+    // The folder's editor had lost its permission to run: a Windows release keeps that mode.
+    const auto notRunnable = [this] { QFile::setPermissions(target + "/Vantrel", QFile::ReadOwner | QFile::WriteOwner); };
+    struct Case {
+        const char* archive;
+        QStringList programs;
+        std::function<void()> before;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"unix.zip", {"Vantrel"}, {}, "Vantrel would not start after the update: the update gives it no permission to run (mode 0644)"},
+        {"folder.zip", {"Vantrel"}, {}, "Vantrel would not start after the update: the update makes it a folder"},
+        {"link.zip", {"Vantrel"}, {}, "the update makes it a link"},
+        {"other.zip", {"Vantrel", "Missing"}, {}, "Missing would not start after the update: it does not exist"},
+        {"zero.zip", {"Vantrel"}, notRunnable, "the update gives it no permission to run (mode 0600)"},
+        {"other.zip", {"Vantrel"}, notRunnable, "it has no permission to run (mode 0600)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.archive);
+        if (c.before)
+            c.before();
+        const auto modes = test::FolderModes(target);
+        UnpackOptions options;
+        options.programs = c.programs;
+        ExpectRefused(Archive(c.archive), QString::fromUtf8(c.why), options);
+        EXPECT_EQ(test::FolderModes(target), modes);
+    }
+    // The same folder zipped without the folder around it is taken.
+    ASSERT_TRUE(test::WriteZip(Archive("content.zip"), {ZipRecord::Windows("Vantrel", "new editor")}));
+    QFile::setPermissions(target + "/Vantrel", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    UnpackOptions options;
+    options.programs = {"Vantrel"};
+    ASSERT_TRUE(UnpackArchive(Archive("content.zip"), target, options).ok);
+    EXPECT_EQ(test::FolderModes(target).value("Vantrel"), 0700);
+}
+
 TEST_F(Archiver, SizeAndEntryLimitsRefuseBeforeAnythingIsWritten)
 {
     UnpackOptions small;
@@ -231,6 +335,11 @@ TEST_F(Archiver, SizeAndEntryLimitsRefuseBeforeAnythingIsWritten)
     ASSERT_TRUE(test::WriteArchive(Archive("says.zip"), "zip", "", {ArchiveEntry::File("big", "x")}));
     ASSERT_TRUE(test::SetZipEntrySize(Archive("says.zip"), 0x80000000u));
     ExpectRefused(Archive("says.zip"), "more than 1073741824 bytes");
+    // A size so large that adding it to the sum would overflow.
+    test::ZipRecord huge = test::ZipRecord::Unix("huge", "x", 0100644);
+    huge.statedSize = std::numeric_limits<qint64>::max();
+    ASSERT_TRUE(test::WriteZip(Archive("huge.zip"), {test::ZipRecord::Unix("small", "0123456789", 0100644), huge}));
+    ExpectRefused(Archive("huge.zip"), "more than 1073741824 bytes");
     QList<ArchiveEntry> many;
     for (int i = 0; i < 21; ++i)
         many << ArchiveEntry::File(QStringLiteral("f%1").arg(i), "x");
@@ -301,12 +410,14 @@ bool IsStopped(qint64 pid)
 // Starts the program on the archive with the stop file's content ("N" or "N RUNS") and waits until
 // it has stopped itself there.
 void StartAndStop(QProcess& archiver, const QStringList& arguments, const QString& stopFile,
-                  const QByteArray& stopAt)
+                  const QByteArray& stopAt, const std::function<void()>& inChild = {})
 {
     WriteFile(stopFile, stopAt);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("WINRAR_TEST_STOP_FILE", stopFile);
     archiver.setProcessEnvironment(environment);
+    if (inChild)
+        archiver.setChildProcessModifier(inChild);
     archiver.start(kProgram, arguments);
     ASSERT_TRUE(archiver.waitForStarted());
     const QDeadlineTimer deadline(20000);
@@ -378,6 +489,61 @@ TEST_F(Archiver, AnInterruptedUnpackIsPutBackWithoutAnotherUnpack)
         EXPECT_FALSE(HasStagingFolder(target));
     }
     EXPECT_EQ(RestoreInterruptedUnpacks(target).outcome, RestoreOutcome::Untouched);
+}
+
+QStringList StagingFolders(const QString& folder)
+{
+    return QDir(folder).entryList({".WinRAR-unpack-*"}, QDir::AllEntries | QDir::Hidden);
+}
+
+// A refused unpack removes its staging folder, however deep its tree; one that an archiver no
+// longer running left behind is cleared by the next run, whatever its name and the modes of its
+// folders; and a release folder's own mode (0555) neither stops its files from being staged nor
+// shuts the next update out. The archiver runs as an owner who is not root ("nobody" when this
+// test runs as root), for whom modes count.
+TEST_F(Archiver, StagingFoldersGoHoweverDeepOrReadOnly)
+{
+    const std::optional<test::OtherUser> user = test::UnprivilegedUser();
+    if (user) {
+        ASSERT_TRUE(test::GiveTo(dir.path(), *user));
+    }
+    const std::function<void()> asOwner = user ? test::AsUser(*user) : std::function<void()>();
+    // Longer than the longest path the system takes whole.
+    QString deep;
+    for (int i = 0; i < 30; ++i)
+        deep += QString(200, u'd') + u'/';
+    ASSERT_TRUE(test::WriteArchive(Archive("deep.zip"), "zip", "", {ArchiveEntry::File(deep + "f", "x")}));
+    ASSERT_TRUE(test::WriteArchive(Archive("deep-conflict.zip"), "zip", "",
+                                   {ArchiveEntry::File(deep + "f", "x"), ArchiveEntry::File("zz", "x")}));
+    ASSERT_TRUE(QDir().mkpath(target + "/zz"));
+    const auto before = test::FolderSnapshot(target);
+    QString errors;
+    EXPECT_EQ(RunArchiver({"x", "-y", Archive("deep-conflict.zip"), target}, &errors, asOwner), 1);
+    EXPECT_TRUE(errors.contains("a folder stands where the archive has a file")) << errors.toStdString();
+    EXPECT_EQ(test::FolderSnapshot(target), before);
+
+    // An archiver ended after it had staged the deep tree; a folder in it lost its write permission.
+    QProcess ended;
+    StartAndStop(ended, {"x", "-y", Archive("deep.zip"), target}, dir.filePath("stop"), "0", asOwner);
+    ended.kill();
+    ASSERT_TRUE(ended.waitForFinished());
+    ASSERT_EQ(StagingFolders(target).size(), 1);
+    const QString left = target + u'/' + StagingFolders(target).value(0) + "/new";
+    ASSERT_EQ(::chmod(QFile::encodeName(left + u'/' + deep.section(u'/', 0, 0)).constData(), 0555), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(left).constData(), 0555), 0);
+
+    using test::ZipRecord;
+    ASSERT_TRUE(test::WriteZip(Archive("read-only.zip"), {ZipRecord::Unix("ro/", {}, 040555),
+                                                          ZipRecord::Unix("ro/f", "f", 0100444)}));
+    ASSERT_TRUE(test::WriteZip(Archive("next.zip"), {ZipRecord::Unix("ro/g", "g", 0100644)}));
+    for (const char* release : {"read-only.zip", "next.zip"}) {
+        SCOPED_TRACE(release);
+        EXPECT_EQ(RunArchiver({"x", "-y", Archive(release), target}, &errors, asOwner), 0) << errors.toStdString();
+        EXPECT_TRUE(StagingFolders(target).isEmpty());
+    }
+    EXPECT_EQ(ReadFile(target + "/ro/f"), "f");
+    EXPECT_EQ(ReadFile(target + "/ro/g"), "g");
+    EXPECT_EQ(test::FolderModes(target).value("ro"), 0755);
 }
 
 TEST_F(Archiver, AMoveThatCannotBePutBackIsKeptForTheNextTry)

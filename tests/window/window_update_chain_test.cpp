@@ -1,7 +1,8 @@
-// The whole update road on loopback: a copy of the program folder, a server that publishes
-// version 0032 with a signed archive, the editor's start-up and update command, the real
-// restarter and archiver unpacking over the copy, and the new editor started again. Then the
-// same with a tampered archive and with an archive that climbs out of the folder.
+// The whole update road on loopback: a copy of the program folder (below a folder whose name holds
+// a TAB), a server that publishes version 0032 with a signed archive, the editor's start-up and
+// update command, the real restarter and archiver unpacking over the copy, and the new editor
+// started again. Then the same with a tampered archive and with an archive that climbs out of the
+// folder.
 
 #include "platform/environment.h"
 #include "platform/process_list.h"
@@ -75,16 +76,17 @@ protected:
         QFile::remove(SettingsFile(QString::fromUtf16(kEditorSettings)));
     }
 
-    // Publishes version 0032 with an archive of the entries; a tampered archive is served in
-    // place of the one the version file lists.
+    // Publishes version 0032 with an archive of the entries; a tampered archive (one byte
+    // changed) is served in place of the one the version file lists.
     void Publish(const QList<ArchiveEntry>& entries, bool tamper = false)
     {
         const QString file = dir.filePath(u"published.zip"_qs);
         ASSERT_TRUE(test::WriteArchive(file, "zip", "", entries));
-        const QByteArray bytes = ReadAll(file);
+        QByteArray bytes = ReadAll(file);
         test::PublishRelease(server, key, "0032", {{"Vantrel.rar", bytes}});
+        bytes[bytes.size() / 2] = static_cast<char>(~bytes.at(bytes.size() / 2));
         if (tamper)
-            server.Serve("/downs/Vantrel.rar", {200, bytes + "tail", {}, -1});
+            server.Serve("/downs/Vantrel.rar", {200, bytes, {}, -1});
     }
 
     // Starts the editor, checks the update mark and presses the update button.
@@ -101,7 +103,9 @@ protected:
 
     QTemporaryDir dir;
     const QString dataDir = dir.filePath(u"data/"_qs);
-    test::ProgramFolderCopy copy{dir.filePath(u"Vantrel"_qs)};
+    // Installed below a folder whose name holds a TAB: the editor hands the package's path to the
+    // restarter whole, whatever it holds.
+    test::ProgramFolderCopy copy{dir.filePath(u"my\tapps/Vantrel"_qs)};
     test::RecordingOpener opener{dir.path()};
     test::ScopedVariable programFiles{"programfiles", "/nonexistent-program-files"};
     test::ScopedVariable programData{"programdata", QFile::encodeName(dir.filePath(u"programdata"_qs))};
@@ -155,7 +159,7 @@ TEST_F(UpdateChain, AnArchiveThatClimbsOutIsRefusedByTheArchiverAndNothingIsWrit
                             dir.filePath(u"programdata/Vantrel/Rolvane.log"_qs)));
     ASSERT_TRUE(copy.WaitForLog(refused)) << copy.Log().join(u'\n').toStdString();
     EXPECT_EQ(copy.Log(), QStringList{refused});
-    EXPECT_FALSE(QFile::exists(dir.filePath(u"escape"_qs)));
+    EXPECT_FALSE(QFile::exists(copy.File(u"../escape"_qs)));
     // The editor that ended for the hand-over runs again, unchanged.
     EXPECT_EQ(test::RecordedCalls(copy.File(u"Vantrel"_qs), 1), QStringList{QString()});
     EXPECT_TRUE(opener.Calls(1, 500).isEmpty()); // nothing to unpack by hand

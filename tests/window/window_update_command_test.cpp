@@ -7,6 +7,7 @@
 #include "platform/scripted_dialogs.h"
 #include "platform/settings_store.h"
 #include "services/update_server.h"
+#include "support/archive_fixtures.h"
 #include "support/loopback_http_server.h"
 #include "support/qt_printers.h"
 #include "support/recording_lifecycle.h"
@@ -28,7 +29,6 @@ namespace vantrel {
 namespace {
 
 const QString kDownloaded = u"更新升级文件包下载完毕！即将自动解压覆盖原文件以完成更新升级！"_qs;
-const QString kDownloadFailed = u"更新升级文件包下载失败，请稍后重试！"_qs;
 const QString kInstallPlease = u"资源文件缺失，请先安装WinRAR解压缩应用程序！"_qs;
 
 QByteArray ReadAll(const QString& path)
@@ -138,57 +138,81 @@ TEST_F(UpdateCommand, HandsTheSignedArchiveToTheRestarterAndEnds)
     EXPECT_EQ(server.RequestCount("/downs/wrar411sc.rar"), 0);
 }
 
+// Each refusal names what happened: a download that failed or delivered a part only, a package
+// of another size or other bytes than the release lists, a version file that is not the
+// publisher's, holds no version, announces no newer one or lists no package. The program
+// folder stays as it was and the restarter is not started.
 TEST_F(UpdateCommand, RefusedReleasesSayWhatFailedDeleteTheArchiveAndBringTheWindowBack)
 {
     test::SigningKey otherKey;
     const QByteArray older = "archive of 0030, validly signed once";
+    QByteArray sameSize = archive;
+    sameSize[0] = 'S';
     const QByteArray release = test::ManifestText("0032", {{"Vantrel.rar", archive}});
     const QByteArray olderRelease = test::ManifestText("0030", {{"Vantrel.rar", older}});
+    const QByteArray withoutPackage = test::ManifestText("0032", {});
     using Reply = LoopbackHttpServer::Reply;
     struct Case {
         const char* name;
         QByteArray versionFile;
         QByteArray signature;
         Reply archive;
-        QString message;
+        const char16_t* message;
     };
     const Case cases[] = {
-        {"no archive", release, key.Sign(release), {404, "", {}, -1}, kDownloadFailed},
+        {"no archive", release, key.Sign(release), {404, "", {}, -1}, kDownloadFailedMessage},
         {"cut-off archive", release, key.Sign(release), {200, archive.left(5), {}, archive.size()},
-         kDownloadFailed},
+         kDownloadFailedMessage},
         // The connection closes early and no length holds it to more: short of the listed size.
         {"archive cut off without a length", release, key.Sign(release),
-         {.status = 200, .body = archive.left(5), .sendLength = false}, kDownloadFailed},
-        {"tampered archive", release, key.Sign(release), {200, archive + "x", {}, -1},
-         QString::fromUtf16(kPackageRefusedMessage)},
+         {.status = 200, .body = archive.left(5), .sendLength = false}, kDownloadFailedMessage},
+        {"a part of the archive (206)", release, key.Sign(release), {206, archive.left(archive.size() / 2), {}, -1},
+         kDownloadFailedMessage},
+        {"1000 bytes more announced, then the end", release, key.Sign(release),
+         {200, archive, {}, archive.size() + 1000}, kPackageSizeDiffersMessage},
+        {"tampered archive", release, key.Sign(release), {200, archive + "x", {}, -1}, kPackageSizeDiffersMessage},
+        {"tampered archive of the same size", release, key.Sign(release), {200, sameSize, {}, -1},
+         kPackageRefusedMessage},
         {"error page as archive", release, key.Sign(release), {200, "<html>busy</html>", {}, -1},
-         QString::fromUtf16(kPackageRefusedMessage)},
+         kPackageSizeDiffersMessage},
         {"older archive replayed for the newer version", release, key.Sign(release),
-         {200, older, {}, -1}, QString::fromUtf16(kPackageRefusedMessage)},
+         {200, older, {}, -1}, kPackageSizeDiffersMessage},
         {"archive of 3 GB", release, key.Sign(release),
-         {.status = 200, .body = archive, .paddingBytes = 3LL << 30}, QString::fromUtf16(kPackageRefusedMessage)},
+         {.status = 200, .body = archive, .paddingBytes = 3LL << 30}, kPackageSizeDiffersMessage},
         {"older release replayed whole", olderRelease, key.Sign(olderRelease), {200, older, {}, -1},
-         QString::fromUtf16(kNotNewerMessage)},
+         kNotNewerMessage},
         {"another publisher's version file", release, otherKey.Sign(release), {200, archive, {}, -1},
-         QString::fromUtf16(kVersionFileRefusedMessage)},
+         kVersionFileRefusedMessage},
+        {"an empty version file, signed", "", key.Sign(""), {200, archive, {}, -1}, kNoVersionMessage},
+        {"a version file without a package line", withoutPackage, key.Sign(withoutPackage),
+         {200, archive, {}, -1}, kPackageNotListedMessage},
     };
     auto form = StartedEditor();
+    const auto folder = [this] {
+        auto files = test::FolderSnapshot(programDir);
+        files.remove(u"Vantrel.rar"_qs);
+        return files;
+    };
+    const auto before = folder();
     for (const Case& c : cases) {
         server.Serve("/downs/Vantrel.txt", {200, c.versionFile, {}, -1});
         server.Serve("/downs/Vantrel.txt.sig", {200, c.signature, {}, -1});
         server.Serve("/downs/Vantrel.rar", c.archive);
         const QByteArray earlier = "old archive from an earlier try";
         WriteFile(Package(), earlier);
+        const int archiveRequests = server.RequestCount("/downs/Vantrel.rar");
         scripted.dialogs.messages.clear();
         form->ui.CmdUpdate->Press();
-        EXPECT_EQ(MessageTexts(), QStringList{c.message}) << c.name;
+        EXPECT_EQ(MessageTexts(), QStringList{QString::fromUtf16(c.message)}) << c.name;
         EXPECT_EQ(scripted.dialogs.messages.value(0).icon, MessageIcon::Exclamation) << c.name;
         // Nothing downloaded reaches the package path; an old package is deleted once the
-        // archive's download begins.
-        const bool releaseRefused = c.message == QString::fromUtf16(kNotNewerMessage)
-            || c.message == QString::fromUtf16(kVersionFileRefusedMessage);
+        // archive's download begins, and the archive is asked for only for a release it may hold.
+        const bool releaseRefused = c.message == kNotNewerMessage || c.message == kVersionFileRefusedMessage
+            || c.message == kNoVersionMessage || c.message == kPackageNotListedMessage;
         EXPECT_EQ(ReadAll(Package()), releaseRefused ? earlier : QByteArray("<missing>")) << c.name;
+        EXPECT_EQ(server.RequestCount("/downs/Vantrel.rar") - archiveRequests, releaseRefused ? 0 : 1) << c.name;
         EXPECT_TRUE(QDir(dataDir).isEmpty()) << c.name;
+        EXPECT_EQ(folder(), before) << c.name;
         EXPECT_TRUE(form->isVisible()) << c.name;
     }
     EXPECT_TRUE(test::RecordedCalls(Restarter(), 1, 300).isEmpty());
@@ -272,11 +296,25 @@ TEST_F(UpdateCommand, AnInstallerTheReleaseDoesNotListIsDeletedAndNeverStarted)
 {
     PublishInstallerThatNeverRegisters();
     const QByteArray unlisted = "#!/bin/sh\necho started >> \"$0.calls\"\n";
-    for (const QByteArray& manifest : {test::ManifestText("0032", {{"Vantrel.rar", archive}}),
-                                       test::ManifestText("0032", {{"wrar411sc.rar", "other"}})}) {
-        server.Serve("/downs/Vantrel.txt", {200, manifest, {}, -1});
-        server.Serve("/downs/Vantrel.txt.sig", {200, key.Sign(manifest), {}, -1});
+    QByteArray sameSize = unlisted;
+    sameSize[0] = '%';
+    struct Case {
+        QByteArray manifest;
+        const char16_t* message;
+        int requests; // of the installer
+    };
+    const Case cases[] = {
+        {test::ManifestText("0032", {{"Vantrel.rar", archive}}), kInstallerNotListedMessage, 0},
+        {test::ManifestText("0032", {{"Vantrel.rar", archive}, {"wrar411sc.rar", "other"}}),
+         kInstallerSizeDiffersMessage, 1},
+        {test::ManifestText("0032", {{"Vantrel.rar", archive}, {"wrar411sc.rar", sameSize}}),
+         kInstallerRefusedMessage, 1},
+    };
+    for (const Case& c : cases) {
+        server.Serve("/downs/Vantrel.txt", {200, c.manifest, {}, -1});
+        server.Serve("/downs/Vantrel.txt.sig", {200, key.Sign(c.manifest), {}, -1});
         server.Serve("/downs/wrar411sc.rar", {200, unlisted, {}, -1});
+        const int requests = server.RequestCount("/downs/wrar411sc.rar");
         scripted.dialogs.messages.clear();
         scripted.dialogs.messageAnswers << QList<MessageAnswer>{MessageAnswer::Ok, MessageAnswer::Ok,
                                            MessageAnswer::Cancel};
@@ -284,8 +322,9 @@ TEST_F(UpdateCommand, AnInstallerTheReleaseDoesNotListIsDeletedAndNeverStarted)
         form->ui.CmdUpdate->Press();
         EXPECT_FALSE(QFile::exists(dataDir + u"WinRAR"_qs));
         EXPECT_FALSE(QFile::exists(dataDir + u"WinRAR.calls"_qs));
+        EXPECT_EQ(server.RequestCount("/downs/wrar411sc.rar") - requests, c.requests);
         ASSERT_EQ(MessageTexts().size(), 3);
-        EXPECT_EQ(MessageTexts().at(0), QString::fromUtf16(kInstallerRefusedMessage));
+        EXPECT_EQ(MessageTexts().at(0), QString::fromUtf16(c.message));
         EXPECT_TRUE(form->isVisible());
     }
 }

@@ -1,8 +1,11 @@
 #include "tools/winrar/archive_unpack.h"
 
+#include "tools/winrar/entry_modes.h"
 #include "tools/winrar/folder_lock.h"
 #include "tools/winrar/interrupted_unpack.h"
 #include "tools/winrar/staged_move.h"
+#include "tools/winrar/tree_removal.h"
+#include "tools/winrar/zip_directory.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,9 +14,9 @@
 #include <archive_entry.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <sys/statvfs.h>
-#include <unistd.h>
 
 namespace vantrel {
 
@@ -60,7 +63,8 @@ Reader OpenZip(const QString& archivePath, QString& error)
 }
 
 // The headers alone, every entry judged before anything is written.
-UnpackResult CheckEntries(const QString& archivePath, const QString& target, EntryRules& rules)
+UnpackResult CheckEntries(const QString& archivePath, const QString& target,
+                          const ZipDirectory& directory, EntryRules& rules)
 {
     QString error;
     const Reader reader = OpenZip(archivePath, error);
@@ -73,12 +77,16 @@ UnpackResult CheckEntries(const QString& archivePath, const QString& target, Ent
             break;
         if (status != ARCHIVE_OK)
             return Failure(ArchiveError(reader.get()));
-        if (archive_entry_is_encrypted(entry))
-            return Failure(QStringLiteral("refused encrypted entry: ") + EntryPath(entry));
         QString relative;
         const QString refusal = rules.Check(entry, relative);
         if (!refusal.isEmpty())
             return Failure(refusal);
+        if (archive_entry_is_encrypted(entry))
+            return Failure(QStringLiteral("refused encrypted entry: ") + relative);
+        // Whether it carries a Unix mode is read there: an entry it does not list is not judged.
+        if (!directory.Lists(archive_entry_pathname(entry)))
+            return Failure(QStringLiteral("refused entry that the archive's directory does not list: ")
+                           + relative);
     }
     if (rules.Entries() == 0)
         return Failure(QStringLiteral("the archive holds nothing"));
@@ -128,7 +136,8 @@ UnpackResult CopyData(archive* reader, archive* writer, la_int64_t declaredSize)
 }
 
 UnpackResult WriteEntries(const QString& archivePath, const QString& staged,
-                          const UnpackLimits& limits)
+                          const UnpackLimits& limits, const ZipDirectory& directory,
+                          const ModeRules& modes)
 {
     QString error;
     const Reader reader = OpenZip(archivePath, error);
@@ -155,6 +164,9 @@ UnpackResult WriteEntries(const QString& archivePath, const QString& staged,
             return Failure(refusal);
         if (relative.isEmpty())
             continue;
+        const bool carriesUnixMode = directory.CarriesUnixMode(archive_entry_pathname(entry));
+        if (archive_entry_filetype(entry) == AE_IFREG || archive_entry_filetype(entry) == AE_IFDIR)
+            archive_entry_set_perm(entry, StagedMode(entry, carriesUnixMode, relative, modes));
         archive_entry_set_pathname(entry, QFile::encodeName(staged + u'/' + relative).constData());
         if (archive_write_header(writer.get(), entry) != ARCHIVE_OK)
             return Failure(QStringLiteral("cannot write: ") + ArchiveError(writer.get()));
@@ -172,18 +184,40 @@ UnpackResult WriteEntries(const QString& archivePath, const QString& staged,
     return {true, false, {}};
 }
 
-UnpackResult Stage(const QString& archivePath, const QString& target, const QString& staging,
-                   const UnpackLimits& limits)
+// A staging folder of a name no other has, whatever staging folders stay in the folder.
+QString MakeStagingFolder(const QString& target)
 {
+    QByteArray pattern = QFile::encodeName(target + u'/' + QString::fromUtf16(kStagingPrefix))
+        + "XXXXXX";
+    if (!::mkdtemp(pattern.data()))
+        return {};
+    const QString staging = QFile::decodeName(pattern);
+    return QDir().mkdir(staging + QStringLiteral("/new")) ? staging : QString();
+}
+
+// Unpacks the judged archive into a staging folder (`staging`, once it is made) and judges the
+// programs the update would leave.
+UnpackResult Stage(const QString& archivePath, const UnpackLimits& limits, const ModeRules& modes,
+                   QString& staging)
+{
+    const std::optional<ZipDirectory> directory = ZipDirectory::Read(archivePath);
+    if (!directory)
+        return Failure(QStringLiteral("not a ZIP archive or unreadable: no central directory"));
     EntryRules rules(limits);
-    UnpackResult result = CheckEntries(archivePath, target, rules);
+    UnpackResult result = CheckEntries(archivePath, modes.target, *directory, rules);
     if (result.ok)
-        result = CheckFreeSpace(target, rules);
-    if (result.ok && !(QDir().mkdir(staging) && QDir().mkdir(staging + QStringLiteral("/new"))))
-        result = Failure(QStringLiteral("cannot write into ") + target);
-    if (result.ok)
-        result = WriteEntries(archivePath, staging + QStringLiteral("/new"), limits);
-    return result;
+        result = CheckFreeSpace(modes.target, rules);
+    if (!result.ok)
+        return result;
+    staging = MakeStagingFolder(modes.target);
+    if (staging.isEmpty())
+        return Failure(QStringLiteral("cannot write into ") + modes.target);
+    const QString tree = staging + QStringLiteral("/new");
+    result = WriteEntries(archivePath, tree, limits, *directory, modes);
+    if (!result.ok)
+        return result;
+    const QString programs = CheckProgramsAfterUpdate(tree, modes);
+    return programs.isEmpty() ? result : Failure(programs);
 }
 
 } // namespace
@@ -203,17 +237,19 @@ UnpackResult UnpackArchive(const QString& archivePath, const QString& targetFold
     const RestoreResult restored = UndoInterruptedUnpacks(target);
     if (restored.outcome == RestoreOutcome::Failed)
         return {false, true, restored.error};
-    const QString staging = target + u'/' + QString::fromUtf16(kStagingPrefix)
-        + QString::number(::getpid());
-    UnpackResult result = Stage(QFileInfo(archivePath).absoluteFilePath(), target, staging, options.limits);
+    QString staging;
+    UnpackResult result = Stage(QFileInfo(archivePath).absoluteFilePath(), options.limits,
+                                {target, options.programs}, staging);
     if (result.ok) {
         const MoveResult moved = MoveIntoPlace(staging, target, options.afterEachMove);
         result = {moved.outcome == MoveOutcome::Moved, moved.outcome == MoveOutcome::Incomplete,
                   moved.error};
     }
-    // What could not be put back stays for the next run to undo.
-    if (!result.incomplete)
-        QDir(staging).removeRecursively();
+    // What could not be put back stays for the next run to undo. Otherwise the staging folder
+    // goes before the result is told: a refusal leaves the folder as it was.
+    QString why;
+    if (!staging.isEmpty() && !result.incomplete && !RemoveTree(staging, &why) && !result.ok)
+        result.error += QStringLiteral("; the staging folder stays: ") + why;
     return result;
 }
 

@@ -14,6 +14,7 @@
 #include "tools/winrar/entry_rules.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -21,6 +22,9 @@ namespace vantrel {
 
 struct UnpackOptions {
     UnpackLimits limits;
+    // The programs of the folder (file names at its top) that the update must leave as
+    // executable regular files; new ones without a mode of their own are made 0755.
+    QStringList programs;
     // Called with the number of entries moved into place so far (tests stop the archiver there).
     std::function<void(int)> afterEachMove;
 };

@@ -1,6 +1,7 @@
 #include "tools/winrar/entry_rules.h"
 
 #include <QFile>
+#include <QStringDecoder>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,15 +31,30 @@ QString CleanRelative(const QString& path)
 
 } // namespace
 
-QString EntryPath(archive_entry* entry)
+std::optional<QString> EntryPath(archive_entry* entry)
 {
-    const char* utf8 = archive_entry_pathname_utf8(entry);
-    return utf8 ? QString::fromUtf8(utf8) : QFile::decodeName(archive_entry_pathname(entry));
+    const char* raw = archive_entry_pathname(entry);
+    const QByteArray bytes(raw ? raw : "");
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    QString path = utf8(bytes);
+    if (utf8.hasError()) {
+        QStringDecoder gbk("GBK", QStringDecoder::Flag::ConvertInitialBom);
+        path = gbk(bytes);
+        if (!gbk.isValid() || gbk.hasError())
+            return std::nullopt;
+        if (!path.contains(u'/'))
+            path.replace(u'\\', u'/');
+    }
+    return path;
 }
 
 QString EntryRules::Check(archive_entry* entry, QString& relativePath)
 {
-    const QString path = EntryPath(entry);
+    const std::optional<QString> decoded = EntryPath(entry);
+    if (!decoded)
+        return Refused(QStringLiteral("name that is neither UTF-8 nor GBK"),
+                       QString::fromUtf8(archive_entry_pathname(entry)));
+    const QString& path = *decoded;
     if (path.startsWith(u'/') || path.split(u'/').contains(QStringLiteral("..")))
         return Refused(QStringLiteral("path outside the folder"), path);
     relativePath = CleanRelative(path);
@@ -108,10 +124,11 @@ QString EntryRules::CheckSize(archive_entry* entry, const QString& path)
         return {};
     if (!archive_entry_size_is_set(entry) || archive_entry_size(entry) < 0)
         return Refused(QStringLiteral("file without a size"), path);
-    totalBytes_ += archive_entry_size(entry);
-    if (totalBytes_ > limits_.maxTotalBytes)
+    // Compared before it is added: a size near the largest number would overflow the sum.
+    if (archive_entry_size(entry) > limits_.maxTotalBytes - totalBytes_)
         return QStringLiteral("refused: the archive unpacks to more than %1 bytes")
             .arg(limits_.maxTotalBytes);
+    totalBytes_ += archive_entry_size(entry);
     return {};
 }
 

@@ -11,6 +11,8 @@
 
 #include <archive_entry.h>
 
+#include <optional>
+
 #include "tools/winrar/staged_move.h"
 
 namespace vantrel {
@@ -60,7 +62,11 @@ private:
     QStringList links_;
 };
 
-// The path of an entry as the archive names it.
-QString EntryPath(archive_entry* entry);
+// The path of an entry as the archive names it. Its bytes are UTF-8 when they are valid UTF-8,
+// with or without the flag that says so; otherwise GBK (CP936), as Chinese Windows archivers
+// write names without that flag. In a name without "/", the "\" separators of Windows archivers
+// become "/" (as libarchive turns them for names it can read). Nothing when the bytes are
+// neither UTF-8 nor GBK.
+std::optional<QString> EntryPath(archive_entry* entry);
 
 } // namespace vantrel

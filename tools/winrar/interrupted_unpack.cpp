@@ -2,6 +2,7 @@
 
 #include "tools/winrar/folder_lock.h"
 #include "tools/winrar/staged_move.h"
+#include "tools/winrar/tree_removal.h"
 
 #include <QDir>
 
@@ -34,7 +35,9 @@ RestoreResult UndoInterruptedUnpacks(const QString& target)
                         .arg(target)};
         if (hadMoves)
             result.outcome = RestoreOutcome::Undone;
-        QDir(staging).removeRecursively();
+        // With its moves put back it holds nothing the folder needs; should it stay (a file the
+        // system will not let go), the next unpack takes a staging folder of another name.
+        RemoveTree(staging);
     }
     return result;
 }

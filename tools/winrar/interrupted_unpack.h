@@ -1,6 +1,6 @@
 #pragma once
 // An unpack that was cut short (the archiver killed, or a move it could not take back) leaves
-// its staging folder (.WinRAR-unpack-PID) in the target folder, with the plan of its moves when
+// its staging folder (.WinRAR-unpack-XXXXXX) in the target folder, with the plan of its moves when
 // it had begun them. Putting it back does not wait for another update: the next archiver does it
 // before it starts, the restarter right after an archiver it had to end, and the editor at its
 // start-up. Every staging folder is removed once its moves are put back.

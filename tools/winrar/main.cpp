@@ -8,12 +8,16 @@
 // and part of the update could not be taken back (the next run takes it back before it starts).
 // The reason of a failure goes to standard error, one line.
 //
+// The restarter names the programs of the folder in WINRAR_PROGRAMS (tools/winrar/program_list.h):
+// an update after which one of them would not be an executable regular file is refused.
+//
 // For tests: when the file named by WINRAR_TEST_STOP_FILE exists, it holds a number N and
 // optionally a count of runs R (default 1): the archiver stops itself (SIGSTOP) after moving N
 // entries into place (N = 0: once everything is unpacked, before the moves begin), so that a test
 // can kill it there. The file then holds "N R-1", or is removed after the last of the R runs.
 
 #include "tools/winrar/archive_unpack.h"
+#include "tools/winrar/program_list.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -56,6 +60,7 @@ int main(int argc, char** argv)
         return 2;
     }
     vantrel::UnpackOptions options;
+    options.programs = vantrel::SplitProgramList(qEnvironmentVariable(vantrel::kProgramListVariable));
     options.afterEachMove = StopForTests();
     const vantrel::UnpackResult result =
         vantrel::UnpackArchive(arguments.at(2), arguments.at(3), options);
