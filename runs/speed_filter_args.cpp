@@ -3,6 +3,7 @@
 #include "platform/numbers.h"
 #include "runs/even_size.h"
 #include "runs/mp4_streams.h"
+#include "runs/picture_timing.h"
 
 #include <QRegularExpression>
 
@@ -79,6 +80,17 @@ QStringList SpeedFilterSoundFromPictureStart(const QStringList& speedFilterArgs)
             return chain;
         const qsizetype inputEnd = chain.indexOf(QLatin1Char(']')) + 1;
         return chain.first(inputEnd) + kSoundFromPictureStartFilter + QLatin1Char(',') + chain.sliced(inputEnd);
+    });
+}
+
+QStringList SpeedFilterAtChangedRate(const QStringList& speedFilterArgs)
+{
+    const QString rate = QStringLiteral("source_fps/") + DoubleText(SpeedLengthFactor(speedFilterArgs));
+    return WithChainsChanged(speedFilterArgs, [&](const QString& chain) {
+        if (!chain.startsWith(kPictureInput))
+            return chain;
+        const QString label = OutputLabel(chain);
+        return chain.chopped(label.size()) + QLatin1Char(',') + FrameRateFilter(rate) + label;
     });
 }
 

@@ -22,6 +22,12 @@ QStringList SpeedFilterCroppedToEven(const QStringList& speedFilterArgs);
 // late start stayed as it was while the picture's changed.
 QStringList SpeedFilterSoundFromPictureStart(const QStringList& speedFilterArgs);
 
+// The same arguments with the picture written at its rate changed by the factor (25 frames per
+// second slowed to half are written at 12.5): every frame is shown for its changed time. Kept at
+// the file's own rate, the frames were moved to its whole frames: at 5 frames per second a
+// length of 5.85 s became 6 s, at 1 per second 3 s became 5 s, against sound of the changed length.
+QStringList SpeedFilterAtChangedRate(const QStringList& speedFilterArgs);
+
 // How much longer the result is than the file it reads: the picture's setpts factor ("setpts=0.5*PTS"
 // halves the length); 1 when the arguments hold none.
 double SpeedLengthFactor(const QStringList& speedFilterArgs);

@@ -14,9 +14,9 @@
 
 namespace vantrel {
 
-bool RunSpeedPass(ToolJobGroup& jobs, ResultFile& result, const ResultVerdict& before,
-                  const QStringList& speedFilterArgs, const QString& appDataDir,
-                  const std::function<void(const QString& workFile)>& progress)
+QString RunSpeedPass(ToolJobGroup& jobs, ResultFile& result, const ResultVerdict& before,
+                     const QStringList& speedFilterArgs, const QString& appDataDir,
+                     const std::function<void(const QString& workFile)>& progress)
 {
     ResultFile work(result.FinalPath()); // removed on return unless it became the result
     const ToolJobHandle job =
@@ -29,13 +29,19 @@ bool RunSpeedPass(ToolJobGroup& jobs, ResultFile& result, const ResultVerdict& b
     expected.width = before.width;
     expected.height = before.height;
     expected.soundSeconds = before.soundSeconds.value_or(0) * factor;
-    expected.framesPerSecond = before.framesPerSecond;
-    return JudgeResult(work.WorkPath(), expected, job.Succeeded()).Accepted() && result.TakeOver(work);
+    // The picture is written at its rate changed by the same factor, so each frame keeps its length.
+    expected.framesPerSecond = factor > 0 ? before.framesPerSecond / factor : 0;
+    const ResultVerdict verdict = JudgeResult(work.WorkPath(), expected, job.Succeeded());
+    if (verdict.Accepted())
+        return result.TakeOver(work) ? QString() : kSpeedPassFailedCause;
+    // What is wrong with a result the job made; a job that failed is the failure itself.
+    return verdict.fault == ResultFault::JobFailed ? kSpeedPassFailedCause
+                                                   : kSpeedPassFailedCause + QStringLiteral("：") + ResultFaultText(verdict);
 }
 
 QStringList SpeedFiltersFor(const QStringList& speedFilterArgs, const QString& file)
 {
-    QStringList filters = speedFilterArgs;
+    QStringList filters = SpeedFilterAtChangedRate(speedFilterArgs);
     filters = HasAudioStream(file) ? SpeedFilterSoundFromPictureStart(filters) : SpeedFilterWithoutSound(filters);
     if (const auto info = GetVideoInfo(file); info && HasOddSide(LeadingNumber(info->width), LeadingNumber(info->height)))
         filters = SpeedFilterCroppedToEven(filters);

@@ -16,16 +16,19 @@ struct ResultVerdict;
 // Runs the speed job on the result in the run's job group and waits for it to its end (the wait
 // reads no stop flag); `progress` runs at every pass of the wait with the work file's path (it
 // need not pump). The pass's work file replaces the result's in one step only when it is the
-// result asked for: the job succeeded, and it is a video of the picture size and frame rate of
-// the result (`before`, its verdict) whose picture and sound lengths changed by the filters'
-// factor. Otherwise it is removed and the result stays as it was before the pass. Returns whether
-// the result now has its new speed.
-bool RunSpeedPass(ToolJobGroup& jobs, ResultFile& result, const ResultVerdict& before,
-                  const QStringList& speedFilterArgs, const QString& appDataDir,
-                  const std::function<void(const QString& workFile)>& progress);
+// result asked for: the job succeeded, and it is a video of the picture size of the result
+// (`before`, its verdict) whose picture and sound lengths, and frame rate, changed by the
+// filters' factor. Otherwise it is removed and the result stays as it was before the pass.
+// Returns an empty text when the result now has its new speed, else the row's cause:
+// kSpeedPassFailedCause, followed by what was wrong with the file the job made
+// ("变速失败：结果时长异常（6秒）").
+QString RunSpeedPass(ToolJobGroup& jobs, ResultFile& result, const ResultVerdict& before,
+                     const QStringList& speedFilterArgs, const QString& appDataDir,
+                     const std::function<void(const QString& workFile)>& progress);
 
-// The speed filters fitted to the file they read: without the sound's chain for a file without
-// a sound track, with the even-size crop for a file with an odd side.
+// The speed filters fitted to the file they read: the picture at its changed rate
+// (SpeedFilterAtChangedRate), without the sound's chain for a file without a sound track, with the
+// even-size crop for a file with an odd side.
 QStringList SpeedFiltersFor(const QStringList& speedFilterArgs, const QString& file);
 
 // The cause of a row whose speed pass failed: a result at the old speed is not what it asked

@@ -2,8 +2,7 @@
 
 #include "platform/executable_names.h"
 #include "runs/media_tool.h"
-#include "runs/speed_filter_args.h"
-#include "services/media_probes.h"
+#include "runs/speed_pass.h"
 #include "services/tool_jobs.h"
 
 #include <QFile>
@@ -39,8 +38,7 @@ QString MakeSpeedPreview(const QString& sourcePath, const QStringList& speedFilt
 {
     const QString preview = appDataDir + QString::fromLatin1(kSpeedPreviewFile);
     QFile::remove(preview);
-    const QStringList filters =
-        HasAudioStream(sourcePath) ? speedFilterArgs : SpeedFilterWithoutSound(speedFilterArgs);
+    const QStringList filters = SpeedFiltersFor(speedFilterArgs, sourcePath);
     ToolJobGroup jobs;
     const ToolJobHandle job = jobs.StartToolJob(kMediaTool, SpeedPreviewArgs(sourcePath, filters, appDataDir),
                                                 MediaToolFolder(programDir, appDataDir));

@@ -5,6 +5,7 @@
 #include "runs/drawn_text.h"
 #include "runs/even_size.h"
 #include "runs/mp4_streams.h"
+#include "runs/picture_timing.h"
 #include "services/imaging.h"
 #include "services/imaging_scale.h"
 #include "services/media_probes.h"
@@ -92,11 +93,11 @@ QStringList PictureWatermarkCommand(const QString& inputPath, bool soundCopies, 
                                     const QString& bitRate, const QStringList& size,
                                     const QStringList& compression, const QString& outputPath)
 {
-    return QStringList{QStringLiteral("-i"), inputPath, QStringLiteral("-y"), QStringLiteral("-q:v"),
-                       QStringLiteral("0"), QStringLiteral("-q:a"), QStringLiteral("0")}
-           + SoundFragment(soundCopies) + watermark
-           + QStringList{QStringLiteral("-b:v"), bitRate + QLatin1Char('k')} + size + compression + kPlayablePicture
-           + QStringList{outputPath};
+    return WithFrameRateFilter(QStringList{QStringLiteral("-i"), inputPath, QStringLiteral("-y"), QStringLiteral("-q:v"),
+                                           QStringLiteral("0"), QStringLiteral("-q:a"), QStringLiteral("0")}
+                               + SoundFragment(soundCopies) + watermark
+                               + QStringList{QStringLiteral("-b:v"), bitRate + QLatin1Char('k')} + size + compression
+                               + kPlayablePicture + QStringList{outputPath});
 }
 
 TextPoint TextPosition(int positionIndex, int videoWidth, int videoHeight, int labelWidth, int labelHeight)
@@ -124,12 +125,12 @@ QStringList TextWatermarkCommand(const TextWatermarkInput& input)
 {
     const QString drawtext = DrawnTextFilter(input.fontFile, input.text, input.position.x, input.position.y,
                                              input.fontSize, input.colourName);
-    return QStringList{QStringLiteral("-y")} + CutInput(input.cut, input.inputPath)
-           + SoundFragment(input.soundCopies) + kTextPassVideoCodec
-           + QStringList{QStringLiteral("-vf"), drawtext, QStringLiteral("-q:v"), QStringLiteral("0"),
-                         QStringLiteral("-q:a"), QStringLiteral("0"), QStringLiteral("-b:v"),
-                         input.bitRate + QLatin1Char('k')}
-           + input.compression + kPlayablePicture + QStringList{input.outputPath};
+    return WithFrameRateFilter(QStringList{QStringLiteral("-y")} + CutInput(input.cut, input.inputPath)
+                               + SoundFragment(input.soundCopies) + kTextPassVideoCodec
+                               + QStringList{QStringLiteral("-vf"), drawtext, QStringLiteral("-q:v"), QStringLiteral("0"),
+                                             QStringLiteral("-q:a"), QStringLiteral("0"), QStringLiteral("-b:v"),
+                                             input.bitRate + QLatin1Char('k')}
+                               + input.compression + kPlayablePicture + QStringList{input.outputPath});
 }
 
 } // namespace vantrel

@@ -12,9 +12,10 @@ struct MediaFacts {
     QString height;            // pixels, decimal digits only
     double duration = 0;       // seconds, with fraction
     std::int32_t bitRate = 0;  // the video stream's bit rate in kbit/s
-    std::int16_t frameRate = 0; // frames per second, rounded to a whole number
+    std::int16_t frameRate = 0; // frames per second (their mean), rounded to a whole number
     // The frame rate as the media tool takes it: "24000/1001" for 23.976, "25"; empty when the
-    // file tells none.
+    // file tells none or its frames come unsteadily (a screen recording's long stills, written at
+    // their mean of 1.3 frames per second, would move to steps of 0.77 s).
     QString exactFrameRate;
 };
 

@@ -28,7 +28,7 @@ std::optional<MediaFacts> GetVideoInfo(const QString& path)
 std::optional<MediaFacts> GetFrameRateAndBitRate(const QString& path)
 {
     auto facts = FrameRateAndBitRateInReport(MediaInfoReport(path, ReportDetail::Normal));
-    if (facts && facts->exactFrameRate.isEmpty())
+    if (facts && facts->frameRate == 0)
         if (const auto whole = FrameRateAndBitRateInReport(MediaInfoWholeFileReport(path))) {
             facts->frameRate = whole->frameRate;
             facts->exactFrameRate = whole->exactFrameRate;
@@ -60,6 +60,11 @@ bool HasNonSquarePixels(const QString& path)
 bool IsTransportStream(const QString& path)
 {
     return TransportStreamInReport(MediaInfoReport(path, ReportDetail::Normal));
+}
+
+bool HasFramesHiddenByEditList(const QString& path)
+{
+    return FramesHiddenByEditListInReport(MediaInfoReport(path, ReportDetail::Complete));
 }
 
 bool HasAudioStream(const QString& path)

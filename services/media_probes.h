@@ -25,9 +25,9 @@ std::optional<double> GetVideoStreamDuration(const QString& path);
 // (0 for a file without a video stream).
 std::optional<MediaFacts> GetVideoInfo(const QString& path);
 
-// The frame rate rounded to a whole number and exact, and the video bit rate in kbit/s. A file
-// whose quick reading shows no frame rate (an H.264 MPEG-TS) is read whole for it; the rate stays
-// 0 and empty when even that shows none.
+// The frame rate rounded to a whole number and exact (none for frames that come unsteadily), and
+// the video bit rate in kbit/s. A file whose quick reading shows no frame rate (an H.264 MPEG-TS)
+// is read whole for it; the rate stays 0 and empty when even that shows none.
 std::optional<MediaFacts> GetFrameRateAndBitRate(const QString& path);
 
 // Whether the file's sound can be copied into an MP4 (true without sound; see
@@ -48,6 +48,10 @@ bool IsTransportStream(const QString& path);
 
 // Whether the video's pixels are not square (NonSquarePixelsInReport).
 bool HasNonSquarePixels(const QString& path);
+
+// Whether the file's video stream holds frames that its edit list hides
+// (FramesHiddenByEditListInReport).
+bool HasFramesHiddenByEditList(const QString& path);
 
 // Whether the file has a sound track (false also for a file the library cannot read).
 bool HasAudioStream(const QString& path);

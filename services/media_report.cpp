@@ -177,6 +177,16 @@ double FrameRate(const ReportSection& video)
     return value ? NumberIn(*value) : 0;
 }
 
+// Whether the frames come at no steady rate: the slowest stretch shows a frame for more than twice
+// the time the mean rate gives one (a screen recording's stills between moves). MediaInfo calls
+// other rates "Variable" too (a camcorder's MPEG-TS at 29.970), whose frames come steadily.
+bool FramesComeUnsteadily(const ReportSection& video)
+{
+    const auto slowest = FirstValue(video, u"Minimum frame rate", Qt::CaseInsensitive);
+    const double rate = FrameRate(video);
+    return slowest && rate > 0 && NumberIn(*slowest) < rate / 2;
+}
+
 } // namespace
 
 bool SoundCopiesIntoMp4InReport(QStringView report)
@@ -253,7 +263,8 @@ std::optional<MediaFacts> FrameRateAndBitRateInReport(QStringView report)
     MediaFacts facts;
     const double rate = FrameRate(*video);
     facts.frameRate = static_cast<std::int16_t>(RoundToWhole(rate));
-    facts.exactFrameRate = ExactFrameRateText(rate);
+    if (!FramesComeUnsteadily(*video))
+        facts.exactFrameRate = ExactFrameRateText(rate);
     facts.bitRate = BitRateInKbps(BitRateText(*video));
     return facts;
 }
@@ -305,13 +316,14 @@ bool AudioStreamInReport(QStringView report)
 
 namespace {
 
-// The first HH:MM:SS.mmm "Duration" line of a section, in seconds.
-std::optional<double> ClockDuration(const ReportSection& section)
+// The first HH:MM:SS.mmm line of a section with the label ("Duration", "Source duration"), in
+// seconds.
+std::optional<double> ClockDuration(const ReportSection& section, QStringView label = u"Duration")
 {
     static const QRegularExpression clockForm(
         QStringLiteral("^(\\d+):(\\d+):(\\d+(?:\\.\\d+)?)$"));
     for (const ReportLine& line : section.lines) {
-        if (line.label != u"Duration")
+        if (line.label != label)
             continue;
         const auto match = clockForm.match(line.value);
         if (match.hasMatch())
@@ -368,6 +380,18 @@ std::optional<double> VideoDurationInReport(QStringView completeReport)
     const QList<ReportSection> sections = SplitIntoSections(completeReport);
     const ReportSection* video = VideoSection(sections);
     return video ? PlayedUntil(ClockDuration(*video), LeadingEmptySeconds(sections)) : std::nullopt;
+}
+
+bool FramesHiddenByEditListInReport(QStringView completeReport)
+{
+    const QList<ReportSection> sections = SplitIntoSections(completeReport);
+    const ReportSection* video = VideoSection(sections);
+    if (!video)
+        return false;
+    const auto shown = ClockDuration(*video);
+    const auto stored = ClockDuration(*video, u"Source duration");
+    // Both are printed to the millisecond: one apart is rounding.
+    return shown && stored && *stored - *shown > 0.0015;
 }
 
 StreamFacts StreamFactsInReports(QStringView report, QStringView completeReport)

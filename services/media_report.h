@@ -32,8 +32,10 @@ std::optional<MediaFacts> VideoInfoInReport(QStringView report);
 std::optional<std::int32_t> VideoBitRateInReport(QStringView report);
 
 // The video frame rate rounded to a whole number (29.970 gives 30) and exact (ExactFrameRateText;
-// both 0 and empty when the video section has no "Frame rate" line, as in an H.264 MPEG-TS), and
-// the video bit rate in kbit/s as above. Fails like VideoBitRateInReport.
+// both 0 and empty when the video section has no "Frame rate" line, as in an H.264 MPEG-TS; the
+// exact rate empty when its "Minimum frame rate" is under half its "Frame rate": frames that come
+// unsteadily have no rate to write), and the video bit rate in kbit/s as above. Fails like
+// VideoBitRateInReport.
 std::optional<MediaFacts> FrameRateAndBitRateInReport(QStringView report);
 
 // A frame rate printed with three decimals as the media tool takes it: the rates of N × 1000/1001
@@ -74,6 +76,12 @@ std::optional<double> DurationInReport(QStringView completeReport);
 // "Duration" line of the first video section, counted as DurationInReport counts. Fails without a
 // video section or such a line.
 std::optional<double> VideoDurationInReport(QStringView completeReport);
+
+// Whether the video stream holds frames that its edit list does not show: its "Source duration"
+// (all its frames) is longer than its "Duration" (what it shows), from a complete report. An MP4
+// cut by stream copy at a frame that is no key frame keeps the frames from the key frame before
+// the cut and hides them so; a late start (an empty edit) makes the source duration no longer.
+bool FramesHiddenByEditListInReport(QStringView completeReport);
 
 // The facts of StreamFacts from both reports of one file: the size as VideoInfoInReport reads it
 // and the video's "Frame rate", "Frame rate mode" and "Original frame rate" (a rate that is no

@@ -6,6 +6,7 @@
 #include "runs/even_size.h"
 #include "runs/frame_file_names.h"
 #include "runs/mp4_streams.h"
+#include "runs/picture_timing.h"
 #include "services/imaging.h"
 
 #include <QFile>
@@ -93,7 +94,8 @@ QStringList OverlayCommand(const OverlayInput& input)
                               .arg(WholeText(background + 1), WholeText(input.geometry.foregroundWidth),
                                    WholeText(input.geometry.foregroundHeight), WholeText(background),
                                    WholeText(input.geometry.offsetX), WholeText(input.geometry.offsetY))
-                          + (input.oddSide ? QLatin1Char(',') + kEvenSizeCrop : QString());
+                          + (input.oddSide ? QLatin1Char(',') + kEvenSizeCrop : QString()) + QLatin1Char(',')
+                          + FrameRateFilter();
     args << QStringLiteral("-i") << input.backgroundPath << QStringLiteral("-i") << input.foregroundPath
          << QStringLiteral("-filter_complex") << graph
          << QStringLiteral("-y") << QStringLiteral("-q:v") << QStringLiteral("0") << QStringLiteral("-q:a")

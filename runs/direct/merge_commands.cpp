@@ -5,6 +5,7 @@
 #include "runs/direct/plain_commands.h"
 #include "runs/fitted_picture.h"
 #include "runs/mp4_streams.h"
+#include "runs/picture_timing.h"
 
 #include <algorithm>
 
@@ -63,7 +64,8 @@ QStringList MergePartArguments(const RunSettings& options, bool fast, const QStr
         const QString sound = facts.hasSound ? QStringLiteral("[0:a]") + kSoundFromPictureStartFilter + QStringLiteral(",apad")
                                              : QStringLiteral("[1:a]anull");
         arguments << QStringLiteral("-filter_complex")
-                  << QStringLiteral("[0:v]") + FittedPictureFilter(options.size.width.typed, options.size.height.typed) + QStringLiteral("[v];") + sound
+                  << QStringLiteral("[0:v]") + FittedPictureFilter(options.size.width.typed, options.size.height.typed)
+                         + QLatin1Char(',') + FrameRateFilter(QStringLiteral("25")) + QStringLiteral("[v];") + sound
                          + QStringLiteral("[a]")
                   << QStringLiteral("-map") << QStringLiteral("[v]") << QStringLiteral("-map") << QStringLiteral("[a]");
         if (facts.pictureSeconds > 0)

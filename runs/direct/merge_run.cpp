@@ -62,8 +62,8 @@ private:
     {
         host_.SelectMergeListItem(item);
         const QStringList sources = MergeGroupSources(options_.merge.groups.value(item));
-        // Clips that differ in codec, size, frame rate or sound cannot be joined by stream copy:
-        // the group is re-encoded as the re-encoding merge does.
+        // Clips that differ in codec, size, frame rate or sound, or that hide frames, cannot be
+        // joined by stream copy: the group is re-encoded as the re-encoding merge does.
         const bool copyJoin = options_.merge.fast && JoinsByCopy(sources);
         const QList<ResultExpectation> partsExpected = PartExpectations(sources, copyJoin);
         const ToolJobRange groupJobs = jobs_.JobsFromNow();
@@ -141,12 +141,14 @@ private:
         return ResultFaultText(JudgeResult(joined, expected, jobsSucceeded));
     }
 
+    // The join reads every frame of a copied part: frames that a clip's edit list hides (an MP4
+    // cut by stream copy at a frame that is no key frame) would be shown.
     static bool JoinsByCopy(const QStringList& sources)
     {
         QStringList layouts;
         for (const QString& source : sources)
             layouts << StreamLayout(source);
-        return LayoutsJoinByCopy(layouts);
+        return LayoutsJoinByCopy(layouts) && std::none_of(sources.cbegin(), sources.cend(), HasFramesHiddenByEditList);
     }
 
     static MergeSourceFacts FactsOf(const QString& source)

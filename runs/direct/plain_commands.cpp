@@ -3,6 +3,7 @@
 #include "platform/numbers.h"
 #include "runs/even_size.h"
 #include "runs/mp4_streams.h"
+#include "runs/picture_timing.h"
 
 #include <algorithm>
 
@@ -154,9 +155,11 @@ MainCommand BuildMainCommand(const RunSettings& options, const MainCommandInput&
     const QStringList compression =
         CompressionLeftToLaterPass(options, input) ? QStringList() : input.compression;
     QStringList& args = command.arguments;
+    QString rate; // the rate the form writes: the precise forms the source's exact one, the others its own
     switch (command.form) {
     case MainForm::PreciseWithWatermark:
         args = Input(input) + input.watermark + kQuality + BitRate(input) + FrameRate(input);
+        rate = input.frameRate;
         break;
     case MainForm::TextPassCarriesCut:
         command.outputFile.clear();
@@ -167,6 +170,7 @@ MainCommand BuildMainCommand(const RunSettings& options, const MainCommandInput&
         // pass applies them to these forms.
         args = Input(input) + VideoFilter(input, true) + kQuality + BitRate(input) + FrameRate(input)
                + compression;
+        rate = input.frameRate;
         break;
     case MainForm::ScaleForBackground:
         command.outputFile = input.newSizePath;
@@ -184,6 +188,7 @@ MainCommand BuildMainCommand(const RunSettings& options, const MainCommandInput&
         break;
     case MainForm::PreciseRotatedPair:
         args = Input(input) + VideoFilter(input, true) + kQuality + BitRate(input) + FrameRate(input);
+        rate = input.frameRate;
         break;
     case MainForm::Rotated:
         args = Input(input) + kQuality + SoundFragment(input.soundCopies) + BitRate(input)
@@ -192,6 +197,7 @@ MainCommand BuildMainCommand(const RunSettings& options, const MainCommandInput&
     }
     args += kPlayablePicture;
     args.append(command.outputFile);
+    args = WithFrameRateFilter(args, rate);
     return command;
 }
 

@@ -71,7 +71,7 @@ struct MainCommandInput {
     double width = 0;         // grid columns 3 and 4, their leading numbers: an odd side is cropped to even
     double height = 0;
     QString bitRate;          // grid column 6, kbit/s
-    QString frameRate;        // probed for the precise cut, exact; empty when the source tells none
+    QString frameRate;        // probed for the precise cut, exact; empty when the source tells none or its frames come unsteadily
     QString newSizePath;      // Merg/NewSize.mp4
     QString textPassInput;    // Merg/Tmp.mp4, the main result when a text watermark follows
 };
@@ -83,6 +83,8 @@ struct MainCommand {
 };
 
 MainForm ChooseMainForm(const RunSettings& options, const MainCommandInput& input);
+// Every form that re-encodes the picture converts its rate inside its video filter
+// (runs/picture_timing.h): the precise forms to the source's exact rate, the others to its own.
 MainCommand BuildMainCommand(const RunSettings& options, const MainCommandInput& input);
 
 // The speed pass: the output through the speed filters into the work file.

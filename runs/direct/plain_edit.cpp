@@ -258,8 +258,8 @@ private:
         // Subtitle mode changes nothing but the subtitles.
         const bool speed = options_.speed && !subtitleMode_;
         // A result at the old speed is not the one the row asked for.
-        if (speed && !ChangeSpeed(verdict)) {
-            FailRow(QFileInfo(outputPath_).size(), kSpeedPassFailedCause, false);
+        if (const QString cause = speed ? ChangeSpeed(verdict) : QString(); !cause.isEmpty()) {
+            FailRow(QFileInfo(outputPath_).size(), cause, false);
             return;
         }
         const std::int64_t bytes = QFileInfo(outputPath_).size();
@@ -284,8 +284,8 @@ private:
         passes_.DiscardWorkFiles();
     }
 
-    // Returns whether the result now has its new speed.
-    bool ChangeSpeed(const ResultVerdict& before)
+    // Returns an empty text when the result now has its new speed, else why not.
+    QString ChangeSpeed(const ResultVerdict& before)
     {
         return RunSpeedPass(jobs_, result_, before, SpeedFiltersFor(options_.derived.speedFilterArgs, outputPath_),
                             host_.AppDataDir(),

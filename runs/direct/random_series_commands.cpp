@@ -2,7 +2,9 @@
 
 #include "platform/numbers.h"
 #include "runs/concat_list.h"
+#include "runs/fitted_picture.h"
 #include "runs/mp4_streams.h"
+#include "runs/picture_timing.h"
 
 #include <cmath>
 
@@ -28,7 +30,7 @@ QStringList SeriesPreparationArguments(const QString& source, const QString& int
 {
     return QStringList{QStringLiteral("-i"), source, QStringLiteral("-q:v"), QStringLiteral("0"),
                        QStringLiteral("-q:a"), QStringLiteral("0"), QStringLiteral("-g"), QStringLiteral("1"),
-                       QStringLiteral("-y")}
+                       QStringLiteral("-y"), QStringLiteral("-vf"), SquarePixelsFilter() + QLatin1Char(',') + FrameRateFilter()}
            + kSoundFromPictureStart + kPlayablePicture + QStringList{intraCopy};
 }
 
@@ -65,7 +67,8 @@ SeriesCrop SeriesCropFor(const TypedNumber& widthCell, const TypedNumber& height
                             QStringLiteral("-q:v"), QStringLiteral("0"), QStringLiteral("-q:a"),
                             QStringLiteral("0"), QStringLiteral("-c:a"), QStringLiteral("copy")}
                            + kPlayablePicture;
-    result.sizeArguments = {QStringLiteral("-s"), widthCell.typed + QLatin1Char(':') + heightCell.typed};
+    const QString size = widthCell.typed + QLatin1Char(':') + heightCell.typed;
+    result.sizeArguments = {QStringLiteral("-s"), size, QStringLiteral("-aspect"), size};
     return result;
 }
 

@@ -29,13 +29,15 @@ double SeriesTimePoint(double duration, double r);
 bool SeriesPointFits(double duration, double length, double point);
 
 // The re-encoding arguments of a cut with the series crop: crop cx pixels from the sides and cy, in the
-// picture's proportions, from top and bottom, then scale back to the row's size as typed. The bit
+// picture's proportions, from top and bottom, then scale back to the row's size as typed, shown at
+// that size: the crop's rounding changes the shape a little, and scaled back the picture would
+// carry pixels of the difference's shape (283:281), unlike the parts it is joined with. The bit
 // rate is the width cell as typed, as the editor has always done. The sound is copied: a re-encoded
 // piece would start with the audio encoder's priming silence, and the joined copy would grow by
 // that much per piece.
 struct SeriesCrop {
     QStringList cropArguments; // -vf crop=..., -b:v, -y, the quality options, the sound copied
-    QStringList sizeArguments; // -s width:height
+    QStringList sizeArguments; // -s width:height -aspect width:height
 };
 SeriesCrop SeriesCropFor(const TypedNumber& width, const TypedNumber& height, double r);
 

@@ -3,6 +3,7 @@
 #include "platform/numbers.h"
 #include "runs/concat_list.h"
 #include "runs/mp4_streams.h"
+#include "runs/picture_timing.h"
 
 #include <QDir>
 
@@ -135,10 +136,10 @@ QStringList SubtitlePartCommand(const PartTiming& timing, const PartSource& sour
     }
     const QStringList input{QStringLiteral("-y"), QStringLiteral("-i"), source.path};
     QStringList arguments = source.seekAfterInput ? input + seek + limit : seek + input + limit;
-    return arguments << QStringLiteral("-an")
-                     << kTextPassVideoCodec << QStringLiteral("-vf") << partFilter << QStringLiteral("-q:v")
-                     << QStringLiteral("0") << QStringLiteral("-b:v") << bitRate + QLatin1Char('k')
-                     << kPlayablePicture << partPath;
+    arguments << QStringLiteral("-an") << kTextPassVideoCodec << QStringLiteral("-vf") << partFilter
+              << QStringLiteral("-q:v") << QStringLiteral("0") << QStringLiteral("-b:v") << bitRate + QLatin1Char('k')
+              << kPlayablePicture << partPath;
+    return WithFrameRateFilter(arguments);
 }
 
 QStringList SubtitleJoinCommand(const QString& listPath, const QString& sourcePath, bool soundCopies,

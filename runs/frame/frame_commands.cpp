@@ -5,6 +5,7 @@
 #include "runs/fitted_picture.h"
 #include "runs/frame_file_names.h"
 #include "runs/mp4_streams.h"
+#include "runs/picture_timing.h"
 #include "runs/scratch_folder.h"
 
 namespace vantrel {
@@ -53,7 +54,8 @@ QStringList IntroFramesCommand(const QString& introPath, const QString& scratchR
 {
     return {QStringLiteral("-i"), introPath, QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("image2"),
             QStringLiteral("-q:v"), QStringLiteral("0"), QStringLiteral("-sn"), QStringLiteral("-an"),
-            QStringLiteral("-r"), QStringLiteral("25"), QStringLiteral("-vf"), SquarePixelsFilter(),
+            QStringLiteral("-r"), QStringLiteral("25"), QStringLiteral("-vf"),
+            SquarePixelsFilter() + QLatin1Char(',') + FrameRateFilter(QStringLiteral("25")),
             ScratchPath(scratchRoot, QStringLiteral("Head/") + FramePattern(options))};
 }
 
@@ -77,10 +79,10 @@ QStringList CropOnlyCommand(const ItemSource& source, const CropGeometry& crop, 
 {
     // Scaled back from the cropped size, whose shape the crop's rounding changed a little, the
     // result would carry pixels of the difference's shape (561:560): it is shown at its size.
-    return QStringList{QStringLiteral("-i"), source.sourcePath} + CropJobFragment(source, crop)
-           + SizeFragment(source.videoWidth, source.videoHeight)
-           + QStringList{QStringLiteral("-aspect"), DimensionsText(source.videoWidth, source.videoHeight)} + compression
-           + kPlayablePicture + QStringList{source.outputPath};
+    return WithFrameRateFilter(QStringList{QStringLiteral("-i"), source.sourcePath} + CropJobFragment(source, crop)
+                               + SizeFragment(source.videoWidth, source.videoHeight)
+                               + QStringList{QStringLiteral("-aspect"), DimensionsText(source.videoWidth, source.videoHeight)}
+                               + compression + kPlayablePicture + QStringList{source.outputPath});
 }
 
 QStringList ForegroundScaleFragment(const ItemSource& source, QSize foreground, const RunSettings& options)
@@ -123,10 +125,13 @@ QStringList AudioExtractionCommand(const ItemSource& source, const ItemTrim& tri
 QStringList FrameExtractionCommand(const ItemSource& source, const ItemTrim& trim, const ExtractionFilters& filters,
                                    const QString& scratchRoot, const RunSettings& options)
 {
-    return CutInput(trim.fragment, source.sourcePath) + filters.overlay + filters.crop + filters.foregroundScale
-           + QStringList{QStringLiteral("-q:v"), QStringLiteral("0"), QStringLiteral("-an"), QStringLiteral("-f"),
-                         QStringLiteral("image2"), QStringLiteral("-y"), QStringLiteral("-r"), QStringLiteral("25"),
-                         ScratchPath(scratchRoot, QStringLiteral("Images/") + FramePattern(options))};
+    return WithFrameRateFilter(CutInput(trim.fragment, source.sourcePath) + filters.overlay + filters.crop
+                                   + filters.foregroundScale
+                                   + QStringList{QStringLiteral("-q:v"), QStringLiteral("0"), QStringLiteral("-an"),
+                                                 QStringLiteral("-f"), QStringLiteral("image2"), QStringLiteral("-y"),
+                                                 QStringLiteral("-r"), QStringLiteral("25"),
+                                                 ScratchPath(scratchRoot, QStringLiteral("Images/") + FramePattern(options))},
+                               QStringLiteral("25"));
 }
 
 QString AssemblyTarget(const RunSettings& options, const QString& scratchRoot, const QString& outputPath)

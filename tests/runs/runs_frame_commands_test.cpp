@@ -123,16 +123,16 @@ TEST(FrameCommands, CropOnlyJob)
 {
     const FrameItem item = ItemOf("/in/a b.mp4", "/out/a b.mp4");
     EXPECT_EQ(Joined(CropOnlyCommand(item.source, item.crop, {})),
-              "-i|/in/a b.mp4|-vf|crop=1234:694:23:13|-b:v|1280k|-y|-q:v|0|-q:a|0|-s|1280:720|-aspect|1280:720"
+              "-i|/in/a b.mp4|-vf|crop=1234:694:23:13,fps=source_fps|-b:v|1280k|-y|-q:v|0|-q:a|0|-s|1280:720|-aspect|1280:720"
               "|-pix_fmt|yuv420p|/out/a b.mp4");
     EXPECT_EQ(Joined(CropOnlyCommand(item.source, item.crop, {"-preset", "fast", "-crf:v", "16"})),
-              "-i|/in/a b.mp4|-vf|crop=1234:694:23:13|-b:v|1280k|-y|-q:v|0|-q:a|0|-s|1280:720|-aspect|1280:720"
+              "-i|/in/a b.mp4|-vf|crop=1234:694:23:13,fps=source_fps|-b:v|1280k|-y|-q:v|0|-q:a|0|-s|1280:720|-aspect|1280:720"
               "|-preset|fast|-crf:v|16|-pix_fmt|yuv420p|/out/a b.mp4");
     // Non-square pixels: the crop is drawn for the displayed picture, which the filter makes first.
     FrameItem wide = ItemOf("/in/a b.mp4", "/out/a b.mp4");
     wide.source.nonSquarePixels = true;
     EXPECT_EQ(Joined(CropOnlyCommand(wide.source, wide.crop, {})),
-              "-i|/in/a b.mp4|-vf|scale=1280:720,setsar=1,crop=1234:694:23:13|-b:v|1280k|-y|-q:v|0|-q:a|0|-s|1280:720"
+              "-i|/in/a b.mp4|-vf|scale=1280:720,setsar=1,crop=1234:694:23:13,fps=source_fps|-b:v|1280k|-y|-q:v|0|-q:a|0|-s|1280:720"
               "|-aspect|1280:720|-pix_fmt|yuv420p|/out/a b.mp4");
 }
 
@@ -176,7 +176,7 @@ TEST(FrameCommands, ExtractionJobs)
     ExtractionFilters filters;
     RunSettings options;
     EXPECT_EQ(Joined(FrameExtractionCommand(item.source, trim, filters, kRoot, options)),
-              "-i|/in/a'b.mkv|-q:v|0|-an|-f|image2|-y|-r|25|/scratch/Merg/Images/%06d.jpg");
+              "-i|/in/a'b.mkv|-q:v|0|-an|-f|image2|-y|-r|25|-vf|fps=25|/scratch/Merg/Images/%06d.jpg");
     EXPECT_EQ(Joined(AudioExtractionCommand(item.source, trim, kRoot)),
               "-i|/in/a'b.mkv|-q:a|0|-vn|-af|aresample=async=1:first_pts=0|-f|mp3|-y|-b:a|192k|-ar|44100|-ac|2|/scratch/Merg/Tmp.mp3");
 
@@ -188,7 +188,7 @@ TEST(FrameCommands, ExtractionJobs)
     options.alternativeAssembly = true;
     EXPECT_EQ(Joined(FrameExtractionCommand(item.source, trim, filters, kRoot, options)),
               "-ss|1|-i|/in/a'b.mkv|-t|6.5|-vf|movie=png.png[watermark];[in][watermark] overlay=main_w-overlay_w-10:10"
-              "|-vf|crop=1234:694:23:13|-s|1024:576|-s|1024:576|-q:v|0|-an|-f|image2|-y|-r|25"
+              "|-vf|crop=1234:694:23:13,fps=25|-s|1024:576|-s|1024:576|-q:v|0|-an|-f|image2|-y|-r|25"
               "|/scratch/Merg/Images/%09d.jpg");
     EXPECT_EQ(Joined(AudioExtractionCommand(item.source, trim, kRoot)),
               "-ss|1|-i|/in/a'b.mkv|-t|6.5|-q:a|0|-vn|-af|aresample=async=1:first_pts=0|-f|mp3|-y|-b:a|192k|-ar|44100|-ac|2|/scratch/Merg/Tmp.mp3");
@@ -198,11 +198,11 @@ TEST(FrameCommands, IntroJobs)
 {
     RunSettings options;
     EXPECT_EQ(Joined(IntroFramesCommand("/in/intro 1.mov", kRoot, options)),
-              "-i|/in/intro 1.mov|-y|-f|image2|-q:v|0|-sn|-an|-r|25|-vf|scale=trunc(iw*sar/2)*2:ih,setsar=1"
+              "-i|/in/intro 1.mov|-y|-f|image2|-q:v|0|-sn|-an|-r|25|-vf|scale=trunc(iw*sar/2)*2:ih,setsar=1,fps=25"
               "|/scratch/Merg/Head/%06d.jpg");
     options.alternativeAssembly = true;
     EXPECT_EQ(Joined(IntroFramesCommand("/in/intro 1.mov", kRoot, options)),
-              "-i|/in/intro 1.mov|-y|-f|image2|-q:v|0|-sn|-an|-r|25|-vf|scale=trunc(iw*sar/2)*2:ih,setsar=1"
+              "-i|/in/intro 1.mov|-y|-f|image2|-q:v|0|-sn|-an|-r|25|-vf|scale=trunc(iw*sar/2)*2:ih,setsar=1,fps=25"
               "|/scratch/Merg/Head/%09d.jpg");
     EXPECT_EQ(Joined(IntroAudioCommand("/in/intro 1.mov", kRoot)),
               "-i|/in/intro 1.mov|-y|-f|mp3|-q:a|0|-vn|-af|aresample=async=1:first_pts=0|-f|mp3|-b:a|192k|-ar|44100|-ac|2|/scratch/Merg/HeadA.mp3");

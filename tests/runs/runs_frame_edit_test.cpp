@@ -68,7 +68,7 @@ protected:
     QString CropOnly(const QString& name, const QString& crop, const QString& size = "1280:720",
                      const QString& bitRate = "1280k") const
     {
-        return Joined(QStringList{"-i", Path("in/") + name + ".mp4", "-vf", crop, "-b:v", bitRate, "-y", "-q:v", "0",
+        return Joined(QStringList{"-i", Path("in/") + name + ".mp4", "-vf", crop + ",fps=source_fps", "-b:v", bitRate, "-y", "-q:v", "0",
                                   "-q:a", "0", "-s", size, "-aspect", size, "-pix_fmt", "yuv420p",
                                   FirstWorkPath(Path("out/") + name + ".mp4")});
     }
@@ -103,7 +103,7 @@ TEST_F(FrameEditRunTest, IntroIsPreparedOnceAtRunStartAndCounted)
     calls.sort();
     EXPECT_EQ(calls, (QStringList{
         Joined({"-i", Path("in/intro 片头.mp4"), "-y", "-f", "image2", "-q:v", "0", "-sn", "-an", "-r", "25", "-vf",
-                "scale=trunc(iw*sar/2)*2:ih,setsar=1", Path("scratch/Merg/Head/%06d.jpg")}),
+                "scale=trunc(iw*sar/2)*2:ih,setsar=1,fps=25", Path("scratch/Merg/Head/%06d.jpg")}),
         Joined({"-i", Path("in/intro 片头.mp4"), "-y", "-f", "mp3", "-q:a", "0", "-vn", "-af",
                 "aresample=async=1:first_pts=0", "-f", "mp3", "-b:a", "192k",
                 "-ar", "44100", "-ac", "2", Path("scratch/Merg/HeadA.mp3")}),
@@ -283,7 +283,7 @@ TEST_F(FrameEditRunTest, ExtractionJobsCarryTheItemsFragments)
         Joined({"-ss", "1", "-i", Path("in/a.mp4"), "-t", "6.5", "-q:a", "0", "-vn", "-af",
                 "aresample=async=1:first_pts=0", "-f", "mp3", "-y", "-b:a", "192k",
                 "-ar", "44100", "-ac", "2", Path("scratch/Merg/Tmp.mp3")}),
-        Joined({"-ss", "1", "-i", Path("in/a.mp4"), "-t", "6.5", "-vf", "crop=1234:694:23:13", "-s", "1024:576", "-s",
+        Joined({"-ss", "1", "-i", Path("in/a.mp4"), "-t", "6.5", "-vf", "crop=1234:694:23:13,fps=25", "-s", "1024:576", "-s",
                 "1024:576", "-q:v", "0", "-an", "-f", "image2", "-y", "-r", "25",
                 Path("scratch/Merg/Images/%06d.jpg")}),
     }));

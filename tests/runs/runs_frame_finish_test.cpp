@@ -240,7 +240,8 @@ TEST_F(FrameFinishTest, ExtractionThatDeliversTooLittleFailsTheItemWithoutAssemb
     }
 }
 
-// An output at the old speed is not what the row asked for: none is kept.
+// An output at the old speed is not what the row asked for: none is kept, and the status bar says
+// what was wrong with the speed job's file (it wrote nothing).
 TEST_F(FrameFinishTest, FailedSpeedPassFailsTheItemAndKeepsNoOutput)
 {
     Install({kThreeMegabytes, kThreeMegabytes, kThreeMegabytes, "0"});
@@ -251,7 +252,9 @@ TEST_F(FrameFinishTest, FailedSpeedPassFailsTheItemAndKeepsNoOutput)
     ASSERT_EQ(CallsAfterExtraction().size(), 2);
     EXPECT_EQ(QDir(Path("out")).entryList(QDir::Files | QDir::Hidden), QStringList());
     EXPECT_TRUE(Status().startsWith("失败！3Mb；")) << Status().toStdString();
-    EXPECT_TRUE(host.statusHistory.contains(QStringLiteral("状态：第1行失败：") + kSpeedPassFailedCause));
+    EXPECT_TRUE(host.statusHistory.contains(QStringLiteral("状态：第1行失败：") + kSpeedPassFailedCause
+                                            + QStringLiteral("：结果不是可播放的视频")))
+        << host.statusHistory.join(QLatin1Char('\n')).toStdString();
 }
 
 // After a stop no job starts: the small result is not made again, and the row fails.

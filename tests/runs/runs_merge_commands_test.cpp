@@ -50,7 +50,7 @@ TEST(MergeCommands, PartAndJoinArgumentsFollowTheTemplates)
     const QString list = "/w/Merg/List.txt";
     const QString out = "/out dir/0000.mp4";
     const QString frame = "scale=trunc(iw*sar/2)*2:ih,setsar=1,scale=640:360:force_original_aspect_ratio=decrease,"
-                          "pad=640:360:(ow-iw)/2:(oh-ih)/2,setsar=1";
+                          "pad=640:360:(ow-iw)/2:(oh-ih)/2,setsar=1,fps=25";
     const struct {
         const char* name;
         RunSettings options;

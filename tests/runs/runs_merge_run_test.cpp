@@ -97,7 +97,7 @@ TEST_F(MergeRunRecordedTest, BatchOfTwoGroupsMakesPartsSideBySideThenJoinsEach)
     const auto part = [&](const QString& source, int j) {
         // The stand-in sources have no sound (nor a length): each part gets silence.
         return QStringList{"-i", source, "-f", "lavfi", "-i", "anullsrc=r=44100:cl=stereo", "-filter_complex",
-                           "[0:v]" + FittedPictureFilter("640", "360") + "[v];[1:a]anull[a]", "-map", "[v]", "-map",
+                           "[0:v]" + FittedPictureFilter("640", "360") + ",fps=25[v];[1:a]anull[a]", "-map", "[v]", "-map",
                            "[a]", "-y", "-q:v", "0", "-b:v", "900k", "-b:a", "192k", "-ar", "44100", "-ac", "2",
                            "-r", "25", "-pix_fmt", "yuv420p", Part(j)};
     };

@@ -95,8 +95,8 @@ TEST(PlainCommands, TheCutsLengthFollowsTheInput)
     EXPECT_EQ(CutInput(CutFragment(transportStream), "/in/cam.mts"), L("-i /in/cam.mts -t 8 -ss 1.5"));
 }
 
-// The precise cut writes the source's exact rate, and none when the source tells none ("-r 0"
-// is refused by the tool).
+// The precise cut writes the source's exact rate, converted inside its filter, and none when the
+// source tells none ("-r 0" is refused by the tool): then its own.
 TEST(PlainCommands, ThePreciseCutKeepsTheSourcesExactRate)
 {
     RunSettings options;
@@ -112,6 +112,7 @@ TEST(PlainCommands, ThePreciseCutKeepsTheSourcesExactRate)
         const QStringList args = BuildMainCommand(options, input).arguments;
         const qsizetype at = args.indexOf("-r");
         EXPECT_EQ(at < 0 ? QString() : args.value(at + 1), input.frameRate) << rate;
+        EXPECT_EQ(args.value(args.indexOf("-vf") + 1), "fps=" + (*rate ? input.frameRate : "source_fps")) << rate;
     }
 }
 
@@ -135,36 +136,37 @@ TEST(PlainCommands, MainCommandDecisionTable)
     const FormCase cases[] = {
         {"precise with picture watermark", 2, true, false, false, "mp4", 0, 0, 1, 0, true, false,
          MainForm::PreciseWithWatermark,
-         "-ss 1 -i SRC -t 8 -i WM -filter_complex overlay -y -q:v 0 -q:a 0 -b:v 800k -r 24000/1001 -pix_fmt yuv420p OUT"},
+         "-ss 1 -i SRC -t 8 -vf movie=WM,fps=24000/1001 -y -q:v 0 -q:a 0 -b:v 800k -r 24000/1001 -pix_fmt yuv420p OUT"},
         {"precise with text watermark", 2, true, false, false, "mp4", 0, 0, 0, 1, false, false,
          MainForm::TextPassCarriesCut, ""},
         {"precise with compression", 2, true, false, true, "mp4", 0, 0, 0, 0, false, false,
-         MainForm::Precise, "-ss 1 -i SRC -t 8 -y -q:v 0 -q:a 0 -b:v 800k -r 24000/1001 -preset fast -crf:v 16 -pix_fmt yuv420p OUT"},
+         MainForm::Precise,
+         "-ss 1 -i SRC -t 8 -y -q:v 0 -q:a 0 -b:v 800k -r 24000/1001 -preset fast -crf:v 16 -pix_fmt yuv420p -vf fps=24000/1001 OUT"},
         {"background alone, scaled first", 1, false, false, false, "mp4", 0, 1, 0, 0, false, true,
-         MainForm::ScaleForBackground, "-i SRC -y -q:v 0 -q:a 0 -s 640x360 -pix_fmt yuv420p NEWSIZE"},
+         MainForm::ScaleForBackground, "-i SRC -y -q:v 0 -q:a 0 -s 640x360 -pix_fmt yuv420p -vf fps=source_fps NEWSIZE"},
         {"fast cut of an MP4 in capitals", 1, false, false, false, "MP4", 0, 0, 0, 0, false, false,
          MainForm::StreamCopy, "-ss 1 -i SRC -t 8 -y -q:v 0 -q:a 0 -c copy OUT"},
         {"fast cut of an AVI", 1, false, false, false, "avi", 0, 0, 0, 0, false, false,
-         MainForm::Reencode, "-ss 1 -i SRC -t 8 -y -q:v 0 -q:a 0 -acodec copy -b:v 800k -pix_fmt yuv420p OUT"},
+         MainForm::Reencode, "-ss 1 -i SRC -t 8 -y -q:v 0 -q:a 0 -acodec copy -b:v 800k -pix_fmt yuv420p -vf fps=source_fps OUT"},
         {"resize only: re-encoded, no size", 1, false, false, false, "mp4", 1, 0, 0, 0, false, false,
-         MainForm::Reencode, "-ss 1 -i SRC -t 8 -y -q:v 0 -q:a 0 -acodec copy -b:v 800k -pix_fmt yuv420p OUT"},
+         MainForm::Reencode, "-ss 1 -i SRC -t 8 -y -q:v 0 -q:a 0 -acodec copy -b:v 800k -pix_fmt yuv420p -vf fps=source_fps OUT"},
         {"compression", 2, false, false, true, "mp4", 0, 0, 0, 0, false, false, MainForm::Reencode,
-         "-ss 1 -i SRC -t 8 -y -q:v 0 -q:a 0 -acodec copy -b:v 800k -preset fast -crf:v 16 -pix_fmt yuv420p OUT"},
+         "-ss 1 -i SRC -t 8 -y -q:v 0 -q:a 0 -acodec copy -b:v 800k -preset fast -crf:v 16 -pix_fmt yuv420p -vf fps=source_fps OUT"},
         {"compression left to the watermark pass", 3, false, false, true, "mp4", 0, 0, 1, 0, true, false,
-         MainForm::Reencode, "-ss 1 -i SRC -t 8 -y -q:v 0 -q:a 0 -acodec copy -b:v 800k -pix_fmt yuv420p OUT"},
+         MainForm::Reencode, "-ss 1 -i SRC -t 8 -y -q:v 0 -q:a 0 -acodec copy -b:v 800k -pix_fmt yuv420p -vf fps=source_fps OUT"},
         {"text watermark follows: writes Tmp, uncompressed", 3, false, false, true, "mp4", 0, 0, 0, 1, false, false,
-         MainForm::Reencode, "-ss 1 -i SRC -t 8 -y -q:v 0 -q:a 0 -acodec copy -b:v 800k -pix_fmt yuv420p TMP"},
+         MainForm::Reencode, "-ss 1 -i SRC -t 8 -y -q:v 0 -q:a 0 -acodec copy -b:v 800k -pix_fmt yuv420p -vf fps=source_fps TMP"},
         {"precise rotation pair", 2, true, true, false, "mp4", 0, 0, 0, 0, false, false,
-         MainForm::PreciseRotatedPair, "-ss 1 -i SRC -t 8 -vf vflip -y -q:v 0 -q:a 0 -b:v 800k -r 24000/1001 -pix_fmt yuv420p OUT"},
+         MainForm::PreciseRotatedPair, "-ss 1 -i SRC -t 8 -vf vflip,fps=24000/1001 -y -q:v 0 -q:a 0 -b:v 800k -r 24000/1001 -pix_fmt yuv420p OUT"},
         // The flip and the compression that were ticked are in the result.
         {"precise rotation with more", 3, true, true, true, "mp4", 0, 0, 0, 0, false, false,
          MainForm::PreciseRotated,
-         "-ss 1 -i SRC -t 8 -vf vflip -y -q:v 0 -q:a 0 -b:v 800k -r 24000/1001 -preset fast -crf:v 16 -pix_fmt yuv420p OUT"},
+         "-ss 1 -i SRC -t 8 -vf vflip,fps=24000/1001 -y -q:v 0 -q:a 0 -b:v 800k -r 24000/1001 -preset fast -crf:v 16 -pix_fmt yuv420p OUT"},
         // The overlay of the background re-encodes last: it compresses, the cut must not as well.
         {"precise cut, background and compression", 3, true, false, true, "mp4", 0, 1, 0, 0, false, true,
-         MainForm::Precise, "-ss 1 -i SRC -t 8 -y -q:v 0 -q:a 0 -b:v 800k -r 24000/1001 -pix_fmt yuv420p OUT"},
+         MainForm::Precise, "-ss 1 -i SRC -t 8 -y -q:v 0 -q:a 0 -b:v 800k -r 24000/1001 -pix_fmt yuv420p -vf fps=24000/1001 OUT"},
         {"rotation with compression", 2, false, true, true, "mp4", 0, 0, 0, 0, false, false, MainForm::Rotated,
-         "-ss 1 -i SRC -t 8 -y -q:v 0 -q:a 0 -acodec copy -b:v 800k -vf vflip -preset fast -crf:v 16 -pix_fmt yuv420p OUT"},
+         "-ss 1 -i SRC -t 8 -y -q:v 0 -q:a 0 -acodec copy -b:v 800k -vf vflip,fps=source_fps -preset fast -crf:v 16 -pix_fmt yuv420p OUT"},
     };
     const QString source = QStringLiteral("/in/it's a \"clip\" 中文.mp4");
     const QString output = QStringLiteral("/out/it's a \"clip\" 中文.mp4");
@@ -182,7 +184,7 @@ TEST(PlainCommands, MainCommandDecisionTable)
             input.cut.clear();
         input.compression = c.compression ? L("-preset fast -crf:v 16") : QStringList();
         input.rotation = c.rotation ? L("-vf vflip") : QStringList();
-        input.watermark = c.watermark ? L("-i WM -filter_complex overlay") : QStringList();
+        input.watermark = c.watermark ? L("-vf movie=WM") : QStringList();
         input.size = c.size ? L("-s 640x360") : QStringList();
         input.sourceExtension = QString::fromUtf8(c.extension);
         input.sourcePath = source;
@@ -217,11 +219,11 @@ TEST(PlainCommands, OddSidesAreCroppedToEvenInEveryReencodingForm)
         double height;
         QStringList filter; // the -vf value, empty when there is none
     } cases[] = {
-        {"odd width, precise", true, false, "mp4", 853, 480, {"-vf", crop}},
-        {"odd height, re-encoded", false, false, "avi", 854, 481, {"-vf", crop}},
-        {"odd, rotated: one filter", false, true, "mp4", 853, 481, {"-vf", crop + ",vflip"}},
-        {"odd, precise rotation pair", true, true, "mp4", 853, 481, {"-vf", crop + ",vflip"}},
-        {"even, re-encoded", false, false, "avi", 854, 480, {}},
+        {"odd width, precise", true, false, "mp4", 853, 480, {"-vf", crop + ",fps=source_fps"}},
+        {"odd height, re-encoded", false, false, "avi", 854, 481, {"-vf", crop + ",fps=source_fps"}},
+        {"odd, rotated: one filter", false, true, "mp4", 853, 481, {"-vf", crop + ",vflip,fps=source_fps"}},
+        {"odd, precise rotation pair", true, true, "mp4", 853, 481, {"-vf", crop + ",vflip,fps=source_fps"}},
+        {"even, re-encoded", false, false, "avi", 854, 480, {"-vf", "fps=source_fps"}},
         {"odd, stream copy: nothing to encode", false, false, "mp4", 853, 481, {}},
     };
     for (const auto& c : cases) {
@@ -302,6 +304,18 @@ TEST(SpeedFilterArgs, CroppedToEvenCropsThePictureChainFirst)
               QStringList({"-filter_complex",
                            "[0:v]crop=trunc(iw/2)*2:trunc(ih/2)*2,setpts=0.5*PTS[v];[0:a]atempo=2.0[a]",
                            "-map", "[v]", "-map", "[a]"}));
+}
+
+// Every frame is shown for its changed time: slowed to 1.5 times, 25 frames per second are written
+// at 25/1.5.
+TEST(SpeedFilterArgs, ThePictureIsWrittenAtItsChangedRate)
+{
+    EXPECT_EQ(SpeedFilterAtChangedRate({"-filter_complex", "[0:v]setpts=1.5*PTS[v];[0:a]atempo=0.667[a]", "-map",
+                                        "[v]", "-map", "[a]"}),
+              QStringList({"-filter_complex", "[0:v]setpts=1.5*PTS,fps=source_fps/1.5[v];[0:a]atempo=0.667[a]",
+                           "-map", "[v]", "-map", "[a]"}));
+    EXPECT_EQ(SpeedFilterAtChangedRate({"-filter_complex", "[0:v]setpts=0.975*PTS[v]", "-map", "[v]"}),
+              QStringList({"-filter_complex", "[0:v]setpts=0.975*PTS,fps=source_fps/0.975[v]", "-map", "[v]"}));
 }
 
 TEST(SpeedFilterArgs, TheSoundIsBroughtOntoThePicturesClockBeforeTheTempoChange)

@@ -130,7 +130,7 @@ TEST_F(PlainEditRunTest, SmallResultFailsAndIsDeleted)
     Run();
     ASSERT_EQ(Calls().size(), 2);
     EXPECT_EQ(Calls()[1], (QStringList{"-i", Path("in/bad.mp4"), "-y", "-q:v", "0", "-q:a", "0", "-acodec", "copy",
-                                       "-b:v", "800k", "-vf", "vflip", "-pix_fmt", "yuv420p", Work("out/bad.mp4")}));
+                                       "-b:v", "800k", "-vf", "vflip,fps=source_fps", "-pix_fmt", "yuv420p", Work("out/bad.mp4")}));
     EXPECT_TRUE(host.Cell(1, kColumnStatus).startsWith(QStringLiteral("Ok!3；")));
     EXPECT_TRUE(host.Cell(2, kColumnStatus).startsWith(QStringLiteral("失败!0.048；")));
     EXPECT_TRUE(QFile::exists(Path("out/good.mp4")));
@@ -191,7 +191,7 @@ TEST_F(PlainEditRunTest, SpeedPassReplacesTheOutput)
     ASSERT_EQ(Calls().size(), 2);
     // The stand-in's output has no sound track, so only the picture changes its speed.
     EXPECT_EQ(Calls()[1], QStringList({"-i", Work("out/clip.mp4"), "-y", "-filter_complex",
-                                       "[0:v]setpts=0.5*PTS[v]", "-map", "[v]", "-q:v", "0", "-q:a",
+                                       "[0:v]setpts=0.5*PTS,fps=source_fps/0.5[v]", "-map", "[v]", "-q:v", "0", "-q:a",
                                        "0", "-pix_fmt", "yuv420p", Path("out/.clip.work(1).mp4")}));
     EXPECT_FALSE(host.RowStatusHistory(1).filter(QStringLiteral("视频变速中...")).isEmpty());
     EXPECT_TRUE(host.Cell(1, kColumnStatus).startsWith(QStringLiteral("Ok!3Mb；")));
@@ -201,12 +201,12 @@ TEST_F(PlainEditRunTest, SpeedPassReplacesTheOutput)
 }
 
 // A speed job that writes nothing, or a file that did not change its length: the row failed,
-// a result at the old speed is not kept under the final name, and the status bar says so.
+// a result at the old speed is not kept under the final name, and the status bar says why.
 TEST_F(PlainEditRunTest, FailedSpeedPassFailsTheRowAndKeepsNoResult)
 {
-    const struct { const char* name; QString sizes; QList<double> seconds; } cases[] = {
-        {"no work file", "3145728,0", {8}},
-        {"old length", "3145728,1000000", {8, 8}},
+    const struct { const char* name; QString sizes; QList<double> seconds; QString cause; } cases[] = {
+        {"no work file", "3145728,0", {8}, QStringLiteral("：结果不是可播放的视频")},
+        {"old length", "3145728,1000000", {8, 8}, QStringLiteral("：结果时长异常（8秒）")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -222,7 +222,8 @@ TEST_F(PlainEditRunTest, FailedSpeedPassFailsTheRowAndKeepsNoResult)
         Run();
         EXPECT_EQ(QDir(Path("out")).entryList(QDir::Files | QDir::Hidden), QStringList());
         EXPECT_TRUE(host.Cell(1, kColumnStatus).startsWith(QStringLiteral("失败!3；"))) << host.Cell(1, kColumnStatus).toStdString();
-        EXPECT_TRUE(host.statusHistory.contains(QStringLiteral("状态：第1行失败：") + kSpeedPassFailedCause));
+        EXPECT_TRUE(host.statusHistory.contains(QStringLiteral("状态：第1行失败：") + kSpeedPassFailedCause + c.cause))
+            << host.statusHistory.join(QLatin1Char('\n')).toStdString();
     }
 }
 
@@ -319,7 +320,7 @@ TEST_F(PlainPassesRunTest, BackgroundAloneScalesLoopsTrimsAndOverlays)
     ASSERT_EQ(calls.size(), 6);
     // The main command and the two background jobs run side by side, in any order.
     const QStringList main = {"-i", Path("in/clip.mp4"), "-y", "-q:v", "0", "-q:a", "0", "-s", "1024:576",
-                              "-pix_fmt", "yuv420p", Scratch("NewSize.mp4")};
+                              "-pix_fmt", "yuv420p", "-vf", "fps=source_fps", Scratch("NewSize.mp4")};
     const QStringList audio = {"-i", Path("in/clip.mp4"), "-y", "-q:a", "0", "-vn", "-af",
                                  "aresample=async=1:first_pts=0", "-f", "mp3", "-b:a", "192k",
                                "-ac", "2", "-ar", "44100", Scratch("Tmp.mp3")};
@@ -331,7 +332,7 @@ TEST_F(PlainPassesRunTest, BackgroundAloneScalesLoopsTrimsAndOverlays)
     EXPECT_EQ(calls[4], QStringList({"-ss", "0", "-t", "10", "-i", Scratch("M.mp4"), "-y", "-q:v", "0", "-c",
                                      "copy", Scratch("Back.mp4")}));
     EXPECT_EQ(calls[5], QStringList({"-i", Scratch("Tmp.mp3"), "-i", Scratch("Back.mp4"), "-i", Scratch("For.mp4"),
-                                     "-filter_complex", "[2:v]scale=1024:576[fg];[1:v][fg]overlay=x=128:y=72", "-y",
+                                     "-filter_complex", "[2:v]scale=1024:576[fg];[1:v][fg]overlay=x=128:y=72,fps=source_fps", "-y",
                                      "-q:v", "0", "-q:a", "0", "-acodec", "copy", "-b:v", "800k", "-pix_fmt", "yuv420p",
                                      Work("out/clip.mp4")}));
     QFile list(Scratch("List.txt"));
@@ -357,7 +358,7 @@ TEST_F(PlainPassesRunTest, PictureWatermarkAloneIsScaledAndCopiedOverTheOutput)
     EXPECT_EQ(Calls(), (QList<QStringList>{
                            {"-i", Path("in/clip.mp4"), "-y", "-q:v", "0", "-q:a", "0", "-c", "copy", Work("out/clip.mp4")},
                            {"-i", Work("out/clip.mp4"), "-y", "-q:v", "0", "-q:a", "0", "-acodec", "copy", "-vf",
-                            "movie=png.png[watermark];[in][watermark] overlay=10:10", "-b:v", "800k", "-pix_fmt",
+                            "movie=png.png[watermark];[in][watermark] overlay=10:10,fps=source_fps", "-b:v", "800k", "-pix_fmt",
                             "yuv420p", work},
                        }));
     // A tenth of the video's width; the upper-case extension still gives the file the filter reads.
@@ -384,7 +385,7 @@ TEST_F(PlainPassesRunTest, TextWatermarkDrawsOntoTheMainResultOrCutsTheSourceIts
                              + DrawtextText(options.textWatermark.text) + QStringLiteral(":x=")
                              + QString::number((1280 - fitted.size.width) / 2.0) + QStringLiteral(":y=")
                              + QString::number(720 - fitted.size.height) + QStringLiteral(":fontsize=")
-                             + QString::number(fitted.fontSize) + QStringLiteral(":fontcolor=red:shadowy=0");
+                             + QString::number(fitted.fontSize) + QStringLiteral(":fontcolor=red:shadowy=0,fps=source_fps");
     const QStringList drawing = {"-acodec", "copy", "-vcodec", "libx264", "-x264opts", "keyint=150:min-keyint=15",
                                  "-vf", drawtext, "-q:v", "0", "-q:a", "0", "-b:v", "800k", "-pix_fmt", "yuv420p",
                                  Work("out/clip.mp4")};

@@ -63,16 +63,17 @@ TEST(BackgroundPass, Commands)
     overlay.outputPath = "/out/a.mp4";
     EXPECT_EQ(Joined(OverlayCommand(overlay)),
               "-i|/s/Merg/Tmp.mp3|-i|/s/Merg/Back.mp4|-i|/s/Merg/For.mp4|-filter_complex|"
-              "[2:v]scale=1024:576[fg];[1:v][fg]overlay=x=128:y=72|-y|"
+              "[2:v]scale=1024:576[fg];[1:v][fg]overlay=x=128:y=72,fps=source_fps|-y|"
               "-q:v|0|-q:a|0|-acodec|copy|-b:v|800k|-preset|fast|-crf:v|20|-pix_fmt|yuv420p|/out/a.mp4");
     overlay.mp3Path.clear(); // a source without sound
     overlay.compression.clear();
     EXPECT_EQ(Joined(OverlayCommand(overlay)),
-              "-i|/s/Merg/Back.mp4|-i|/s/Merg/For.mp4|-filter_complex|[1:v]scale=1024:576[fg];[0:v][fg]overlay=x=128:y=72|-y|"
+              "-i|/s/Merg/Back.mp4|-i|/s/Merg/For.mp4|-filter_complex|[1:v]scale=1024:576[fg];[0:v][fg]overlay=x=128:y=72,"
+              "fps=source_fps|-y|"
               "-q:v|0|-q:a|0|-acodec|copy|-b:v|800k|-pix_fmt|yuv420p|/out/a.mp4");
     overlay.oddSide = true;
     EXPECT_EQ(OverlayCommand(overlay)[5],
-              "[1:v]scale=1024:576[fg];[0:v][fg]overlay=x=128:y=72,crop=trunc(iw/2)*2:trunc(ih/2)*2");
+              "[1:v]scale=1024:576[fg];[0:v][fg]overlay=x=128:y=72,crop=trunc(iw/2)*2:trunc(ih/2)*2,fps=source_fps");
 }
 
 TEST(WatermarkPasses, PictureSizingRule)
@@ -116,12 +117,12 @@ TEST(WatermarkPasses, PictureCommands)
     EXPECT_EQ(Joined(PictureWatermarkCommand("/out/a.mp4", true, fragment, "800", {"-s", "1024:576"},
                                              {"-preset", "fast", "-crf:v", "20"}, "/s/Merg/SY.mp4")),
               "-i|/out/a.mp4|-y|-q:v|0|-q:a|0|-acodec|copy|-vf|movie=png.png[watermark];[in][watermark] "
-              "overlay=main_w-overlay_w-10:10|-b:v|800k|-s|1024:576|-preset|fast|-crf:v|20|-pix_fmt|yuv420p|"
+              "overlay=main_w-overlay_w-10:10,fps=source_fps|-b:v|800k|-s|1024:576|-preset|fast|-crf:v|20|-pix_fmt|yuv420p|"
               "/s/Merg/SY.mp4");
     // Sound that an MP4 cannot hold (a camera's PCM) is encoded.
     EXPECT_EQ(Joined(PictureWatermarkCommand("/in/cam.mov", false, fragment, "800", {}, {}, "/out/cam.mp4")),
               "-i|/in/cam.mov|-y|-q:v|0|-q:a|0|-acodec|aac|-b:a|192k|-vf|movie=png.png[watermark];[in][watermark] "
-              "overlay=main_w-overlay_w-10:10|-b:v|800k|-pix_fmt|yuv420p|/out/cam.mp4");
+              "overlay=main_w-overlay_w-10:10,fps=source_fps|-b:v|800k|-pix_fmt|yuv420p|/out/cam.mp4");
 }
 
 TEST(WatermarkPasses, TextPositionsAndCommand)
@@ -148,7 +149,7 @@ TEST(WatermarkPasses, TextPositionsAndCommand)
     input.bitRate = "800";
     input.outputPath = "/out/a.mp4";
     const QString drawtext = R"(scale=trunc(iw*sar/2)*2:ih,setsar=1,drawtext=fontfile=/fonts/wqy\\:micro\\\'hei.ttc:text=it\\\'s\\ 50\\\\%\\:\\ 水印)"
-                             ":x=489.5:y=576:fontsize=42:fontcolor=white:shadowy=0";
+                             ":x=489.5:y=576:fontsize=42:fontcolor=white:shadowy=0,fps=source_fps";
     // H.264 at the row's bit rate: the last pass, so it carries the compression.
     input.compression = {"-preset", "fast", "-crf:v", "16"};
     EXPECT_EQ(TextWatermarkCommand(input),

@@ -126,7 +126,8 @@ TEST_F(SeriesRunRecordedTest, EveryCopyCutsAClipAndInsertsIt)
     const QList<QStringList> calls = RecordedCalls(Record());
     ASSERT_EQ(calls.size(), 12);
     EXPECT_EQ(calls[0], (QStringList{"-i", "/in/it's a clip.mp4", "-q:v", "0", "-q:a", "0", "-g", "1",
-                                     "-y", "-af", "aresample=async=1:first_pts=0", "-pix_fmt", "yuv420p",
+                                     "-y", "-vf", "scale=trunc(iw*sar/2)*2:ih,setsar=1,fps=source_fps", "-af",
+                                     "aresample=async=1:first_pts=0", "-pix_fmt", "yuv420p",
                                      Work("Src.mp4")}));
     EXPECT_EQ(calls[1], Copy(1, 0.5, Work("Insert.mp4")));
     EXPECT_EQ(QSet<QStringList>(calls.begin() + 2, calls.begin() + 4),
@@ -155,7 +156,8 @@ TEST_F(SeriesRunRecordedTest, CropReencodesEveryPieceAtTheRowsSize)
     EXPECT_EQ(Run(host, Options(true, "1"), "/in/clip.mp4", 10), 1);
 
     const QStringList cropped{"-vf", "crop=1260:710:10:5", "-b:v", "1280k", "-y", "-q:v", "0",
-                              "-q:a", "0", "-c:a", "copy", "-pix_fmt", "yuv420p", "-s", "1280:720"};
+                              "-q:a", "0", "-c:a", "copy", "-pix_fmt", "yuv420p", "-s", "1280:720",
+                              "-aspect", "1280:720"};
     const QList<QStringList> calls = RecordedCalls(Record());
     ASSERT_EQ(calls.size(), 4);
     EXPECT_EQ(calls[1], QStringList({"-ss", "1", "-t", "0.5", "-i", Work("Src.mp4")}) + cropped

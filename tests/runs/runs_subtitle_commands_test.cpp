@@ -92,11 +92,12 @@ TEST(SubtitleCommandsTest, PartAndJoinCommands)
                                            QStringLiteral("white"));
     EXPECT_EQ(filter, square + QStringLiteral("drawtext=fontfile=/f/font.ttc:text=Hi:x=489.5:y=576:fontsize=48:fontcolor=white:shadowy=0"));
     // On the source's frame grid (29.97 fps): from frame 15 (sought half a frame before it) to
-    // frame 60, 45 frames, timed from the first of them.
+    // frame 60, 45 frames, timed from the first of them, at the source's rate (runs/picture_timing.h).
+    const QString rate = QStringLiteral(",fps=source_fps");
     EXPECT_EQ(SubtitlePartCommand({"0.5", "1.5", "2"}, {"/in/a b.mp4", 30000.0 / 1001, false}, filter, QStringLiteral("800"),
                                   QStringLiteral("/s/Merg/1.mp4")),
               (QStringList{"-ss", "0.483817", "-y", "-i", "/in/a b.mp4", "-frames:v", "45", "-movie_timescale", "90000", "-an", "-vcodec", "libx264",
-                           "-x264opts", "keyint=150:min-keyint=15", "-vf", "setpts=PTS-STARTPTS," + filter, "-q:v", "0",
+                           "-x264opts", "keyint=150:min-keyint=15", "-vf", "setpts=PTS-STARTPTS," + filter + rate, "-q:v", "0",
                            "-b:v", "800k", "-pix_fmt", "yuv420p", "/s/Merg/1.mp4"}));
     // An MPEG-TS is decoded from its beginning; the part starts at its first frame's number.
     EXPECT_EQ(SubtitlePartCommand({"0.5", "1.5", "2"}, {"/in/cam.mts", 30000.0 / 1001, true}, filter,
@@ -107,12 +108,12 @@ TEST(SubtitleCommandsTest, PartAndJoinCommands)
     EXPECT_EQ(SubtitlePartCommand({"0.5", "1.5", "2"}, {"/in/cam.mts", 30000.0 / 1001, true}, filter,
                                   QStringLiteral("800"), QStringLiteral("/s/Merg/1.mp4"))
                   .at(13),
-              "trim=start_frame=15,setpts=PTS-STARTPTS," + filter);
+              "trim=start_frame=15,setpts=PTS-STARTPTS," + filter + rate);
     // A source that tells no frame rate is cut by its times.
     EXPECT_EQ(SubtitlePartCommand({"0.5", "1.5", "2"}, {"/in/a b.mp4", 0, false}, filter, QStringLiteral("800"),
                                   QStringLiteral("/s/Merg/1.mp4")),
               (QStringList{"-ss", "0.5", "-y", "-i", "/in/a b.mp4", "-t", "1.5", "-an", "-vcodec", "libx264",
-                           "-x264opts", "keyint=150:min-keyint=15", "-vf", filter, "-q:v", "0", "-b:v", "800k",
+                           "-x264opts", "keyint=150:min-keyint=15", "-vf", filter + rate, "-q:v", "0", "-b:v", "800k",
                            "-pix_fmt", "yuv420p", "/s/Merg/1.mp4"}));
     // The part after the last entry runs to the end of the video.
     for (const double rate : {0.0, 25.0})

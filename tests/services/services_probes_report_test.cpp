@@ -206,6 +206,32 @@ TEST(MediaReport, ExactFrameRates)
     EXPECT_EQ(film->exactFrameRate, QStringLiteral("24000/1001"));
 }
 
+// Frames that come unsteadily have no rate to write: a screen recording's mean of 1.3 frames per
+// second, whose stills last up to 3 s. A phone's rate that wavers around 29.97, and a camcorder's
+// MPEG-TS, which MediaInfo also calls "Variable", keep theirs.
+TEST(MediaReport, UnsteadyFramesHaveNoExactRate)
+{
+    const struct { const char* name; const char* mean; const char* minimum; const char* exact; } cases[] = {
+        {"screen recording", "1.299 FPS", "0.338 FPS", ""},
+        {"phone", "29.970 (29970/1000) FPS", "29.412 FPS", "30000/1001"},
+        {"a frame dropped", "25.000 FPS", "12.500 FPS", "25"},
+        {"no minimum told", "29.970 FPS", nullptr, "30000/1001"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<Field> fields{{"Width", "320 pixels"}, {"Height", "240 pixels"}, {"Frame rate mode", "Variable"},
+                            {"Frame rate", c.mean}};
+        if (c.minimum)
+            fields << Field{"Minimum frame rate", c.minimum};
+        QString video = QStringLiteral("Video\n");
+        for (const auto& [label, value] : fields)
+            video += QString::fromUtf8(label).leftJustified(41) + QStringLiteral(": ") + QString::fromUtf8(value) + '\n';
+        const auto facts = FrameRateAndBitRateInReport(QStringLiteral("General\n\n") + video + '\n');
+        ASSERT_TRUE(facts.has_value());
+        EXPECT_EQ(facts->exactFrameRate, QString::fromUtf8(c.exact));
+    }
+}
+
 // The watermark picture's size: an image section, and one pixel worded in the singular.
 TEST(MediaReport, APictureGivesItsSize)
 {
@@ -428,6 +454,32 @@ TEST(MediaReport, StreamFactsTellTheFrameRateAndItsMode)
         EXPECT_DOUBLE_EQ(facts.framesPerSecond, c.rate);
         EXPECT_EQ(facts.variableFrameRate, c.variable);
     }
+}
+
+// An MP4 cut by stream copy at 1.3 s keeps the frames from its key frame at 1 s, hidden by its
+// edit list: the video's source duration (every frame) is longer than what it shows. A late
+// start (an empty edit) shows longer than its frames last; sound hides its encoder's priming.
+TEST(MediaReport, FramesHiddenByAnEditList)
+{
+    const auto report = [](const char* shown, const char* stored, const char* storedSound) {
+        QList<Field> video{{"Duration", "3700"}, {"Duration", shown}};
+        if (stored)
+            video << Field{"Source duration", "4000"} << Field{"Source duration", stored};
+        QString text = QStringLiteral("General\nDuration : 00:00:03.700\n\nVideo\n");
+        for (const auto& [label, value] : video)
+            text += QString::fromUtf8(label).leftJustified(41) + QStringLiteral(": ") + QString::fromUtf8(value) + '\n';
+        return text + QStringLiteral("\nAudio\nDuration : 00:00:03.700\nSource duration : ") + QString::fromUtf8(storedSound)
+               + QStringLiteral("\n\n");
+    };
+    const struct { const char* name; QString report; bool hidden; } cases[] = {
+        {"cut at a frame that is no key frame", report("00:00:03.700", "00:00:04.000", "00:00:04.094"), true},
+        {"every frame shown", report("00:00:03.700", nullptr, "00:00:03.723"), false},
+        {"late start", report("00:00:04.000", "00:00:03.000", "00:00:03.023"), false},
+        {"a millisecond of rounding", report("00:00:03.700", "00:00:03.701", "00:00:03.723"), false},
+        {"no video", QStringLiteral("General\n\nAudio\nDuration : 00:00:02.000\nSource duration : 00:00:03.000\n"), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FramesHiddenByEditListInReport(c.report), c.hidden) << c.name;
 }
 
 TEST(MediaReport, VideoDurationIsTheVideoSectionsClockLine)

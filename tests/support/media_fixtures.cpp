@@ -95,6 +95,8 @@ bool MakeClip(const QString& path, const ClipSpec& spec)
         arguments << ToneInput(spec.soundSeconds > 0 ? spec.soundSeconds : spec.seconds);
     }
     QStringList filters;
+    if (!spec.keptFrames.isEmpty())
+        filters << QStringLiteral("select='") + spec.keptFrames + QLatin1Char('\'');
     if (!spec.videoFilter.isEmpty())
         filters << spec.videoFilter;
     if (!spec.sampleAspectRatio.isEmpty())
@@ -103,6 +105,8 @@ bool MakeClip(const QString& path, const ClipSpec& spec)
         arguments << QStringLiteral("-vf") << filters.join(QLatin1Char(','));
     if (spec.timeOffset > 0)
         arguments << QStringLiteral("-output_ts_offset") << DoubleText(spec.timeOffset);
+    if (!spec.keptFrames.isEmpty())
+        arguments << QStringLiteral("-fps_mode") << QStringLiteral("vfr");
     arguments << QStringLiteral("-c:v") << spec.codec << QStringLiteral("-pix_fmt")
               << spec.pixelFormat;
     if (!spec.videoBitRate.isEmpty())

@@ -28,6 +28,9 @@ struct ClipSpec {
     double soundSeconds = 0;         // the sound's length; 0: the picture's
     QString sampleAspectRatio;       // the pixels' shape, e.g. "64/45"; empty: square
     double timeOffset = 0;           // the file's first time stamp (a camcorder TS starts late)
+    // Only the frames this select expression keeps, each shown until the next one, as screen
+    // recorders write long stills ("eq(n,0)+eq(n,75)"); empty: every frame, at the constant rate.
+    QString keptFrames;
 };
 
 // A clip of the size and length at an ordinary bit rate, the rest as ClipSpec has it.

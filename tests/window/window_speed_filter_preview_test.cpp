@@ -93,9 +93,10 @@ TEST_F(SpeedPreview, RunsTheFirstListedFileAtTheCurrentSpeed)
 
         const QList<QStringList> calls = RecordedCalls(Path("record.txt"));
         ASSERT_EQ(calls.size(), 1);
-        // The listed file cannot be read, so it has no sound track to change.
+        // The listed file cannot be read, so it has no sound track to change; its frames are
+        // written at their changed rate, as the speed pass writes them.
         const QStringList expected{"-ss", "0", "-t", "10", "-i", first, "-filter_complex",
-                                   "[0:v]setpts=0.45*PTS[v]", "-map", "[v]", "-y", "-q:v", "0",
+                                   "[0:v]setpts=0.45*PTS,fps=source_fps/0.45[v]", "-map", "[v]", "-y", "-q:v", "0",
                                    "-q:a", "0", Preview()};
         EXPECT_EQ(calls.first(), expected);
         EXPECT_EQ(Opened(1), QStringList{Preview()});
