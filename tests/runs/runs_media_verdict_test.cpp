@@ -176,7 +176,7 @@ TEST_F(MediaVerdictTest, WholeResultsOfUsersMediaAreAccepted)
              s.speed = true;
              s.derived.speedFilterArgs = {"-filter_complex", "[0:v]setpts=0.5*PTS[v];[0:a]atempo=2.0[a]", "-map", "[v]", "-map", "[a]"};
          },
-         3, 3, 25},
+         3, 3, 50},
         {"late tracks, percent cut", "late.mov", RunKind::Plain, CutTenPercentEachEnd, 4.8, 4.8, 25},
         {"late tracks, subtitles", "late.mov", RunKind::Subtitle, NothingMore, 6, 6, 25},
         {"late tracks, frame mode", "late.mov", RunKind::Frame,
@@ -184,7 +184,8 @@ TEST_F(MediaVerdictTest, WholeResultsOfUsersMediaAreAccepted)
         {"late tracks, merge", "late.mov", RunKind::Merge, NothingMore, 12, 12, 25},
         {"late tracks, fast merge", "late.mov", RunKind::Merge, [](RunSettings& s) { s.merge.fast = true; }, 12, 12, 25},
         {"late tracks, series", "late.mov", RunKind::Series, NothingMore, 6.5, 6.5, 0},
-        // 4.4 s of a one-frame-per-second clip end on its fifth whole frame.
+        // 4.4 s of a one-frame-per-second clip are four whole frames: 0.4 s short, more than five
+        // frames at 25 fps allow.
         {"time-lapse, percent cut", "time-lapse.mp4", RunKind::Plain,
          [](RunSettings& s) {
              CutOneAndOneSecond(s);
@@ -193,7 +194,7 @@ TEST_F(MediaVerdictTest, WholeResultsOfUsersMediaAreAccepted)
              s.timeCut.head = ReadTypedNumber(QStringLiteral("30"));
              s.timeCut.tail = 26;
          },
-         5, 0, 1},
+         4, 0, 1},
     };
     for (const MediaCase& c : cases) {
         SCOPED_TRACE(c.name);

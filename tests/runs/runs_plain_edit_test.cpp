@@ -176,7 +176,10 @@ TEST_F(PlainEditRunTest, StopDuringTheSecondRowFinishesThatRowOnly)
 
 TEST_F(PlainEditRunTest, SpeedPassReplacesTheOutput)
 {
-    Install(kThreeMegabytes, 150, {8, 4});
+    // The speed job writes the picture at its rate changed by the same factor: twice as fast, 50 fps.
+    const QString clips = StandInClip(Path("media"), 8, 160, 120) + QLatin1Char(',')
+                          + StandInClip(Path("media"), 4, 160, 120, QStringLiteral("50"));
+    ASSERT_TRUE(InstallRecordingTool(Path("program"), Path("calls.jsonl"), kThreeMegabytes, 150, {clips, {}, 0}));
     AddSource("clip");
     options.timeCut.on = true;
     options.scope.editCount = 1;

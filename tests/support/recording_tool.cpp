@@ -36,17 +36,18 @@ bool InstallRecordingTool(const QString& programFolder, const QString& recordFil
     return QDir().mkpath(programFolder) && QFile::copy(RecordingToolPath(), target);
 }
 
-QString StandInClip(const QString& folder, double seconds, int width, int height)
+QString StandInClip(const QString& folder, double seconds, int width, int height, const QString& frameRate)
 {
     const QString path = QDir(folder).filePath(QStringLiteral("stand-in ") + DoubleText(seconds) + QStringLiteral(" s ")
                                                + WholeText(width) + QLatin1Char('x') + WholeText(height)
-                                               + QStringLiteral(".mp4"));
+                                               + QLatin1Char(' ') + frameRate + QStringLiteral(" fps.mp4"));
     if (QFileInfo::exists(path))
         return path;
     ClipSpec spec;
     spec.width = width;
     spec.height = height;
     spec.seconds = seconds;
+    spec.frameRate = frameRate;
     spec.audio = false;
     spec.videoBitRate = QStringLiteral("40k"); // far below every size a test pads it to
     return QDir().mkpath(folder) && MakeClip(path, spec) ? path : QString();

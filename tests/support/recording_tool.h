@@ -36,7 +36,8 @@ bool InstallRecordingTool(const QString& programFolder, const QString& recordFil
 // A tiny video of the given length and size (25 frames per second, the rate of the frame run's and
 // a background's results; no sound) in the folder, made once: the stand-in's media for results of
 // that length and size. Empty when it cannot be made.
-QString StandInClip(const QString& folder, double seconds, int width = 32, int height = 32);
+QString StandInClip(const QString& folder, double seconds, int width = 32, int height = 32,
+                    const QString& frameRate = QStringLiteral("25"));
 
 // Every recorded call, in order, as its argument list.
 QList<QStringList> RecordedCalls(const QString& recordFile);
