@@ -16,6 +16,19 @@ class RunHost;
 // "源视频无法读取：PATH" (also for a source that is gone); empty while the source can be read.
 QString UnreadableSourceCause(const QString& sourcePath);
 
+// "片头视频没有画面：PATH" for an intro clip that holds sound without a picture (a sound file);
+// empty otherwise (a file that is no media at all fails where its frames are missing).
+QString IntroWithoutPictureCause(const QString& introPath);
+
+// A picture watermark that a row cannot have: "水印图片无法使用：PATH" (it cannot be read, scaled
+// or copied), "视频画面过小，放不下水印图片：2x2" (scaled to the video it is under one pixel).
+QString UnusableWatermarkCause(const QString& picturePath);
+QString WatermarkTooLargeCause(int videoWidth, int videoHeight);
+
+// "源文件时长未知：PATH": a row that asks for a time cut of a source whose length the probes
+// cannot tell (a GIF, an animated WebP that the tool cannot decode) has no cut to make.
+QString UnknownLengthCause(const QString& sourcePath);
+
 // The first cause found, in this order: a source cannot be read; the output folder is gone or
 // cannot be written; the output's name or whole path is too long for its file system; the
 // output folder's or a work folder's disk is full; a source holds no video; the tool's own

@@ -3,6 +3,7 @@
 #include "platform/numbers.h"
 #include "runs/direct/plain_commands.h"
 #include "runs/even_size.h"
+#include "runs/failure_cause.h"
 #include "runs/media_tool.h"
 #include "runs/result_file.h"
 #include "runs/result_verdict.h"
@@ -11,10 +12,9 @@
 #include "services/tool_jobs.h"
 #include "services/waits.h"
 
-
 namespace vantrel {
 
-bool RunSpeedPass(ToolJobGroup& jobs, ResultFile& result, const ResultVerdict& before,
+QString RunSpeedPass(ToolJobGroup& jobs, ResultFile& result, const ResultVerdict& before,
                   const QStringList& speedFilterArgs, const QString& appDataDir,
                   const std::function<void(const QString& workFile)>& progress)
 {
@@ -29,7 +29,10 @@ bool RunSpeedPass(ToolJobGroup& jobs, ResultFile& result, const ResultVerdict& b
     expected.width = before.width;
     expected.height = before.height;
     expected.soundSeconds = before.soundSeconds.value_or(0) * factor;
-    return JudgeResult(work.WorkPath(), expected, job.Succeeded()).Accepted() && result.TakeOver(work);
+    if (JudgeResult(work.WorkPath(), expected, job.Succeeded()).Accepted() && result.TakeOver(work))
+        return QString();
+    const QString cause = FailureCause({}, result.FinalPath(), {}, job.FailureCause());
+    return cause.isEmpty() ? kSpeedPassFailedCause : cause;
 }
 
 QStringList SpeedFiltersFor(const QStringList& speedFilterArgs, const QString& file)

@@ -19,8 +19,10 @@ struct ResultVerdict;
 // replaces the result's in one step only when it is the result asked for: the job succeeded, and
 // it is a video of the picture size of the result (`before`, its verdict) whose picture and
 // sound lengths changed by the filters' factor. Otherwise it is removed and the result stays as
-// it was before the pass. Returns whether the result now has its new speed.
-bool RunSpeedPass(ToolJobGroup& jobs, ResultFile& result, const ResultVerdict& before,
+// it was before the pass. Returns why the result could not take its new speed, as a failed row
+// names it: what the file system or the speed job shows (FailureCause, asked while the pass's
+// work file still fills the disk it filled), else kSpeedPassFailedCause; "" once it has it.
+QString RunSpeedPass(ToolJobGroup& jobs, ResultFile& result, const ResultVerdict& before,
                   const QStringList& speedFilterArgs, const QString& appDataDir,
                   const std::function<void(const QString& workFile)>& progress);
 
@@ -28,8 +30,8 @@ bool RunSpeedPass(ToolJobGroup& jobs, ResultFile& result, const ResultVerdict& b
 // a sound track, with the even-size crop for a file with an odd side.
 QStringList SpeedFiltersFor(const QStringList& speedFilterArgs, const QString& file);
 
-// The cause of a row whose speed pass failed: a result at the old speed is not what it asked
-// for, so none is kept.
+// The cause of a row whose speed pass failed for no reason that shows: a result at the old
+// speed is not what it asked for, so none is kept.
 inline const QString kSpeedPassFailedCause = QStringLiteral("变速失败");
 
 } // namespace vantrel

@@ -14,6 +14,9 @@ inline const QString kBadTrimText = QStringLiteral("时间裁剪参数异常，�
 inline const QString kBadSizeText = QStringLiteral("视频尺寸异常，忽略处理！");
 inline const QString kNoToolCellText = QStringLiteral("媒体工具无法放入数据文件夹，未做任何处理！");
 inline const QString kNoToolPanelText = QStringLiteral("状态：媒体工具无法放入数据文件夹，未做任何处理！");
+// The run's first row when the intro has no picture; the status bar names the intro
+// (IntroWithoutPictureCause).
+inline const QString kNoIntroPictureCellText = QStringLiteral("片头视频没有画面，未做任何处理！");
 
 // "状态：片头预处理中..." + frames counted + "/" + frames expected.
 QString IntroProgressText(std::int64_t counted, std::int64_t expected);

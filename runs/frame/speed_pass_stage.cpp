@@ -37,7 +37,7 @@ void SpeedPassStage(FrameContext& context, ItemSource& source, ItemVerdict& verd
     }
     const ItemPosition position = context.run.Position();
     double megabytes = 0;
-    const bool changed = RunSpeedPass(
+    const QString cause = RunSpeedPass(
         context.run.jobs, source.result, verdict.result, SpeedFiltersFor(context.options.derived.speedFilterArgs, source.outputPath),
         host.AppDataDir(), [&](const QString& workFile) {
             host.PumpMessages();
@@ -45,9 +45,9 @@ void SpeedPassStage(FrameContext& context, ItemSource& source, ItemVerdict& verd
             host.SetRowStatus(source.row, SpeedCellText(megabytes, ItemElapsedSeconds(source)));
             host.SetStatusText(SpeedPanelText(megabytes, position));
         });
-    if (!changed) {
+    if (!cause.isEmpty()) {
         // An output at the old speed is not what the row asked for.
-        FailItem(verdict, source, host, MeasuredMegabytes(source.outputPath), kSpeedPassFailedCause);
+        FailItem(verdict, source, host, MeasuredMegabytes(source.outputPath), cause);
         verdict.causeCertain = true;
         return;
     }

@@ -10,8 +10,9 @@
 namespace vantrel {
 
 // Copies the fault tool into the folder under the media tool's file name "DuzEdeda". fault is
-// "exit", "garbage", "half", "hang", "stall", "linger", "mute", "shrink" or "shorten" ("" runs the real tool for every call; see
-// tools/fault_tool); only calls with an argument containing `when` fail ("" every call). The settings go into this process's
+// "exit", "garbage", "half", "hang", "stall", "linger", "mute", "shrink", "shorten", "full",
+// "fsize" or "crash" ("" runs the real tool for every call; see tools/fault_tool); only calls
+// with an argument containing `when` fail ("" every call). The settings go into this process's
 // environment, which the runs' tool jobs inherit.
 bool InstallFaultTool(const QString& programFolder, const QString& fault, const QString& when = QString());
 
