@@ -209,6 +209,8 @@ TEST_F(WatermarkScenarioTest, BadPicturesAndTextsEndEachRowWithAVerdict)
         before << Hash(file);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        // A row that fails before its jobs leaves an earlier result of its name alone.
+        ASSERT_TRUE(QDir(out).removeRecursively() && QDir().mkpath(out));
         QStringList commands = {Cmd({"set", "OptEdit", "1"}), Cmd({"files", sources[0], sources[1]}),
                                 Cmd({"click", "CmdAdd"}), Cmd({"set", "LOutDir", out}), Cmd({"set", "ChBat", "1"})};
         commands << c.options << Cmd({"set", "ChFrames", "0"}) << Cmd({"answer", "no"}) << Cmd({"click", "CmdDo"})
