@@ -101,7 +101,7 @@ private:
         int widest = 0;
         int x = 0;
         uint previous = 0;
-        std::optional<uint> previousGlyph;
+        std::optional<uint> previousDrawn;
         for (const uint code : codes) {
             if (previous == U'\r' && code == U'\n')
                 continue;
@@ -111,12 +111,12 @@ private:
                 x = 0;
                 continue;
             }
-            if (kerning && previousGlyph && code != 0) {
+            if (kerning && previousDrawn && code != 0) {
                 FT_Vector delta{};
-                FT_Get_Kerning(face_, *previousGlyph, code, FT_KERNING_DEFAULT, &delta);
+                FT_Get_Kerning(face_, *previousDrawn, code, FT_KERNING_DEFAULT, &delta);
                 x += static_cast<int>(delta.x >> 6);
             }
-            previousGlyph = code;
+            previousDrawn = code;
             if (code == U'\t')
                 x = tabStop > 0 ? (x / tabStop + 1) * tabStop : x;
             else
