@@ -4,67 +4,147 @@
 #include "runs/direct/filter_text.h"
 #include "runs/fitted_picture.h"
 
-#include <QRawFont>
-#include <QStringList>
+#include <QFile>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
+#include <optional>
 
 namespace vantrel {
 
 namespace {
 
-// drawtext skips the LF of a CR LF and breaks the line at CR, LF, VT and FF.
-QStringList LinesOf(const QString& text)
+// drawtext breaks the line at LF, VT, FF and CR, and skips the LF of a CR LF.
+bool IsLineBreak(uint code)
 {
-    QString unified = text;
-    unified.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    for (const QChar c : {QChar(u'\r'), QChar(u'\v'), QChar(u'\f')})
-        unified.replace(c, QChar(u'\n'));
-    return unified.split(QChar(u'\n'));
+    return code == U'\n' || code == U'\v' || code == U'\f' || code == U'\r';
 }
+
+// drawtext's tab stops: every 4 blanks.
+constexpr int kTabStopBlanks = 4;
+
+// The first face of a font file, as drawtext opens it with FreeType.
+class DrawtextFace {
+public:
+    explicit DrawtextFace(const QString& fontFile)
+    {
+        if (FT_Init_FreeType(&library_) != 0) {
+            library_ = nullptr;
+            return;
+        }
+        if (FT_New_Face(library_, QFile::encodeName(fontFile).constData(), 0, &face_) != 0)
+            face_ = nullptr;
+    }
+    ~DrawtextFace()
+    {
+        if (face_)
+            FT_Done_Face(face_);
+        if (library_)
+            FT_Done_FreeType(library_);
+    }
+    DrawtextFace(const DrawtextFace&) = delete;
+    DrawtextFace& operator=(const DrawtextFace&) = delete;
+
+    DrawnTextSize Measure(int pixelSize, const QString& text)
+    {
+        if (!face_ || pixelSize <= 0 || FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(pixelSize)) != 0)
+            return {};
+        const QList<uint> codes = text.toUcs4();
+        // A line is as high as every glyph of the text reaches, the line breaks' own glyphs
+        // included (in many fonts the tall missing-glyph box): measured without them, the lower
+        // lines of a text were drawn below the frame's edge.
+        int top = 0;
+        int bottom = 0;
+        bool loaded = false;
+        for (const uint code : codes) {
+            if (!Load(code))
+                continue;
+            const FT_GlyphSlot glyph = face_->glyph;
+            // The glyph's bitmap box, which loading presets without rendering.
+            const int glyphTop = glyph->bitmap_top;
+            const int glyphBottom = glyph->bitmap_top - static_cast<int>(glyph->bitmap.rows);
+            top = loaded ? std::max(top, glyphTop) : glyphTop;
+            bottom = loaded ? std::min(bottom, glyphBottom) : glyphBottom;
+            loaded = true;
+        }
+        if (!loaded)
+            return {};
+        const int lineHeight = top - bottom;
+        DrawnTextSize size;
+        size.width = LinesWidth(codes);
+        int lines = 1;
+        uint previous = 0;
+        for (const uint code : codes) {
+            if (IsLineBreak(code) && !(previous == U'\r' && code == U'\n'))
+                ++lines;
+            previous = code;
+        }
+        size.height = lineHeight * lines;
+        const FT_Size_Metrics& metrics = face_->size->metrics;
+        size.lineHeight = static_cast<int>((metrics.ascender - metrics.descender + 63) >> 6) * lines;
+        return size;
+    }
+
+private:
+    bool Load(uint code) { return FT_Load_Char(face_, code, FT_LOAD_DEFAULT) == 0; }
+
+    int Advance(uint code) { return Load(code) ? static_cast<int>(face_->glyph->advance.x >> 6) : 0; }
+
+    // The widest line, advancing as drawtext does: by whole pixels, tabs to the next stop, and
+    // kerned by the fonts' kerning table asked with the characters' codes, as this drawtext asks.
+    int LinesWidth(const QList<uint>& codes)
+    {
+        const bool kerning = FT_HAS_KERNING(face_);
+        const int tabStop = kTabStopBlanks * Advance(U' ');
+        int widest = 0;
+        int x = 0;
+        uint previous = 0;
+        std::optional<uint> previousDrawn;
+        for (const uint code : codes) {
+            if (previous == U'\r' && code == U'\n')
+                continue;
+            previous = code;
+            if (IsLineBreak(code)) {
+                widest = std::max(widest, x);
+                x = 0;
+                continue;
+            }
+            if (kerning && previousDrawn && code != 0) {
+                FT_Vector delta{};
+                FT_Get_Kerning(face_, *previousDrawn, code, FT_KERNING_DEFAULT, &delta);
+                x += static_cast<int>(delta.x >> 6);
+            }
+            previousDrawn = code;
+            if (code == U'\t')
+                x = tabStop > 0 ? (x / tabStop + 1) * tabStop : x;
+            else
+                x += Advance(code);
+        }
+        return std::max(widest, x);
+    }
+
+    FT_Library library_ = nullptr;
+    FT_Face face_ = nullptr;
+};
 
 } // namespace
 
 DrawnTextSize MeasureDrawnText(const QString& fontFile, int pixelSize, const QString& text)
 {
-    const QRawFont font(fontFile, pixelSize, QFont::PreferFullHinting);
-    if (!font.isValid() || pixelSize <= 0)
-        return {};
-    const QStringList lines = LinesOf(text);
-    double width = 0;
-    int top = std::numeric_limits<int>::min();
-    int bottom = std::numeric_limits<int>::max();
-    for (const QString& line : lines) {
-        const QList<quint32> glyphs = font.glyphIndexesForString(line);
-        const QList<QPointF> advances = font.advancesForGlyphIndexes(glyphs, QRawFont::KernedAdvances);
-        double lineWidth = 0;
-        for (qsizetype i = 0; i < glyphs.size(); ++i) {
-            // Each glyph advances by whole pixels, as the hinted glyphs of the filter do.
-            lineWidth += std::round(advances[i].x());
-            const QRectF ink = font.boundingRect(glyphs[i]);
-            top = std::max(top, static_cast<int>(std::ceil(-ink.top())));
-            bottom = std::min(bottom, static_cast<int>(std::floor(-ink.bottom())));
-        }
-        width = std::max(width, lineWidth);
-    }
-    DrawnTextSize size;
-    size.width = static_cast<int>(width);
-    const int glyphHeight = top >= bottom ? top - bottom : 0;
-    size.height = glyphHeight * static_cast<int>(lines.size());
-    size.lineHeight = static_cast<int>(std::ceil(font.ascent() + font.descent())) * static_cast<int>(lines.size());
-    return size;
+    return DrawtextFace(fontFile).Measure(pixelSize, text);
 }
 
 FittedDrawnText FitDrawnText(const QString& fontFile, const QString& text, int videoWidth, int videoHeight,
                              int startSize)
 {
+    DrawtextFace face(fontFile);
     FittedDrawnText fitted{startSize, {}};
     const int largestSize = std::max(videoHeight, startSize) + 1;
     do {
         ++fitted.fontSize;
-        fitted.size = MeasureDrawnText(fontFile, fitted.fontSize, text);
+        fitted.size = face.Measure(fitted.fontSize, text);
     } while (fitted.size.lineHeight < 0.2 * videoHeight && fitted.size.width <= 0.8 * videoWidth
              && fitted.fontSize < largestSize);
     return fitted;

@@ -1,9 +1,10 @@
 #pragma once
-// A text measured as the media tool's drawtext filter draws it: with the font file it is given
-// and at its font size in pixels. drawtext sets the font to that many pixels per em, advances by
-// each glyph's whole-pixel advance (kerned), and places the top of the tallest glyph of the text
-// at its y; a line is as high as the text's glyphs reach from the highest top to the lowest
-// bottom, and the lines of a text follow each other at that height.
+// A text measured as the media tool's drawtext filter draws it, with FreeType as the filter
+// does: the first face of the font file it is given, at its font size in pixels. drawtext sets
+// the font to that many pixels per em, advances by each glyph's whole-pixel advance (kerned),
+// and places the top of the tallest glyph of the text at its y; a line is as high as the glyphs
+// of all the text's characters reach from the highest top to the lowest bottom (the line breaks'
+// glyphs too), and the lines of a text follow each other at that height.
 
 #include <QString>
 

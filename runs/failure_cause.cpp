@@ -86,6 +86,30 @@ QString UnreadableSourceCause(const QString& sourcePath)
     return QStringLiteral("源视频无法读取：") + sourcePath;
 }
 
+QString IntroWithoutPictureCause(const QString& introPath)
+{
+    const StreamFacts facts = GetStreamFacts(introPath);
+    if (facts.width > 0 || !facts.soundSeconds)
+        return QString();
+    return QStringLiteral("片头视频没有画面：") + introPath;
+}
+
+QString UnusableWatermarkCause(const QString& picturePath)
+{
+    return QStringLiteral("水印图片无法使用：") + picturePath;
+}
+
+QString WatermarkTooLargeCause(int videoWidth, int videoHeight)
+{
+    return QStringLiteral("视频画面过小，放不下水印图片：") + WholeText(videoWidth) + QLatin1Char('x')
+           + WholeText(videoHeight);
+}
+
+QString UnknownLengthCause(const QString& sourcePath)
+{
+    return QStringLiteral("源文件时长未知：") + sourcePath;
+}
+
 QString FailureCause(const QStringList& sourcePaths, const QString& outputPath, const QStringList& workFolders,
                      const QString& toolCause)
 {

@@ -2,8 +2,9 @@
 // Why a row failed, where the file system, the source or the tool's own report shows it: an
 // output folder that is gone or cannot be written, a name or path too long for the file system,
 // a full disk, what the failed tool job said (ToolJob::FailureCause: its last error line, a full
-// disk, too little memory, a missing file, a hang), a source that cannot be read or is no video.
-// A failed row keeps its usual status text; the cause goes to the status bar, and the run's
+// disk, too little memory, a missing file, a hang, a signal), a source that cannot be read or is
+// no video; and what a row cannot do before its jobs (an intro without a picture, a watermark
+// that cannot be made, a time cut of a source of unknown length). A failed row keeps its usual status text; the cause goes to the status bar, and the run's
 // closing text repeats the last one, since later rows overwrite the step text.
 
 #include <QString>
@@ -15,6 +16,19 @@ class RunHost;
 
 // "源视频无法读取：PATH" (also for a source that is gone); empty while the source can be read.
 QString UnreadableSourceCause(const QString& sourcePath);
+
+// "片头视频没有画面：PATH" for an intro clip that holds sound without a picture (a sound file);
+// empty otherwise (a file that is no media at all fails where its frames are missing).
+QString IntroWithoutPictureCause(const QString& introPath);
+
+// A picture watermark that a row cannot have: "水印图片无法使用：PATH" (it cannot be read, scaled
+// or copied), "视频画面过小，放不下水印图片：2x2" (scaled to the video it is under one pixel).
+QString UnusableWatermarkCause(const QString& picturePath);
+QString WatermarkTooLargeCause(int videoWidth, int videoHeight);
+
+// "源文件时长未知：PATH": a row that asks for a time cut of a source whose length the probes
+// cannot tell (a GIF, an animated WebP that the tool cannot decode) has no cut to make.
+QString UnknownLengthCause(const QString& sourcePath);
 
 // The first cause found, in this order: a source cannot be read; the output folder is gone or
 // cannot be written; the output's name or whole path is too long for its file system; the

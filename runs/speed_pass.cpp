@@ -3,6 +3,7 @@
 #include "platform/numbers.h"
 #include "runs/direct/plain_commands.h"
 #include "runs/even_size.h"
+#include "runs/failure_cause.h"
 #include "runs/media_tool.h"
 #include "runs/result_file.h"
 #include "runs/result_verdict.h"
@@ -10,7 +11,6 @@
 #include "services/media_probes.h"
 #include "services/tool_jobs.h"
 #include "services/waits.h"
-
 
 namespace vantrel {
 
@@ -32,11 +32,15 @@ QString RunSpeedPass(ToolJobGroup& jobs, ResultFile& result, const ResultVerdict
     // The picture is written at its rate changed by the same factor, so each frame keeps its length.
     expected.framesPerSecond = factor > 0 ? before.framesPerSecond / factor : 0;
     const ResultVerdict verdict = JudgeResult(work.WorkPath(), expected, job.Succeeded());
-    if (verdict.Accepted())
-        return result.TakeOver(work) ? QString() : kSpeedPassFailedCause;
-    // What is wrong with a result the job made; a job that failed is the failure itself.
-    return verdict.fault == ResultFault::JobFailed ? kSpeedPassFailedCause
-                                                   : kSpeedPassFailedCause + QStringLiteral("：") + ResultFaultText(verdict);
+    if (verdict.Accepted() && result.TakeOver(work))
+        return QString();
+    // What the file system or the speed job shows (asked while the pass's work file still fills the
+    // disk it filled); else what is wrong with the file the job made.
+    if (const QString cause = FailureCause({}, result.FinalPath(), {}, job.FailureCause()); !cause.isEmpty())
+        return cause;
+    return verdict.Accepted() || verdict.fault == ResultFault::JobFailed
+               ? kSpeedPassFailedCause
+               : kSpeedPassFailedCause + QStringLiteral("：") + ResultFaultText(verdict);
 }
 
 QStringList SpeedFiltersFor(const QStringList& speedFilterArgs, const QString& file)

@@ -19,9 +19,10 @@ struct ResultVerdict;
 // result asked for: the job succeeded, and it is a video of the picture size of the result
 // (`before`, its verdict) whose picture and sound lengths, and frame rate, changed by the
 // filters' factor. Otherwise it is removed and the result stays as it was before the pass.
-// Returns an empty text when the result now has its new speed, else the row's cause:
-// kSpeedPassFailedCause, followed by what was wrong with the file the job made
-// ("变速失败：结果时长异常（6秒）").
+// Returns "" once the result has its new speed, else why not, as a failed row names it: what
+// the file system or the speed job shows (FailureCause, asked while the pass's work file still
+// fills the disk it filled), else kSpeedPassFailedCause followed by what was wrong with the file
+// the job made ("变速失败：结果时长异常（6秒）").
 QString RunSpeedPass(ToolJobGroup& jobs, ResultFile& result, const ResultVerdict& before,
                      const QStringList& speedFilterArgs, const QString& appDataDir,
                      const std::function<void(const QString& workFile)>& progress);
@@ -31,8 +32,8 @@ QString RunSpeedPass(ToolJobGroup& jobs, ResultFile& result, const ResultVerdict
 // even-size crop for a file with an odd side.
 QStringList SpeedFiltersFor(const QStringList& speedFilterArgs, const QString& file);
 
-// The cause of a row whose speed pass failed: a result at the old speed is not what it asked
-// for, so none is kept.
+// The cause of a row whose speed pass failed for no reason that shows: a result at the old
+// speed is not what it asked for, so none is kept.
 inline const QString kSpeedPassFailedCause = QStringLiteral("变速失败");
 
 } // namespace vantrel

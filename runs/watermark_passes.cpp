@@ -65,19 +65,23 @@ std::optional<PictureSize> NewWatermarkSize(int pictureWidth, int pictureHeight,
     return PictureSize{width, width / ratio};
 }
 
-bool MakeWatermarkFile(const WatermarkPicture& picture, const std::optional<PictureSize>& newSize, bool zoom,
-                       const QString& appDataDir)
+WatermarkFile MakeWatermarkFile(const WatermarkPicture& picture, const std::optional<PictureSize>& newSize, bool zoom,
+                                const QString& appDataDir)
 {
     const QString target = appDataDir + QStringLiteral("png") + picture.extension;
     QFile::remove(target);
+    bool made = false;
     if (newSize && zoom && newSize->width / picture.width != 1) {
         const int width = WholePixels(newSize->width);
         const int height = WholePixels(newSize->height);
-        if (picture.extension == QStringLiteral(".png"))
-            return ResizePicture(picture.workCopy, target, width, height);
-        return ZoomPic(picture.workCopy, target, width, height);
+        if (width < 1 || height < 1)
+            return WatermarkFile::BelowOnePixel;
+        made = picture.extension == QStringLiteral(".png") ? ResizePicture(picture.workCopy, target, width, height)
+                                                           : ZoomPic(picture.workCopy, target, width, height);
+    } else {
+        made = QFile::copy(picture.path, target);
     }
-    return QFile::copy(picture.path, target);
+    return made ? WatermarkFile::Made : WatermarkFile::NotMade;
 }
 
 QStringList WatermarkFragment(const QString& filterFile, const QString& overlayPosition, bool oddSide)

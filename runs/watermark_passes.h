@@ -47,10 +47,14 @@ std::optional<PictureSize> NewWatermarkSize(int pictureWidth, int pictureHeight,
 
 // Makes the data folder's "png" + extension for one row: scaled to the new size with `zoom`
 // (when the scale is not 1), else a copy of the picture. An old file is removed first, so that
-// a picture that cannot be read leaves no earlier row's watermark behind. False when no file
-// was made.
-bool MakeWatermarkFile(const WatermarkPicture& picture, const std::optional<PictureSize>& newSize, bool zoom,
-                       const QString& appDataDir);
+// a picture that cannot be read leaves no earlier row's watermark behind.
+enum class WatermarkFile {
+    Made,
+    BelowOnePixel, // scaled to the video, a side of the picture is under one pixel (a 2x2 video)
+    NotMade,       // the picture could not be read, scaled (a GIF cannot be written) or copied
+};
+WatermarkFile MakeWatermarkFile(const WatermarkPicture& picture, const std::optional<PictureSize>& newSize, bool zoom,
+                                const QString& appDataDir);
 
 // "-vf movie=FILE[watermark];[in][watermark] overlay=POSITION" for the working copy FILE
 // ("png.png", "png.jpg"), followed by the even-size crop for a video with an odd side (the H.264

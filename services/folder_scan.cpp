@@ -129,9 +129,9 @@ void AddFolderFiles(const QString& folder, const QString& videoFilterPatterns, F
         if (sink.StopRequested())
             return;
         // The folder was listed before its first file; a file deleted since then is gone from
-        // the folder and gets no row.
-        if (IsVideoPathByPatterns(file.filePath(), videoFilterPatterns)
-            && QFileInfo::exists(file.filePath()))
+        // the folder and gets no row. The listing takes every link that leads somewhere: one that
+        // leads to a device or a pipe ("zero.mp4" -> /dev/zero) is no file either.
+        if (IsVideoPathByPatterns(file.filePath(), videoFilterPatterns) && QFileInfo(file.filePath()).isFile())
             sink.AddSourceFile(RowOfScannedFile(file, folderText, probe));
         sink.PumpEvents();
     }

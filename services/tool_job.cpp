@@ -77,7 +77,7 @@ ToolJob::ToolJob(ToolJob&& other) noexcept
     : executableName_(std::move(other.executableName_)), arguments_(std::move(other.arguments_)),
       workingFolder_(std::move(other.workingFolder_)), logFolder_(std::move(other.logFolder_)),
       logFile_(std::move(other.logFile_)), state_(other.state_), endReason_(other.endReason_), pid_(other.pid_),
-      endNotice_(other.endNotice_), exitCode_(other.exitCode_), failureCause_(std::move(other.failureCause_))
+      endNotice_(other.endNotice_), exitCode_(other.exitCode_), signal_(other.signal_), failureCause_(std::move(other.failureCause_))
 {
     other.state_ = ToolJobState::NotStarted;
     other.pid_ = 0;
@@ -142,6 +142,7 @@ void ToolJob::Collect(std::optional<int> status)
         exitCode_ = WEXITSTATUS(*status);
     } else {
         state_ = ToolJobState::Signalled;
+        signal_ = status && WIFSIGNALED(*status) ? WTERMSIG(*status) : 0;
     }
     Finish();
 }
@@ -149,9 +150,9 @@ void ToolJob::Collect(std::optional<int> status)
 void ToolJob::Finish()
 {
     if (!Succeeded()) {
-        failureCause_ = CauseFromToolLog(Tail(logFile_));
-        if (failureCause_.isEmpty() && state_ == ToolJobState::Signalled)
-            failureCause_ = QString::fromUtf16(kToolKilledCause);
+        // A tool ended from outside did not end for what it logged last.
+        const bool ended = state_ == ToolJobState::Signalled || exitCode_ >= kEndedToolExitCodes;
+        failureCause_ = ended ? EndedToolCause(Tail(logFile_), signal_, exitCode_) : CauseFromToolLog(Tail(logFile_));
     }
     QFile::remove(logFile_);
     logFile_.clear();

@@ -66,7 +66,8 @@ public:
     // "" before the start and once the job is over.
     const QString& LogFile() const { return logFile_; }
     // Why the job failed, in the words the status bar shows (services/tool_report.h): the tool's
-    // own report, that it stopped responding and was ended, or that it could not start. "" for a
+    // own report, that it was ended from outside (a signal, an exit code of 128 or more), that it
+    // stopped responding and was ended, or that it could not start. "" for a
     // job that succeeded, still runs, was refused or was ended by a stop or the run end.
     const QString& FailureCause() const { return failureCause_; }
 
@@ -87,6 +88,7 @@ private:
     pid_t pid_ = 0;
     int endNotice_ = -1;
     int exitCode_ = -1;
+    int signal_ = 0; // the signal that ended a signalled job; 0 when not known
     QString failureCause_;
 };
 

@@ -2,6 +2,8 @@
 
 #include <QList>
 
+#include <cstdlib>
+#include <cstring>
 
 namespace vantrel {
 
@@ -79,11 +81,9 @@ QString Shortened(const QString& text)
     return text.size() <= kLongestLine ? text : text.left(kLongestLine) + QStringLiteral("…");
 }
 
-} // namespace
-
-QString CauseFromToolLog(const QByteArray& logTail)
+// The last line that names a failure a user can act on, in its Chinese text; "" when none does.
+QString KnownCause(const QList<QByteArray>& lines)
 {
-    const QList<QByteArray> lines = LinesOf(logTail);
     for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
         for (const KnownError& known : kKnownErrors) {
             if (!line->contains(known.systemText))
@@ -94,6 +94,33 @@ QString CauseFromToolLog(const QByteArray& logTail)
             return cause;
         }
     }
+    return QString();
+}
+
+// The signal that FFmpeg says it received before it stopped ("received signal 15."); 0 when none.
+int ReceivedSignal(const QList<QByteArray>& lines)
+{
+    static const QByteArray kReceived = "received signal ";
+    for (auto line = lines.rbegin(); line != lines.rend(); ++line)
+        if (const qsizetype at = line->lastIndexOf(kReceived); at >= 0)
+            return std::atoi(line->constData() + at + kReceived.size());
+    return 0;
+}
+
+QString SignalCause(int signal)
+{
+    const char* name = ::sigabbrev_np(signal);
+    const QString shown = name ? QStringLiteral("SIG") + QString::fromLatin1(name) : QString::number(signal);
+    return QString::fromUtf16(kToolKilledCause) + QStringLiteral("（信号") + shown + QStringLiteral("）");
+}
+
+} // namespace
+
+QString CauseFromToolLog(const QByteArray& logTail)
+{
+    const QList<QByteArray> lines = LinesOf(logTail);
+    if (QString known = KnownCause(lines); !known.isEmpty())
+        return known;
     const auto lastUseful = [&lines](bool errorsOnly) -> QString {
         for (auto line = lines.rbegin(); line != lines.rend(); ++line)
             if (!IsProgressOrSummary(*line) && (!errorsOnly || SoundsLikeAnError(*line)))
@@ -102,6 +129,20 @@ QString CauseFromToolLog(const QByteArray& logTail)
     };
     const QString error = lastUseful(true);
     return error.isEmpty() ? lastUseful(false) : error;
+}
+
+QString EndedToolCause(const QByteArray& logTail, int signal, int exitCode)
+{
+    const QList<QByteArray> lines = LinesOf(logTail);
+    if (QString known = KnownCause(lines); !known.isEmpty())
+        return known;
+    if (const int received = ReceivedSignal(lines); received > 0)
+        return SignalCause(received);
+    if (signal > 0)
+        return SignalCause(signal);
+    if (exitCode >= kEndedToolExitCodes)
+        return QStringLiteral("媒体工具异常退出（退出码") + QString::number(exitCode) + QStringLiteral("）");
+    return QString::fromUtf16(kToolKilledCause);
 }
 
 } // namespace vantrel

@@ -50,7 +50,8 @@ QString RangedFieldText(const FieldRange& range, const QString& typed);
 
 // Key filter: digits and Backspace pass, and the field's extra key when it has one ("-" for the
 // speed value, "." for the cut fields). Every other character, control characters included, is
-// refused.
+// refused. Editing keys (Delete, arrows, Home, End, selecting) are no typed characters and never
+// reach it (TextBox::KeyPress).
 bool KeyPasses(QChar key, QChar extraKey = QChar());
 
 // Head and tail of the time cut after the normalising rule.

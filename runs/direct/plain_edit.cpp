@@ -87,18 +87,16 @@ private:
         rowJobs_ = jobs_.JobsFromNow();
         RecreateScratchFolder(host_.ScratchDriveRoot(), QStringLiteral("Images"));
         sourcePath_ = RowSourcePath(host_, row);
-        if (!subtitleMode_)
-            passes_.PrepareRow(static_cast<int>(width_), static_cast<int>(height_));
+        const QString passCause = subtitleMode_ ? QString() : passes_.PrepareRow(static_cast<int>(width_), static_cast<int>(height_));
         host_.SelectRow(row);
         host_.SetTopRow(row - 10);
         duration_ = CellNumberIfPlain(host_, row, kColumnDuration).value_or(duration_);
         // A source that cannot be read has no duration to cut or subtitles to time: the row
         // fails for that reason, not for what its empty grid cells would make of it.
-        if (const QString cause = UnreadableSourceCause(sourcePath_); !cause.isEmpty()) {
-            host_.SetRowStatus(row, FailedText(0, ElapsedSeconds()));
-            failures_.Note(host_, RowLabel(row), cause);
-            return true;
-        }
+        if (const QString cause = UnreadableSourceCause(sourcePath_); !cause.isEmpty())
+            return FailBeforeAnyJob(cause);
+        if (!passCause.isEmpty())
+            return FailBeforeAnyJob(passCause);
         // The same parse of the source serves the main command's sound test.
         source_ = GetStreamFacts(sourcePath_);
 
@@ -108,6 +106,9 @@ private:
         expectedSeconds_ = source_.videoSeconds.value_or(duration_);
         keptStart_ = 0;
         if (!subtitleMode_ && options_.timeCut.on) {
+            // Without a length there is nothing to cut from: the row fails for that, not for its numbers.
+            if (duration_ <= 0)
+                return FailBeforeAnyJob(UnknownLengthCause(sourcePath_));
             TimeCut timeCut = ComputeTimeCut(options_, duration_);
             timeCut.seekAfterInput = IsTransportStream(sourcePath_);
             if (timeCut.lengthNotPositive) {
@@ -128,6 +129,14 @@ private:
 
         RunMainJob(cut);
         JudgeAndChangeSpeed();
+        return true;
+    }
+
+    // The row fails before any of its jobs: the cell says so, the status bar says why.
+    bool FailBeforeAnyJob(const QString& cause)
+    {
+        host_.SetRowStatus(row_, FailedText(0, ElapsedSeconds()));
+        failures_.Note(host_, RowLabel(row_), cause);
         return true;
     }
 
@@ -284,7 +293,7 @@ private:
         passes_.DiscardWorkFiles();
     }
 
-    // Returns an empty text when the result now has its new speed, else why not.
+    // Returns why the result could not take its new speed; "" once it has it.
     QString ChangeSpeed(const ResultVerdict& before)
     {
         return RunSpeedPass(jobs_, result_, before, SpeedFiltersFor(options_.derived.speedFilterArgs, outputPath_),

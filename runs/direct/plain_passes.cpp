@@ -3,6 +3,7 @@
 #include "platform/numbers.h"
 #include "runs/concat_list.h"
 #include "runs/even_size.h"
+#include "runs/failure_cause.h"
 #include "runs/media_tool.h"
 #include "runs/plain_tool.h"
 #include "runs/output_names.h"
@@ -41,7 +42,7 @@ void PlainPasses::StartRun()
         picture_ = PrepareWatermarkPicture(options_.pictureWatermark.picture, host_.AppDataDir());
 }
 
-void PlainPasses::PrepareRow(int width, int height)
+QString PlainPasses::PrepareRow(int width, int height)
 {
     pictureWatermarkRan_ = false;
     workFiles_.clear();
@@ -59,9 +60,17 @@ void PlainPasses::PrepareRow(int width, int height)
         const int referenceWidth = background ? geometry_.foregroundWidth : width;
         const int referenceHeight = background ? geometry_.foregroundHeight : height;
         const auto newSize = NewWatermarkSize(picture_.width, picture_.height, referenceWidth, referenceHeight, width);
-        MakeWatermarkFile(picture_, newSize, options_.pictureWatermark.zoom, host_.AppDataDir());
         watermark_ = WatermarkFragment(picture_.FilterFile(), options_.derived.overlayPosition, oddSide_);
+        switch (MakeWatermarkFile(picture_, newSize, options_.pictureWatermark.zoom, host_.AppDataDir())) {
+        case WatermarkFile::Made:
+            break;
+        case WatermarkFile::BelowOnePixel:
+            return WatermarkTooLargeCause(width, height);
+        case WatermarkFile::NotMade:
+            return UnusableWatermarkCause(picture_.path);
+        }
     }
+    return QString();
 }
 
 void PlainPasses::StartBesideMainJob(const PlainRow& row)

@@ -53,8 +53,10 @@ public:
     // Once per run: the picture watermark's copy and size.
     void StartRun();
     // At row start: the background picture and size fragment, the watermark file and fragment,
-    // for a video of width × height pixels.
-    void PrepareRow(int width, int height);
+    // for a video of width × height pixels. Returns why the row cannot have its picture
+    // watermark (runs/failure_cause.h); "" when it can or none is asked for. Without its file
+    // the filter failed the row with "找不到文件：Failed to inject frame into filter network".
+    QString PrepareRow(int width, int height);
     // The fragments the main command takes (empty when their option is not ticked).
     const QStringList& Watermark() const { return watermark_; }
     const QStringList& Size() const { return size_; }

@@ -45,7 +45,7 @@ public:
             host_.SetRowStatus(row_.row, kNoSubtitleFileText);
             return {SubtitleBurnInEnd::NoSubtitleFile};
         }
-        QStringList entries = ReadEntries(subtitleFile);
+        QStringList entries = UsableEntriesInTimeOrder(ReadEntries(subtitleFile), row_.duration);
         if (entries.isEmpty()) {
             host_.SetRowStatus(row_.row, kNoSubtitleEntryText);
             return {SubtitleBurnInEnd::NoEntries};

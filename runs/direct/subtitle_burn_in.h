@@ -1,10 +1,10 @@
 #pragma once
 // Subtitle mode's part of a plain edit row: the entries of the row's subtitle file are burnt into
-// the video. The video is cut into consecutive parts, a gap part before each entry and a text
-// part for the entry's time, each drawn with the same filter and encoder so that the parts join
-// by stream copy. The parts of an entry start together, entries two seconds apart, and all of
-// them run side by side until one wait; then the join writes the row's output. The result ends
-// with the last entry.
+// the video, in time order, each within the video. The video is cut into consecutive parts, a gap
+// part before each entry and a text part for the entry's time, each drawn with the same filter
+// and encoder so that the parts join by stream copy. The parts of an entry start together, the
+// next entry's at the latest two seconds later, and all of them run side by side until one wait;
+// then the join writes the row's output. A last part keeps the video after the last entry.
 
 #include "runs/run_settings.h"
 #include "runs/run_host.h"

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace vantrel {
 
@@ -37,6 +38,35 @@ QString SubtitleFileForRow(const RunSettings& options, int row, const QString& v
         return options.subtitles.files[row - 1];
     const QString folder = options.subtitles.fromFolder ? options.subtitles.folder : videoFolder;
     return SubtitleFileNamedAfter(folder, videoName, isFile);
+}
+
+QStringList UsableEntriesInTimeOrder(const QStringList& entries, double duration)
+{
+    struct TimedEntry {
+        double start;
+        QString entry;
+    };
+    std::vector<TimedEntry> usable;
+    for (const QString& text : entries) {
+        SubtitleEntry entry = SplitSubtitleEntry(text);
+        const double start = LeadingNumber(entry.start);
+        const double end = LeadingNumber(entry.end);
+        const double shownFrom = std::max(start, 0.0);
+        const double shownTo = std::min(end, duration);
+        if (shownTo <= shownFrom)
+            continue;
+        if (shownFrom != start)
+            entry.start = DoubleText(shownFrom);
+        if (shownTo != end)
+            entry.end = DoubleText(shownTo);
+        usable.push_back({shownFrom, JoinSubtitleEntry(entry)});
+    }
+    std::stable_sort(usable.begin(), usable.end(),
+                     [](const TimedEntry& a, const TimedEntry& b) { return a.start < b.start; });
+    QStringList ordered;
+    for (const TimedEntry& timed : usable)
+        ordered << timed.entry;
+    return ordered;
 }
 
 int MergeFirstTwoEntries(QStringList& entries)

@@ -25,6 +25,14 @@ using IsFileTest = std::function<bool(const QString& path)>;
 QString SubtitleFileForRow(const RunSettings& options, int row, const QString& videoFolder,
                            const QString& videoName, const IsFileTest& isFile);
 
+// The entries that the burn-in shows, in time order (entries with the same start keep their
+// file order): a start before the video becomes 0, an end after it the video's end, and an entry
+// then left without a length (its end at or before its start) is left out. Files edited by hand,
+// or by tools that append cues at the end, are not in time order; taken in file order, every
+// entry that started before an earlier one ended was passed over, and an end before its start
+// made the result run backwards.
+QStringList UsableEntriesInTimeOrder(const QStringList& entries, double duration);
+
 // When the second entry starts while the first is shown, the first two become one entry (at
 // index 1): the first's start, the later end, and both texts on two lines. Returns the index of
 // the first entry to burn in: 1 after a merge, else 0. Fewer than two entries merge nothing.

@@ -23,10 +23,14 @@ QStringList SplitLines(const QString& text)
     return text.split(kLineEnd);
 }
 
-// "H:MM:SS.ss" as seconds; a field that is not a number counts as 0.
+// "H:MM:SS.ss" as seconds; a field that is not a number counts as 0. A minus sign in front
+// ("-00:00:01,000", as tools write a cue shifted before the start) makes the whole time negative.
 double TimeInSeconds(const QString& time)
 {
-    const QStringList parts = time.split(QLatin1Char(':'));
+    const QString trimmed = time.trimmed();
+    if (trimmed.startsWith(QLatin1Char('-')))
+        return -TimeInSeconds(trimmed.mid(1));
+    const QStringList parts = trimmed.split(QLatin1Char(':'));
     const auto part = [&parts](int i) { return i < parts.size() ? LeadingNumber(parts[i]) : 0.0; };
     return part(0) * 3600 + part(1) * 60 + part(2);
 }
@@ -35,15 +39,15 @@ class EntryCollector {
 public:
     EntryCollector(std::int32_t duration, bool toSimplified) : duration_(duration), toSimplified_(toSimplified) {}
 
-    // False when the entry starts too close to the end: reading stops there.
-    bool Add(const QString& startTime, const QString& endTime, const QString& text)
+    // An entry that starts too close to the end is left out; the entries after it in the file
+    // may start earlier (a file is not always in time order).
+    void Add(const QString& startTime, const QString& endTime, const QString& text)
     {
         const double start = TimeInSeconds(startTime);
         if (start >= duration_ - kEndMarginSeconds)
-            return false;
+            return;
         entries_ << JoinSubtitleEntry({DoubleText(start), DoubleText(TimeInSeconds(endTime)),
                                        toSimplified_ ? ToSimplifiedChinese(text) : text});
-        return true;
     }
 
     QStringList Entries() const { return entries_; }
@@ -70,8 +74,7 @@ QStringList ParseAss(const QString& text, EntryCollector& collector, const Subti
             const QStringList fields = (line + QLatin1Char(',')).split(QLatin1Char(','));
             if (fields.size() > kAssTextField) {
                 // The text is the last field: the commas inside it belong to it.
-                if (!collector.Add(fields[1], fields[2], AssDialogueText(line.section(QLatin1Char(','), kAssTextField))))
-                    break;
+                collector.Add(fields[1], fields[2], AssDialogueText(line.section(QLatin1Char(','), kAssTextField)));
             }
         }
         Pump(pump);
@@ -91,8 +94,7 @@ QStringList ParseSubRip(const QString& text, EntryCollector& collector, const Su
             // The arrow and the one character after it are skipped.
             QString end = line.mid(arrow + kArrow.size() + 1).trimmed().replace(QLatin1Char(','), QLatin1Char('.'));
             ++i; // the cue's one text line
-            if (!collector.Add(start, end, i < lines.size() ? SubRipCueText(lines[i]) : QString()))
-                break;
+            collector.Add(start, end, i < lines.size() ? SubRipCueText(lines[i]) : QString());
             Pump(pump);
         }
         Pump(pump);
@@ -105,7 +107,9 @@ QStringList ParseSubRip(const QString& text, EntryCollector& collector, const Su
 QString AssDialogueText(const QString& textField)
 {
     static const QRegularExpression kOverrideBlock(QStringLiteral("\\{[^}]*\\}"));
-    QString text = textField;
+    // Bilingual subtitles put the second language after a line break that opens an override
+    // block (its smaller size): only the first language is burnt in.
+    QString text = textField.left(textField.indexOf(QStringLiteral("\\N{"), 0, Qt::CaseInsensitive));
     text.remove(kOverrideBlock);
     text.replace(QStringLiteral("\\N"), QStringLiteral("\n"));
     // A soft break ("\n") breaks only where the renderer wraps lines itself; one line here.

@@ -7,8 +7,8 @@
 // "Dialogue:" line after the "[Events]" heading, the text being the whole rest of the line after
 // the fixed fields (commas included). SubRip cues take their timing line and the one text line
 // after it. Texts are stored as they are drawn: without formatting tags, with "\n" for a line
-// break. Reading stops at the first entry that starts within five seconds of
-// the video's end: that entry and every later one are dropped.
+// break, an ASS text cut where a line break opens an override block (a bilingual subtitle's
+// second language). Every entry that starts within five seconds of the video's end is left out.
 
 #include <QString>
 #include <QStringList>
@@ -21,9 +21,10 @@ namespace vantrel {
 // Lets the window handle its events; called once per line, so a long file keeps it live.
 using SubtitlePump = std::function<void()>;
 
-// The entries of the file, in file order; a file that cannot be read or holds no entry gives
-// none. duration: the video's length in whole seconds. toSimplified: traditional Chinese texts
-// become simplified ones. encodingTag receives the tag of the file's byte-order mark ("uni",
+// The entries of the file, in file order and with their times as written (the burn-in puts
+// them in time order and leaves out what it cannot show); a file that cannot be read or holds
+// no entry gives none. duration: the video's length in whole seconds. toSimplified: traditional
+// Chinese texts become simplified ones. encodingTag receives the tag of the file's byte-order mark ("uni",
 // "ube", "utf", "aisn"); it keeps its value when the file cannot be opened.
 QStringList ParseSubtitleFile(const QString& path, std::int32_t duration, bool toSimplified,
                               QString& encodingTag, const SubtitlePump& pump = {});
@@ -37,8 +38,9 @@ SubtitleFormat SubtitleFormatOf(const QString& path);
 QStringList ParseSubtitleText(const QString& text, SubtitleFormat format, std::int32_t duration,
                               bool toSimplified, const SubtitlePump& pump = {});
 
-// An ASS event's text as drawn: override blocks ("{\b1}", "{\fs12}") removed, "\N" a line
-// break, the soft break "\n" and the hard blank "\h" blanks.
+// An ASS event's text as drawn: cut before a line break that opens an override block
+// ("中文\N{\fs12}English" keeps "中文"), override blocks ("{\b1}") removed, "\N" a line break,
+// the soft break "\n" and the hard blank "\h" blanks.
 QString AssDialogueText(const QString& textField);
 
 // A SubRip text line as drawn: the formatting tags <i>, <b>, <u>, <s>, <font ...> and their

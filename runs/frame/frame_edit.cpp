@@ -2,6 +2,7 @@
 
 #include "platform/numbers.h"
 #include "runs/direct/plain_commands.h"
+#include "runs/failure_cause.h"
 #include "runs/frame/frame_commands.h"
 #include "runs/frame/frame_files.h"
 #include "runs/frame/frame_stages.h"
@@ -74,13 +75,19 @@ void SetIntroTexts(FrameContext& context, const QString& text)
     context.host.SetRowStatus(context.run.firstRow, text);
 }
 
-// The intro's frames and audio are made once and serve every item of the run.
-void PrepareIntro(FrameContext& context)
+// The intro's frames and audio are made once and serve every item of the run. False when the
+// intro has no picture: every item would fail for want of its frames.
+bool PrepareIntro(FrameContext& context)
 {
     const RunSettings& options = context.options;
     if (options.scope.mode != RunMode::Edit || !options.intro.on)
-        return;
+        return true;
     RunHost& host = context.host;
+    if (const QString cause = IntroWithoutPictureCause(options.intro.file); !cause.isEmpty()) {
+        host.SetStatusText(QStringLiteral("状态：") + cause);
+        host.SetRowStatus(context.run.firstRow, kNoIntroPictureCellText);
+        return false;
+    }
     const QString root = host.ScratchDriveRoot();
     host.SetStatusText(kIntroPreparingText);
     RecreateScratchFolder(root, QStringLiteral("Head"));
@@ -95,6 +102,7 @@ void PrepareIntro(FrameContext& context)
     });
     SetIntroTexts(context, kIntroPreparedText);
     context.run.introFramesExtracted = CountFiles(ScratchPath(root, QStringLiteral("Head")));
+    return true;
 }
 
 // Every item ends early or goes through all stages; the item end raises the item number itself.
@@ -131,8 +139,7 @@ bool StartFrameRun(FrameContext& context)
             EncodingOfExtension(context.options.background.picture).format.isEmpty() ? QStringLiteral(".bmp") : extension;
     }
     ResetScratch(context);
-    PrepareIntro(context);
-    return true;
+    return PrepareIntro(context);
 }
 
 std::optional<FrameItem> PrepareFrameItem(FrameContext& context, int row)

@@ -12,6 +12,9 @@ inline const QString kIntroPreparingText = QStringLiteral("状态：片头预处
 inline const QString kIntroPreparedText = QStringLiteral("状态：片头预处理Ok");
 inline const QString kBadTrimText = QStringLiteral("时间裁剪参数异常，忽略处理！");
 inline const QString kBadSizeText = QStringLiteral("视频尺寸异常，忽略处理！");
+// The run's first row when the intro has no picture; the status bar names the intro
+// (IntroWithoutPictureCause).
+inline const QString kNoIntroPictureCellText = QStringLiteral("片头视频没有画面，未做任何处理！");
 
 // "状态：片头预处理中..." + frames counted + "/" + frames expected.
 QString IntroProgressText(std::int64_t counted, std::int64_t expected);

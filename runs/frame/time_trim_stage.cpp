@@ -2,6 +2,8 @@
 
 #include "platform/numbers.h"
 #include "runs/direct/plain_commands.h"
+#include "runs/failure_cause.h"
+#include "runs/frame/frame_progress_texts.h"
 #include "runs/frame/frame_stages.h"
 #include "runs/frame/frame_texts.h"
 #include "services/media_probes.h"
@@ -12,6 +14,12 @@ std::optional<ItemTrim> TimeTrimStage(FrameContext& context, const ItemSource& s
 {
     if (!context.options.timeCut.on)
         return ItemTrim{{}, RoundToWhole(source.duration * kFramesPerSecond)};
+    // Without a length there is nothing to cut from: the item fails for that, not for its numbers.
+    if (source.duration <= 0) {
+        context.host.SetRowStatus(source.row, VerdictText(false, 0, ItemElapsedSeconds(source)));
+        context.run.failures.Note(context.host, RowLabel(source.row), UnknownLengthCause(source.sourcePath));
+        return std::nullopt;
+    }
     TimeCut cut = ComputeTimeCut(context.options, source.duration);
     cut.seekAfterInput = IsTransportStream(source.sourcePath);
     if (cut.lengthNotPositive) {

@@ -1,5 +1,5 @@
 // A text measured as the media tool's drawtext draws it: the measure places the text exactly
-// where drawtext's own text_w and text_h would, for Latin, Chinese and two-line texts.
+// where drawtext's own text_w and text_h would, for Latin, Chinese, tabbed and multi-line texts.
 
 #include "runs/direct/filter_text.h"
 #include "runs/drawn_text.h"
@@ -48,6 +48,9 @@ TEST(MeasureDrawnText, PlacesTheTextWhereTheToolsOwnMeasureWould)
         {dejaVu, 53, QStringLiteral("Tj gy AV")}, // descenders, kerning
         {microHei, 36, QStringLiteral("水印文字 Mixed")},
         {microHei, 30, QStringLiteral("Hello, world 逗号\nline two")},
+        // Lines as high as the line break's own glyph, which is taller than the letters.
+        {microHei, 30, QStringLiteral("ace\ngypsy")},
+        {dejaVu, 17, QStringLiteral("a\r\nb\nc\tTAB")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
@@ -57,8 +60,7 @@ TEST(MeasureDrawnText, PlacesTheTextWhereTheToolsOwnMeasureWould)
         const QRect byMeasure = InkOf(Drawn(c.font, c.size, c.text, QString::number((kWidth - size.width) / 2),
                                             QString::number(kHeight - size.height)));
         ASSERT_FALSE(byTool.isEmpty());
-        EXPECT_NEAR(byMeasure.left(), byTool.left(), 1);
-        EXPECT_NEAR(byMeasure.top(), byTool.top(), 1);
+        EXPECT_EQ(byMeasure, byTool);
         if (!c.text.contains(u'\n')) { // a one-line text ends at the bottom edge
             EXPECT_NEAR(byMeasure.bottom(), kHeight - 1, 2);
         }

@@ -21,6 +21,24 @@
 namespace vantrel {
 namespace {
 
+TEST(SubtitleCommandsTest, UsableEntriesComeInTimeOrderWithinTheVideo)
+{
+    const struct {
+        const char* what;
+        QStringList entries;
+        QStringList expected;
+    } cases[] = {
+        {"appended out of order", {"0.5\t1.5\tA", "4\t5\tB", "2\t3\tC"}, {"0.5\t1.5\tA", "2\t3\tC", "4\t5\tB"}},
+        {"the same start keeps the file's order", {"2\t3\tB", "1\t2\tA", "2\t4\tC"}, {"1\t2\tA", "2\t3\tB", "2\t4\tC"}},
+        {"an end before its start, or at it", {"3\t2\tX", "1\t1\tY", "4\t5\tB"}, {"4\t5\tB"}},
+        {"a negative start from 0", {"-1.5\t1\tN", "-3\t-1\tX"}, {"0\t1\tN"}},
+        {"an end past the video at its end", {"8\t60\tE", "10\t12\tX"}, {"8\t10\tE"}},
+        {"the times as written when they fit", {"0.50\t1.250\tA"}, {"0.50\t1.250\tA"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(UsableEntriesInTimeOrder(c.entries, 10), c.expected) << c.what;
+}
+
 TEST(SubtitleCommandsTest, FirstTwoEntriesMergeWhenTheSecondStartsWhileTheFirstIsShown)
 {
     struct Case {

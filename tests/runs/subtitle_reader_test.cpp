@@ -1,5 +1,5 @@
 // The subtitle file reader: encodings by byte-order mark (and UTF-8 without one), the ASS and
-// SubRip rules, the stop near the video's end, traditional to simplified Chinese, and files that
+// SubRip rules, the entries near the video's end, traditional to simplified Chinese, and files that
 // are broken in the ways users' files are.
 
 #include "runs/direct/subtitle_reader.h"
@@ -37,8 +37,8 @@ TEST(SubtitleReaderTest, AssEventsTakeStartEndAndTheWholeTextField)
                                           "dialogue: 0,1:02:03.04,1:02:05.00,Default,,0,0,0,,Hello, world 逗号\r\n"
                                           "Dialogue: 0,0:00:09.00,0:00:10.00,Default,,0,0,0,,中文行\\N{\\fs12}English\r\n"
                                           "Dialogue: 0,0:00:11.00,0:00:12.00,too,few,fields\r\n");
-    EXPECT_EQ(ParseAss(text),
-              (QStringList{"1.5\t3\tHello", "3723.04\t3725\tHello, world 逗号", "9\t10\t中文行\nEnglish"}));
+    // A bilingual line keeps its first language.
+    EXPECT_EQ(ParseAss(text), (QStringList{"1.5\t3\tHello", "3723.04\t3725\tHello, world 逗号", "9\t10\t中文行"}));
 }
 
 TEST(SubtitleReaderTest, TextsAreCleanedOfTheirFormatting)
@@ -50,6 +50,9 @@ TEST(SubtitleReaderTest, TextsAreCleanedOfTheirFormatting)
         {"{\\b1}Bold{\\b0} text", "Bold text"},
         {"{\\an8\\pos(10,20)}Top, left", "Top, left"},
         {"one\\Ntwo\\Nthree", "one\ntwo\nthree"},
+        {"{\\an8}中文\\N{\\fs12\\c&HFFFFFF&}English", "中文"},
+        {"中文\\n{\\i1}soft", "中文"},
+        {"one\\N{\\i1}", "one"},
         {"soft\\nbreak\\hhere", "soft break here"},
         {"{a comment}kept {\\i1}italic", "kept italic"},
         {"C:\\path stays", "C:\\path stays"},
@@ -80,12 +83,13 @@ TEST(SubtitleReaderTest, SubRipCuesTakeTheirFirstTextLineOnly)
     EXPECT_EQ(ParseSrt(text), (QStringList{"62.5\t64\tfirst line", "0.25\t1\t'quoted': 100%"}));
 }
 
-TEST(SubtitleReaderTest, ReadingStopsAtTheFirstEntryWithinFiveSecondsOfTheEnd)
+TEST(SubtitleReaderTest, EntriesStartingWithinFiveSecondsOfTheEndAreLeftOut)
 {
+    // The file is not in time order: an entry after the late one is kept.
     const QString srt = QStringLiteral("1\r\n00:00:54,900 --> 00:00:56,000\r\nkept\r\n\r\n"
                                        "2\r\n00:00:55,000 --> 00:00:57,000\r\ndropped\r\n\r\n"
-                                       "3\r\n00:00:10,000 --> 00:00:11,000\r\nafter the stop\r\n\r\n");
-    EXPECT_EQ(ParseSrt(srt, 60), QStringList{"54.9\t56\tkept"});
+                                       "3\r\n00:00:10,000 --> 00:00:11,000\r\nearlier\r\n\r\n");
+    EXPECT_EQ(ParseSrt(srt, 60), (QStringList{"54.9\t56\tkept", "10\t11\tearlier"}));
     const QString ass = kAssHeader + QStringLiteral("Dialogue: 0,0:00:55.00,0:00:56.00,Default,,0,0,0,,dropped\r\n");
     EXPECT_TRUE(ParseAss(ass, 60).isEmpty());
     // A video shorter than five seconds takes no entry at all.
@@ -119,6 +123,7 @@ TEST(SubtitleReaderTest, BrokenAndUnusualCuesGiveABestEffortList)
         {"empty", "", {}},
         {"timing without a text line", "00:00:01,000 --> 00:00:02,000", {"1\t2\t"}},
         {"unreadable times read as 0", "aa:bb:cc,dd --> ??,:\r\ntext\r\n", {"0\t0\ttext"}},
+        {"a time shifted before the start is negative", "-00:00:01,500 --> 00:00:02,000\r\nx\r\n", {"-1.5\t2\tx"}},
         {"hours past 99", "100:00:00,000 --> 100:00:01,500\r\nlate\r\n", {"360000\t360001.5\tlate"}},
         {"out of order and overlapping stay as they are",
          "00:00:05,000 --> 00:00:06,000\r\nB\r\n\r\n00:00:01,000 --> 00:00:09,000\r\nA\r\n",

@@ -195,7 +195,8 @@ TEST_F(ToolJobs, EveryJobKeepsHowItEnded)
     EXPECT_EQ(started[0].FailureCause(), "");
     EXPECT_EQ(started[1].FailureCause(), "媒体工具报告：args: fail in put.mp4");
     EXPECT_EQ(all.FailureCause(), ""); // both failures are excused
-    EXPECT_EQ(started[2].FailureCause(), "媒体工具报告：args: killed in put.mp4");
+    // Its last words are not why a killed tool ended.
+    EXPECT_EQ(started[2].FailureCause(), "媒体工具被系统终止（信号SIGKILL）");
     EXPECT_TRUE(QDir(dir.path()).entryList({"*.log"}).isEmpty());
 
     // A tool that cannot start ends the wait at once and is no success.

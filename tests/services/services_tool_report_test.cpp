@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 namespace vantrel {
 namespace {
 
@@ -48,6 +50,33 @@ TEST(ToolReportTest, TheToolsLastWordsBecomeTheCause)
     };
     for (const auto& c : cases)
         EXPECT_EQ(CauseFromToolLog(c.log), c.cause) << c.name;
+}
+
+// A tool ended from outside: what it logged last is not why it ended.
+TEST(ToolReportTest, AnEndedToolIsSaidToBeEndedUnlessItsLogNamesAFailureToActOn)
+{
+    const QByteArray header = "  encoder         : Lavc59.37.100 libx264\n      vendor_id       : [0][0][0][0]\n";
+    const QByteArray dtsWarning =
+        "[mp4 @ 0x5601] Application provided invalid, non monotonically increasing dts to muxer in stream 0: 5 >= 5\n";
+    const struct {
+        const char* name;
+        QByteArray log;
+        int signal;
+        int exitCode;
+        QString cause;
+    } cases[] = {
+        {"a file-size limit", header, SIGXFSZ, -1, "媒体工具被系统终止（信号SIGXFSZ）"},
+        {"killed, a warning last", header + dtsWarning, SIGKILL, -1, "媒体工具被系统终止（信号SIGKILL）"},
+        {"a program that reports its tool's crash", header + dtsWarning, 0, 139, "媒体工具异常退出（退出码139）"},
+        {"FFmpeg ended by a signal it caught", header + "Exiting normally, received signal 15.\n", 0, 255,
+         "媒体工具被系统终止（信号SIGTERM）"},
+        {"a full disk before the end", header + "av_interleaved_write_frame(): No space left on device\n", SIGKILL, -1,
+         "磁盘空间已满"},
+        {"collected elsewhere: nothing known", QByteArray(), 0, -1, "媒体工具被系统终止"},
+        {"a signal without a name", QByteArray(), 77, -1, "媒体工具被系统终止（信号77）"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(EndedToolCause(c.log, c.signal, c.exitCode), c.cause) << c.name;
 }
 
 } // namespace

@@ -11,9 +11,9 @@ namespace vantrel {
 
 // Copies the fault tool into the folder under the media tool's file name "DuzEdeda". fault is
 // "exit", "garbage", "half", "hang", "stall", "linger", "stray", "gate", "mute", "shrink",
-// "rerate" or "shorten" ("" runs the real tool for every call; see tools/fault_tool); only calls
-// with an argument containing `when` fail ("" every call). The settings go into this process's
-// environment, which the runs' tool jobs inherit.
+// "rerate", "shorten", "full", "fsize" or "crash" ("" runs the real tool for every call; see
+// tools/fault_tool); only calls with an argument containing `when` fail ("" every call). The
+// settings go into this process's environment, which the runs' tool jobs inherit.
 bool InstallFaultTool(const QString& programFolder, const QString& fault, const QString& when = QString());
 
 // A process named "DuzEdeda" that no run started: it hangs in a folder of its own until the

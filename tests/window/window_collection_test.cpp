@@ -314,7 +314,8 @@ TEST_F(CollectionTest, StopButtonEndsEitherCollectionBeforeTheNextFile)
 }
 
 // Ten thousand entries, nearly all of them not videos, with video names on files the probes
-// cannot read, a pipe (opening it would wait for a writer forever), a dangling link and a folder.
+// cannot read, a pipe (opening it would wait for a writer forever), links to a device and to the
+// pipe, a dangling link and a folder.
 TEST_F(CollectionTest, ScanOfTenThousandMostlyForeignEntriesEndsNormallyAndStaysLive)
 {
     const QString top = Path(QStringLiteral("mixed"));
@@ -347,6 +348,8 @@ TEST_F(CollectionTest, ScanOfTenThousandMostlyForeignEntriesEndsNormallyAndStays
     ++videos;
     ASSERT_EQ(mkfifo(QFile::encodeName(top + QStringLiteral("/pipe.mp4")).constData(), 0600), 0);
     ASSERT_TRUE(QFile::link(top + QStringLiteral("/missing.mp4"), top + QStringLiteral("/dangling.mkv")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), top + QStringLiteral("/zero.mp4")));
+    ASSERT_TRUE(QFile::link(top + QStringLiteral("/pipe.mp4"), top + QStringLiteral("/sub1/pipe link.avi")));
     int pumps = 0;
     DuringPumps([&] { ++pumps; });
 

@@ -1,8 +1,15 @@
 // The field validators through the scenario driver: keys typed into the fields, the focus leaving
 // them, and what each field holds afterwards, with the beeps. Fields are emptied with "set" (as a
-// paste would) before typing.
+// paste would) before typing. The editing keys are pressed on the window itself, with the texts
+// that X11 gives them.
 
+#include "platform/scripted_dialogs.h"
+#include "support/qt_printers.h"
 #include "support/scenario_lines.h"
+#include "window/form1.h"
+
+#include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -89,6 +96,52 @@ TEST(FieldValidators, CutHeadAndTail)
     };
     for (const test::EditModeScenario& s : scenarios)
         test::CheckEditModeScenario(s);
+}
+
+// Only typed characters go through a number field's filter: Delete, the arrows, Home, End,
+// selecting with Shift and the select-all, copy and cut shortcuts edit as in any box, without a
+// beep; a letter is still refused with one.
+TEST(FieldValidators, EditingKeysWorkInEveryNumberField)
+{
+    ScopedScriptedDialogs beeps;
+    QTemporaryDir data;
+    Form1 form{{QStringLiteral(VANTREL_TEST_PROGRAM_DIR "/"), data.path() + u'/', data.path() + u'/'}};
+    const Form1Controls& ui = form.ui;
+    struct Key {
+        Qt::Key key;
+        const char* text; // as the X server delivers it
+        Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    };
+    const Key home{Qt::Key_Home, ""};
+    const Key end{Qt::Key_End, ""};
+    const Key left{Qt::Key_Left, ""};
+    const Key right{Qt::Key_Right, ""};
+    const Key del{Qt::Key_Delete, "\x7f"};
+    const Key selectLeft{Qt::Key_Left, "", Qt::ShiftModifier};
+    const Key selectAll{Qt::Key_A, "\x01", Qt::ControlModifier};
+    const Key cut{Qt::Key_X, "\x18", Qt::ControlModifier};
+    const Key digit7{Qt::Key_7, "7"};
+    const Key letter{Qt::Key_X, "x"};
+    for (TextBox* field : {ui.TBit, ui.TCutNum, ui.TL, ui.TMaxS, ui.TNewMax, ui.TRateV, ui.THead, ui.TEnd}) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        for (QWidget* w = field; w != nullptr; w = w->parentWidget())
+            w->setEnabled(true);
+        const auto press = [field](std::initializer_list<Key> keys) {
+            for (const Key& k : keys)
+                QTest::sendKeyEvent(QTest::Click, field, k.key, QString::fromLatin1(k.text), k.modifiers);
+            return field->Text();
+        };
+        field->SetText(QStringLiteral("123"));
+        beeps.dialogs.beeps = 0;
+        EXPECT_EQ(press({home, del}), QStringLiteral("23"));
+        EXPECT_EQ(press({end, selectLeft, del}), QStringLiteral("2"));
+        EXPECT_EQ(press({selectAll, digit7}), QStringLiteral("7"));
+        EXPECT_EQ(press({left, digit7, right, digit7}), QStringLiteral("777"));
+        EXPECT_EQ(press({home, right, selectLeft, cut}), QStringLiteral("77"));
+        EXPECT_EQ(beeps.dialogs.beeps, 0);
+        EXPECT_EQ(press({letter}), QStringLiteral("77"));
+        EXPECT_EQ(beeps.dialogs.beeps, 1);
+    }
 }
 
 } // namespace

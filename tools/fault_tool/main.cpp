@@ -20,6 +20,12 @@
 //                       gate     runs FFmpeg, then waits until the file VANTREL_FAULT_GATE
 //                                exists (having made VANTREL_FAULT_GATE + ".reached"), and exits
 //                                with FFmpeg's status
+//                       full     runs FFmpeg with its output on /dev/full, a disk that is full
+//                                (as MP4), and exits with its status
+//                       fsize    runs FFmpeg under a file-size limit of 16 KB (ulimit -f), which
+//                                ends it with SIGXFSZ when its output grows past it
+//                       crash    runs FFmpeg, then exits 139 whatever it did, as a program that
+//                                reports the crash of the tool it ran
 //   VANTREL_FAULT_WHEN  only a call with an argument containing this text is faulty (unset or
 //                       empty: every call)
 //   VANTREL_FAULT_FFMPEG the real tool (default: "ffmpeg" on the PATH)
@@ -32,6 +38,7 @@
 #include <fstream>
 #include <string>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -205,6 +212,22 @@ int main(int argc, char** argv)
     const char* output = argc > 1 ? argv[argc - 1] : nullptr;
     if (fault.empty() || !IsFaultyCall(argc, argv))
         BecomeRealTool(argv);
+    if (fault == "full" && output) {
+        // The output's format no longer follows from its name.
+        std::vector<std::string> arguments(argv + 1, argv + argc - 1);
+        arguments.insert(arguments.end(), {"-f", "mp4", "/dev/full"});
+        return RunRealTool(arguments);
+    }
+    if (fault == "fsize") {
+        constexpr rlim_t kLimitBytes = 16 * 1024;
+        const rlimit limit{kLimitBytes, kLimitBytes};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        BecomeRealTool(argv);
+    }
+    if (fault == "crash") {
+        RunRealTool(argv);
+        return 139;
+    }
     if ((fault == "garbage" || fault == "stall") && output)
         WriteGarbage(output);
     if (fault == "hang" || fault == "stall")

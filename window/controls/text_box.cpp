@@ -13,13 +13,19 @@ namespace vantrel {
 namespace {
 
 // The character code a key press delivers, as the window's key filters read it: printable
-// characters by their code, Backspace 8, Enter 13; 0 for keys that type nothing.
+// characters by their code, Backspace 8, Enter 13, a Ctrl+letter's control character; 0 for keys
+// that type nothing. Those are the editing keys, which every box takes as it is: the arrows, Home
+// and End (with Shift they select), Delete (whose X11 text is character 127, which the number
+// fields refused with a beep) and the shortcuts that select all, copy and cut.
 int KeyAscii(const QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Backspace)
         return 8;
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         return 13;
+    if (event->key() == Qt::Key_Delete || event->matches(QKeySequence::SelectAll) || event->matches(QKeySequence::Copy)
+        || event->matches(QKeySequence::Cut))
+        return 0;
     const QString typed = event->text();
     return typed.size() == 1 ? typed.at(0).unicode() : 0;
 }
