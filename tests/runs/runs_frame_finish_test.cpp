@@ -52,12 +52,19 @@ protected:
     QString Path(const QString& relative) const { return folders_.Path(relative); }
 
     // Sizes of the outputs, per call in order: the audio and frame jobs come first. The outputs
-    // are a video of the item's 0.2 s and size, the frame job's the item's five frames.
-    void Install(const QStringList& sizes, int delayMs = 0)
+    // are a video of the item's 0.2 s and size, the frame job's the item's five frames. From call
+    // speedCall on (counted from 1), the output is the item's five frames twice as fast: 0.1 s at
+    // 50 frames per second, as a speed pass of factor 0.5 writes them.
+    void Install(const QStringList& sizes, int delayMs = 0, int speedCall = 0)
     {
         ASSERT_TRUE(QImage(64, 48, QImage::Format_RGB32).save(Path("frame.jpg")));
+        QStringList clips;
+        for (int call = 1; call < speedCall; ++call)
+            clips << StandInClip(Path("media"), 0.2, 64, 48);
+        clips << (speedCall > 0 ? StandInClip(Path("media"), 0.1, 64, 48, QStringLiteral("50"))
+                                : StandInClip(Path("media"), 0.2, 64, 48));
         ASSERT_TRUE(InstallRecordingTool(Path("program"), Path("calls.jsonl"), sizes.join(','), delayMs,
-                                         {StandInClip(Path("media"), 0.2, 64, 48), Path("frame.jpg"), 5}));
+                                         {clips.join(','), Path("frame.jpg"), 5}));
     }
 
     // A JpgToAvi stand-in that notes its arguments.
@@ -120,7 +127,7 @@ TEST_F(FrameFinishTest, SmallResultIsMadeOnceMoreAndJudged)
     for (const auto& c : cases) {
         QFile::remove(Path("calls.jsonl"));
         QFile::remove(Output());
-        Install({kThreeMegabytes, kThreeMegabytes, kSmall, c.retrySize});
+        Install({kThreeMegabytes, kThreeMegabytes, kSmall, c.retrySize}, 0, 5);
         options.speed = true; // a retried item that passes gets its speed pass too
         options.derived.speedFilterArgs = {"-filter:v", "setpts=0.5*PTS"};
         RunFrameEdit(host, options);
@@ -134,7 +141,7 @@ TEST_F(FrameFinishTest, SmallResultIsMadeOnceMoreAndJudged)
 
 TEST_F(FrameFinishTest, SpeedPassReplacesTheOutputAndShowsItsSize)
 {
-    Install({kThreeMegabytes, kThreeMegabytes, kThreeMegabytes, kHalf}, 300);
+    Install({kThreeMegabytes, kThreeMegabytes, kThreeMegabytes, kHalf}, 300, 4);
     options.speed = true;
     options.derived.speedFilterArgs = {"-filter:v", "setpts=0.5*PTS"};
     RunFrameEdit(host, options);
