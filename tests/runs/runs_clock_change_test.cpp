@@ -53,8 +53,7 @@ TEST(ClockChangeTest, ElapsedTimesIgnoreTheWallClock)
                              Cmd({"click", "CmdAdd"}), Cmd({"set", "LOutDir", work.filePath("out/")})};
         commands << run.options << Cmd({"answer", "no"}) << Cmd({"click", "CmdDo"})
                  << Cmd({"get", "LTime"}) << Cmd({"dump"});
-        results << test::RunScenario(commands, {QString(), work.filePath("data/"), work.path() + QLatin1Char('/')},
-                                     120000);
+        results << test::RunScenario(commands, {QString(), work.filePath("data/"), work.path() + QLatin1Char('/')});
     }
     qunsetenv("LD_PRELOAD");
     qunsetenv("VANTREL_CLOCK_JUMP_SECONDS");
@@ -67,7 +66,8 @@ TEST(ClockChangeTest, ElapsedTimesIgnoreTheWallClock)
         const QString status = test::RowStatusOf(result, 1);
         EXPECT_TRUE(status.startsWith(QStringLiteral("Ok"))) << status.toStdString();
         EXPECT_EQ(ElapsedHours(status), 0) << status.toStdString();
-        EXPECT_TRUE(test::ValueOf(result, "LTime").startsWith(QStringLiteral("已耗时：00:00:")))
+        // No hour shows although the clock jumped by hours (a busy machine may take minutes).
+        EXPECT_TRUE(test::ValueOf(result, "LTime").startsWith(QStringLiteral("已耗时：00:")))
             << test::ValueOf(result, "LTime").toStdString();
     }
 }

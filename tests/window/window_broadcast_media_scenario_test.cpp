@@ -174,8 +174,7 @@ protected:
         QStringList all = commands;
         all << Cmd({"set", "LOutDir", out}) << Cmd({"answer", "no"}) << Cmd({"click", "CmdDo"}) << Cmd({"dump"})
             << Cmd({"get", "TCutNum"});
-        return test::RunScenario(all, {QString(), work.path() + QStringLiteral("/data/"), work.path() + QStringLiteral("/")},
-                                 300000);
+        return test::RunScenario(all, {QString(), work.path() + QStringLiteral("/data/"), work.path() + QStringLiteral("/")});
     }
 
     // Edit or subtitle mode with one clip collected and the options set.

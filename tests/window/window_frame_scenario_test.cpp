@@ -113,8 +113,7 @@ protected:
             files << Media::Get().Path(clip);
         commands << files.join(QLatin1Char('\t')) << Cmd({"click", "CmdAdd"}) << Cmd({"set", "LOutDir", out});
         commands << options << Cmd({"answer", "no"}) << Cmd({"click", "CmdDo"}) << Cmd({"dump"});
-        return RunScenario(commands, {QString(), work.path() + QStringLiteral("/data/"), work.path() + QStringLiteral("/")},
-                           120000);
+        return RunScenario(commands, {QString(), work.path() + QStringLiteral("/data/"), work.path() + QStringLiteral("/")});
     }
 
     QString Output(const QString& name = QStringLiteral("clip one")) const { return out + name + QStringLiteral(".mp4"); }

@@ -90,8 +90,7 @@ protected:
     {
         QStringList all = commands;
         all << Cmd({"set", "LOutDir", out}) << Cmd({"answer", "no"}) << Cmd({"click", "CmdDo"}) << Cmd({"dump"});
-        return test::RunScenario(all, {QString(), work.path() + QStringLiteral("/data/"), work.path() + QStringLiteral("/")},
-                                 180000);
+        return test::RunScenario(all, {QString(), work.path() + QStringLiteral("/data/"), work.path() + QStringLiteral("/")});
     }
 
     // Edit mode with one clip collected and the options set.

@@ -91,7 +91,7 @@ protected:
                  << Cmd({"click", "CmdAdd"}) << Cmd({"set", "LOutDir", Path("out/")}) << Cmd({"set", "ChBat", "1"})
                  << Cmd({"set", "ChPaire", "1"}) << options << Cmd({"answer", "no"}) << Cmd({"click", "CmdDo"})
                  << Cmd({"dump"});
-        return test::RunScenario(commands, {QString(), Path("data/"), work.path() + QLatin1Char('/')}, 180000);
+        return test::RunScenario(commands, {QString(), Path("data/"), work.path() + QLatin1Char('/')});
     }
 
 

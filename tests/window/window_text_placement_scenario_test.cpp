@@ -82,7 +82,7 @@ protected:
         commands << (QStringList{QStringLiteral("files")} + videos).join(QLatin1Char('\t'))
                  << Cmd({"click", "CmdAdd"}) << Cmd({"set", "LOutDir", Path("out/")}) << Cmd({"set", "ChBat", "1"})
                  << options << Cmd({"answer", "no"}) << Cmd({"click", "CmdDo"}) << Cmd({"dump"});
-        return test::RunScenario(commands, {QString(), Path("data/"), work.path() + QLatin1Char('/')}, 240000);
+        return test::RunScenario(commands, {QString(), Path("data/"), work.path() + QLatin1Char('/')});
     }
 
     // Each text as a text watermark, bottom centre, on its own copy of a 640x360 clip; returns

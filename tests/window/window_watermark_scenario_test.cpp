@@ -144,8 +144,7 @@ protected:
                                 Cmd({"set", "LOutDir", out}), Cmd({"set", "ChFrames", "0"})};
         commands << options << Cmd({"set", "ChFrames", "0"}) << Cmd({"answer", "no"}) << Cmd({"click", "CmdDo"}) << Cmd({"dump"});
         return RunScenario(commands, {QString(), work.path() + QStringLiteral("/data/"),
-                                      work.path() + QStringLiteral("/")},
-                           120000);
+                                      work.path() + QStringLiteral("/")});
     }
 
     QString Output(const QString& source) const { return out + QFileInfo(source).completeBaseName() + ".mp4"; }
@@ -214,8 +213,7 @@ TEST_F(WatermarkScenarioTest, BadPicturesAndTextsEndEachRowWithAVerdict)
         commands << c.options << Cmd({"set", "ChFrames", "0"}) << Cmd({"answer", "no"}) << Cmd({"click", "CmdDo"})
                  << Cmd({"dump"});
         const auto result = RunScenario(commands, {QString(), work.path() + QStringLiteral("/data/"),
-                                                   work.path() + QStringLiteral("/")},
-                                        120000);
+                                                   work.path() + QStringLiteral("/")});
         ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
         for (int row = 1; row <= 2; ++row) {
             const QString status = RowStatusOf(result, row);
