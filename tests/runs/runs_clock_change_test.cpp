@@ -29,13 +29,7 @@ TEST(ClockChangeTest, ElapsedTimesIgnoreTheWallClock)
     QTemporaryDir work;
     ASSERT_TRUE(work.isValid());
     ASSERT_TRUE(QDir().mkpath(work.filePath("in")) && QDir().mkpath(work.filePath("out")));
-    ClipSpec spec; // large enough for the plain run's 0.1 MB rule
-    spec.width = 320;
-    spec.height = 240;
-    spec.seconds = 3;
-    spec.videoBitRate = QStringLiteral("1000k");
-    spec.videoFilter = QStringLiteral("noise=alls=30:allf=t");
-    ASSERT_TRUE(MakeClip(work.filePath("in/clip.mp4"), spec));
+    ASSERT_TRUE(MakeClip(work.filePath("in/clip.mp4"), SizedClip(320, 240, 3)));
 
     qputenv("LD_PRELOAD", VANTREL_CLOCK_JUMP_LIBRARY);
     qputenv("VANTREL_CLOCK_JUMP_SECONDS", "3600");

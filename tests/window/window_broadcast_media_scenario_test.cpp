@@ -32,8 +32,6 @@ ClipSpec Spec(int width, int height, double seconds, const char* rate = "25")
 {
     ClipSpec spec = SizedClip(width, height, seconds, QString::fromUtf8(rate));
     spec.pattern = QStringLiteral("testsrc"); // prints the frame number: a frame off shows
-    // The noise keeps the results above the plain run's 0.1 MB.
-    spec.videoFilter = QStringLiteral("noise=alls=12:allf=t");
     return spec;
 }
 
@@ -142,7 +140,6 @@ private:
 
         ClipSpec talk = Spec(160, 96, 60, "30000/1001");
         talk.videoBitRate = QStringLiteral("100k");
-        talk.videoFilter.clear();
         made = QDir().mkpath(Path("talk")) && MakeClip(Path("talk/talk.mp4"), talk)
                && WriteSubtitles(Path("talk/talk.srt"), CueStarts(100, 60)) && made;
 
