@@ -246,7 +246,7 @@ TEST_F(TextPlacementScenarioTest, FrameModeGifBackgroundAndTextInsideTheVideo)
     QProcess ffmpeg;
     ffmpeg.start(QStringLiteral("ffmpeg"), {"-v", "error", "-y", "-f", "lavfi", "-i", "color=c=blue:s=64x48",
                                             "-frames:v", "1", Path("back.gif")});
-    ASSERT_TRUE(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0);
+    ASSERT_TRUE(ffmpeg.waitForFinished(kToolHangMs) && ffmpeg.exitCode() == 0);
     QStringList videos;
     for (const char* name : {"one", "two"}) {
         videos << Path(QStringLiteral("in/%1.mp4").arg(QString::fromLatin1(name)));
