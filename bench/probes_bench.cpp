@@ -3,7 +3,7 @@
 // same file. Usage: probes_bench FOLDER [mediainfo program]. Each side's time for a file is the
 // best of a few rounds, so that a moment of scheduling noise does not decide a file. Prints
 // per-file figures and exits with 1 when the probes of any file took longer than the program's
-// run on it. Every timed round of the probes starts without the parse of the file at hand.
+// run on it. Every timed round of the probes parses the file at hand.
 
 #include "platform/numbers.h"
 #include "services/media_probes.h"
@@ -11,12 +11,16 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTextStream>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
 #include <numeric>
+#include <sys/stat.h>
 #include <vector>
 
 using namespace vantrel;
@@ -32,6 +36,19 @@ double BestOf(Timed timed)
     for (int round = 1; round < kRounds; ++round)
         best = std::min(best, timed());
     return best;
+}
+
+// The probes keep the reports of the files they read last, each under its path, size and
+// modification time. Giving the file a modification time it has never had makes the next probe
+// parse it, as probing a file the editor has not seen does.
+void MakeUnseenByTheProbes(const QString& path)
+{
+    static time_t unseenSecond = 1000000000;
+    const timespec times[2] = {{0, UTIME_OMIT}, {++unseenSecond, 0}};
+    if (::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) != 0) {
+        std::fprintf(stderr, "cannot set the modification time of %s\n", qPrintable(path));
+        std::exit(2);
+    }
 }
 
 double ProbeMilliseconds(const QString& path)
@@ -99,14 +116,10 @@ int main(int argc, char** argv)
 
     std::vector<double> probes, runs;
     int slower = 0;
-    for (qsizetype i = 0; i < files.size(); ++i) {
-        const QFileInfo& file = files[i];
+    for (const QFileInfo& file : files) {
         const QString path = file.filePath();
-        // The probes keep the last file's parse; probing another file first makes every timed
-        // round pay for parsing this one, as adding it to the grid does.
-        const QString other = files[(i + 1) % files.size()].filePath();
         probes.push_back(BestOf([&] {
-            GetMediaDuration(other);
+            MakeUnseenByTheProbes(path);
             return ProbeMilliseconds(path);
         }));
         runs.push_back(BestOf([&] { return ProgramMilliseconds(program, path); }));

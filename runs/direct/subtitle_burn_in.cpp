@@ -1,6 +1,7 @@
 #include "runs/direct/subtitle_burn_in.h"
 
 #include "platform/numbers.h"
+#include "platform/pause_scale.h"
 #include "runs/concat_list.h"
 #include "runs/media_tool.h"
 #include "runs/direct/subtitle_commands.h"
@@ -23,8 +24,9 @@ namespace {
 
 // The fitting starts one pixel above this size.
 constexpr int kFittingStartSize = 10;
-// Entries start at most this far apart, so their parts do not all start at once.
-constexpr std::chrono::milliseconds kEntrySpacing{2000};
+// Entries start at most this far apart, so their parts do not all start at once (a fixed pause:
+// scaled by the tests' pause factor).
+constexpr int kEntrySpacingMs = 2000;
 // The almost invisible mark that gap parts draw, so that they pass the same filter.
 const QString kGapMark = QStringLiteral(". ");
 
@@ -124,7 +126,7 @@ private:
     // spacing: a file of hundreds of entries spent two seconds on each, most of them idle.
     void WaitForPartsOrSpacing()
     {
-        jobs_.WaitForToolJobsAtMost(kMediaTool, kEntrySpacing);
+        jobs_.WaitForToolJobsAtMost(kMediaTool, std::chrono::milliseconds(ScaledPauseMs(kEntrySpacingMs)));
     }
 
     void StartPart(const PartTiming& timing, const QString& filter)

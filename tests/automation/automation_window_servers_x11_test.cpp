@@ -92,10 +92,11 @@ TEST(WindowWithWindowManager, ClientListsOfAnotherFormatAreNotReadAsWindows)
     // number leaves a dead one behind that the first request replaces.
     const auto windows = [] { return x11::TopLevelWindows(x11::Connection()); };
     const x11::Window listed = x11::WindowOf(fixture.topLevel());
-    // The window manager lists a new window a moment after it is mapped.
+    // The window manager lists a new window a moment after it is mapped (many seconds on a busy
+    // machine; only a hang reaches the bound).
     QElapsedTimer waited;
     waited.start();
-    while (!windows().contains(listed) && waited.elapsed() < 3000)
+    while (!windows().contains(listed) && waited.elapsed() < 120000)
         QThread::msleep(20);
     ASSERT_TRUE(windows().contains(listed));
     x11::Display* connection = x11::Connection();

@@ -19,6 +19,10 @@ namespace {
 // The close mode's passes and its second look come in short form.
 const test::ShortPauses shortPauses;
 
+// The waits below end on an event (the window's program ended, the restarter ended); on a busy
+// machine that may take many seconds. Only a hang reaches this bound.
+constexpr int kHangMs = 120000;
+
 TEST(CloseMode, ClosesTheWindowAndStopsOnTheSignal)
 {
     const QString application = QStringLiteral("CloseModeTest");
@@ -36,14 +40,14 @@ TEST(CloseMode, ClosesTheWindowAndStopsOnTheSignal)
     ASSERT_TRUE(restarter.waitForStarted());
 
     // Found, found again after three seconds, ended.
-    EXPECT_TRUE(fixture.waitForEnd(15000));
+    EXPECT_TRUE(fixture.waitForEnd(kHangMs));
     EXPECT_EQ(ReadSetting(application, QStringLiteral("Default"), QStringLiteral("CloseExe")),
               QString()); // emptied at the start
     EXPECT_FALSE(restarter.waitForFinished(2000)); // goes on without a signal
 
     WriteSetting(application, QStringLiteral("Default"), QStringLiteral("CloseExe"),
                  QStringLiteral("stop"));
-    EXPECT_TRUE(restarter.waitForFinished(10000));
+    EXPECT_TRUE(restarter.waitForFinished(kHangMs));
     EXPECT_EQ(restarter.exitCode(), 0);
     if (restarter.state() != QProcess::NotRunning)
         restarter.kill();
@@ -61,7 +65,8 @@ TEST(CloseMode, MissingFieldsOrAnApplicationPathEndAtOnce)
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
         restarter.setProcessEnvironment(environment);
         restarter.start(QStringLiteral(VANTREL_TEST_PROGRAM_DIR "/Rolvane"), {line});
-        EXPECT_TRUE(restarter.waitForFinished(5000)) << line.toStdString();
+        // It ends by itself: the passes it must not start would go on until a stop signal.
+        EXPECT_TRUE(restarter.waitForFinished(kHangMs)) << line.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("a")))); // no settings written
 }

@@ -29,13 +29,7 @@ TEST(ClockChangeTest, ElapsedTimesIgnoreTheWallClock)
     QTemporaryDir work;
     ASSERT_TRUE(work.isValid());
     ASSERT_TRUE(QDir().mkpath(work.filePath("in")) && QDir().mkpath(work.filePath("out")));
-    ClipSpec spec; // large enough for the plain run's 0.1 MB rule
-    spec.width = 320;
-    spec.height = 240;
-    spec.seconds = 3;
-    spec.videoBitRate = QStringLiteral("1000k");
-    spec.videoFilter = QStringLiteral("noise=alls=30:allf=t");
-    ASSERT_TRUE(MakeClip(work.filePath("in/clip.mp4"), spec));
+    ASSERT_TRUE(MakeClip(work.filePath("in/clip.mp4"), SizedClip(320, 240, 3)));
 
     qputenv("LD_PRELOAD", VANTREL_CLOCK_JUMP_LIBRARY);
     qputenv("VANTREL_CLOCK_JUMP_SECONDS", "3600");
@@ -53,8 +47,7 @@ TEST(ClockChangeTest, ElapsedTimesIgnoreTheWallClock)
                              Cmd({"click", "CmdAdd"}), Cmd({"set", "LOutDir", work.filePath("out/")})};
         commands << run.options << Cmd({"answer", "no"}) << Cmd({"click", "CmdDo"})
                  << Cmd({"get", "LTime"}) << Cmd({"dump"});
-        results << test::RunScenario(commands, {QString(), work.filePath("data/"), work.path() + QLatin1Char('/')},
-                                     120000);
+        results << test::RunScenario(commands, {QString(), work.filePath("data/"), work.path() + QLatin1Char('/')});
     }
     qunsetenv("LD_PRELOAD");
     qunsetenv("VANTREL_CLOCK_JUMP_SECONDS");
@@ -67,7 +60,8 @@ TEST(ClockChangeTest, ElapsedTimesIgnoreTheWallClock)
         const QString status = test::RowStatusOf(result, 1);
         EXPECT_TRUE(status.startsWith(QStringLiteral("Ok"))) << status.toStdString();
         EXPECT_EQ(ElapsedHours(status), 0) << status.toStdString();
-        EXPECT_TRUE(test::ValueOf(result, "LTime").startsWith(QStringLiteral("已耗时：00:00:")))
+        // No hour shows although the clock jumped by hours (a busy machine may take minutes).
+        EXPECT_TRUE(test::ValueOf(result, "LTime").startsWith(QStringLiteral("已耗时：00:")))
             << test::ValueOf(result, "LTime").toStdString();
     }
 }

@@ -71,7 +71,7 @@ TEST(WriteConcatList, TheMediaToolJoinsTheListedAwkwardPaths)
     QProcess tool;
     tool.start("ffmpeg", {"-v", "error", "-f", "concat", "-safe", "0", "-i", list, "-y", "-c",
                           "copy", joined});
-    ASSERT_TRUE(tool.waitForFinished(30000));
+    ASSERT_TRUE(tool.waitForFinished(kToolHangMs));
     ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
     EXPECT_NEAR(ProbeMedia(joined).duration, 2.0, 0.2);
 }

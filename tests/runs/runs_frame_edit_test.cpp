@@ -32,6 +32,11 @@ const test::ShortPauses shortPauses;
 
 using test::Joined;
 
+// How long the stand-in runs where a test reads the texts a wait shows while the job runs: the
+// run must get to its first look before the job ends, and on a busy machine a process may wait
+// long for the processor.
+constexpr int kWaitedToolMs = 3000;
+
 class FrameEditRunTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -80,7 +85,7 @@ protected:
 
 TEST_F(FrameEditRunTest, IntroIsPreparedOnceAtRunStartAndCounted)
 {
-    Install(QString(), 300);
+    Install(QString(), kWaitedToolMs);
     ClipSpec intro;
     intro.width = 64;
     intro.height = 48;
@@ -121,7 +126,7 @@ TEST_F(FrameEditRunTest, IntroIsPreparedOnceAtRunStartAndCounted)
 
 TEST_F(FrameEditRunTest, IntroWithoutReadableDurationIsStillExtractedAndCounted)
 {
-    Install(QString(), 300);
+    Install(QString(), kWaitedToolMs);
     QFile notMedia(Path("in/intro.mp4"));
     ASSERT_TRUE(notMedia.open(QIODevice::WriteOnly));
     notMedia.write("no media here");

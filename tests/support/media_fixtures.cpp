@@ -15,17 +15,13 @@ namespace vantrel {
 
 namespace {
 
-// Only catches a tool that hangs: the suite runs its programs side by side, and on a loaded
-// machine one clip of a few seconds has taken over a minute to make.
-constexpr int kToolTimeoutMs = 300000;
-
 // Runs a tool to its end and keeps its standard output; true when it exited with 0.
 bool RunTool(const QString& program, const QStringList& arguments, QByteArray* output = nullptr)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.start(program, arguments);
-    if (!process.waitForFinished(kToolTimeoutMs)) {
+    if (!process.waitForFinished(kToolHangMs)) {
         process.kill();
         process.waitForFinished();
         return false;

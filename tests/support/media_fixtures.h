@@ -9,6 +9,11 @@
 
 namespace vantrel {
 
+// How long a run of the media tool (or of another program that works on media) may take before
+// a test counts it as hung and ends it. Only a hang reaches it: the suite runs its programs side by
+// side, and on a loaded machine one clip of a few seconds has taken over a minute to make.
+inline constexpr int kToolHangMs = 300000;
+
 struct ClipSpec {
     int width = 160;
     int height = 120;

@@ -12,6 +12,11 @@ namespace vantrel {
 
 namespace {
 
+// The server and the window manager each show when they are ready (the display number printed, a
+// window managed) or end; on a busy machine either may take many seconds. Only a hang reaches
+// this bound.
+constexpr int kStartHangMs = 120000;
+
 // Whether a window manager manages new windows on the display: a probe window is mapped and
 // must reach the manager's client list. (A window manager that has announced itself may still
 // be starting up, and then it does not manage a window mapped at that moment.)
@@ -56,7 +61,7 @@ bool PrivateXServer::start(bool withWindowManager, const QString& screen)
                                            QStringLiteral("tcp")});
     if (!server_.waitForStarted())
         return false;
-    const QDeadlineTimer deadline(10000);
+    const QDeadlineTimer deadline(kStartHangMs);
     while (!server_.canReadLine() && !deadline.hasExpired()
            && server_.state() == QProcess::Running)
         server_.waitForReadyRead(100);
@@ -75,7 +80,7 @@ bool PrivateXServer::start(bool withWindowManager, const QString& screen)
     if (!windowManager_.waitForStarted())
         return false;
     while (!WindowManagerManages(displayName_)) {
-        if (deadline.hasExpired())
+        if (deadline.hasExpired() || windowManager_.state() != QProcess::Running)
             return false;
     }
     return true;

@@ -17,6 +17,11 @@ struct ScenarioFolders {
     QString scratchRoot; // --scratch-root (ScratchDriveRoot)
 };
 
+// How long a driver may run before it counts as hung and is killed. Only a hang reaches it: a
+// scenario's batch takes many times longer on a busy machine than on a quiet one, and the suite's
+// time limit per test program stays the budget.
+inline constexpr int kScenarioHangMs = 480000;
+
 struct ScenarioResult {
     int exitCode = -1;    // -1 when the driver could not run or did not finish in time
     QStringList lines;    // standard output, one entry per line
@@ -42,7 +47,7 @@ public:
     QProcess& Driver() { return driver_; }
     // Waits for the driver's end; the result of a driver that does not end in time is killed
     // and keeps exit code -1.
-    ScenarioResult Finish(int timeoutMs = 60000);
+    ScenarioResult Finish(int timeoutMs = kScenarioHangMs);
 
 private:
     QTemporaryDir dir_;
@@ -52,7 +57,7 @@ private:
 
 // Writes the commands into a temporary scenario file and runs the driver on it offscreen.
 ScenarioResult RunScenario(const QStringList& commands, const ScenarioFolders& folders = {},
-                           int timeoutMs = 60000);
+                           int timeoutMs = kScenarioHangMs);
 
 // The output lines that begin with the given first field ("message", "value", "grid", ...).
 QStringList LinesOf(const ScenarioResult& result, const QString& kind);

@@ -24,7 +24,7 @@ ToolResult RunJpgToAvi(const QStringList& arguments)
 {
     QProcess process;
     process.start(QStringLiteral(VANTREL_TEST_PROGRAM_DIR "/JpgToAvi"), arguments);
-    process.waitForFinished(60000);
+    process.waitForFinished(kToolHangMs);
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromUtf8(process.readAllStandardError())};
 }
@@ -42,7 +42,7 @@ bool CopyFramesOut(const QString& avi, const QString& folder)
     QProcess copy;
     copy.start(QStringLiteral("ffmpeg"), {"-loglevel", "error", "-nostdin", "-y", "-i", avi, "-c", "copy", "-f",
                                           "image2", folder + "/%06d.jpg"});
-    return copy.waitForFinished(60000) && copy.exitCode() == 0;
+    return copy.waitForFinished(kToolHangMs) && copy.exitCode() == 0;
 }
 
 class JpgToAviTest : public ::testing::Test {

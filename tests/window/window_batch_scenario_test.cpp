@@ -36,10 +36,8 @@ private:
     Clips()
     {
         ClipSpec spec;
-        // Large enough that a two-second cut stays above the verdict's 0.1 MB.
         spec.width = 320;
         spec.height = 240;
-        spec.videoBitRate = QStringLiteral("1500k");
         spec.seconds = 4;
         spec.frameRate = QStringLiteral("30000/1001");
         for (int i = 0; i < 3; ++i)

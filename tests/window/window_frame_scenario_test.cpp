@@ -30,7 +30,7 @@ bool RunFfmpeg(const QStringList& arguments)
 {
     QProcess ffmpeg;
     ffmpeg.start(QStringLiteral("ffmpeg"), QStringList{"-hide_banner", "-loglevel", "error", "-nostdin", "-y"} + arguments);
-    return ffmpeg.waitForFinished(60000) && ffmpeg.exitStatus() == QProcess::NormalExit && ffmpeg.exitCode() == 0;
+    return ffmpeg.waitForFinished(kToolHangMs) && ffmpeg.exitStatus() == QProcess::NormalExit && ffmpeg.exitCode() == 0;
 }
 
 // A clip whose left half is red and right half dark, with light noise so that the encoder
@@ -113,8 +113,7 @@ protected:
             files << Media::Get().Path(clip);
         commands << files.join(QLatin1Char('\t')) << Cmd({"click", "CmdAdd"}) << Cmd({"set", "LOutDir", out});
         commands << options << Cmd({"answer", "no"}) << Cmd({"click", "CmdDo"}) << Cmd({"dump"});
-        return RunScenario(commands, {QString(), work.path() + QStringLiteral("/data/"), work.path() + QStringLiteral("/")},
-                           120000);
+        return RunScenario(commands, {QString(), work.path() + QStringLiteral("/data/"), work.path() + QStringLiteral("/")});
     }
 
     QString Output(const QString& name = QStringLiteral("clip one")) const { return out + name + QStringLiteral(".mp4"); }

@@ -56,17 +56,14 @@ private:
         made = MakeClip(Path("ntsc.mp4"), Spec(320, 240, 2, "30000/1001")) && made;
 
         // The H.264 encoder refuses odd sides; VP8 keeps them.
-        // The noise keeps the results above the verdicts' 0.1 MB.
         ClipSpec odd = Spec(853, 481, 2);
         odd.pattern = QStringLiteral("testsrc");
-        odd.videoFilter = QStringLiteral("noise=alls=40:allf=t");
         odd.codec = QStringLiteral("libvpx");
         odd.audioCodec = QStringLiteral("libopus");
         made = MakeClip(Path("odd.webm"), odd) && made;
 
         ClipSpec tenBit = Spec(320, 240, 2);
         tenBit.pixelFormat = QStringLiteral("yuv420p10le");
-        tenBit.videoFilter = QStringLiteral("noise=alls=40:allf=t");
         made = MakeClip(Path("ten bit.mp4"), tenBit) && made;
 
         QImage back(64, 64, QImage::Format_RGB32);
@@ -90,8 +87,7 @@ protected:
     {
         QStringList all = commands;
         all << Cmd({"set", "LOutDir", out}) << Cmd({"answer", "no"}) << Cmd({"click", "CmdDo"}) << Cmd({"dump"});
-        return test::RunScenario(all, {QString(), work.path() + QStringLiteral("/data/"), work.path() + QStringLiteral("/")},
-                                 180000);
+        return test::RunScenario(all, {QString(), work.path() + QStringLiteral("/data/"), work.path() + QStringLiteral("/")});
     }
 
     // Edit mode with one clip collected and the options set.

@@ -61,10 +61,8 @@ protected:
         spec.width = 320;
         spec.height = 240;
         spec.seconds = kClipSeconds; // the last cue starts more than five seconds before the end
-        // Black with noise: the results stay above the verdict's 0.1 MB, and no pixel is near
-        // white unless a subtitle is drawn on it.
+        // Black: no pixel is near white unless a subtitle is drawn on it.
         spec.pattern = QStringLiteral("color");
-        spec.videoFilter = QStringLiteral("noise=alls=20:allf=t");
         ASSERT_TRUE(MakeClip(Path("clip.mp4"), spec));
     }
 
@@ -91,7 +89,7 @@ protected:
                  << Cmd({"click", "CmdAdd"}) << Cmd({"set", "LOutDir", Path("out/")}) << Cmd({"set", "ChBat", "1"})
                  << Cmd({"set", "ChPaire", "1"}) << options << Cmd({"answer", "no"}) << Cmd({"click", "CmdDo"})
                  << Cmd({"dump"});
-        return test::RunScenario(commands, {QString(), Path("data/"), work.path() + QLatin1Char('/')}, 180000);
+        return test::RunScenario(commands, {QString(), Path("data/"), work.path() + QLatin1Char('/')});
     }
 
 

@@ -1,5 +1,5 @@
-// Text and pictures placed on real clips, end to end: the scenario driver collects tiny clips
-// of dark noise and presses CmdDo; the real FFmpeg draws. Results are judged by the pixels of
+// Text and pictures placed on real clips, end to end: the scenario driver collects tiny dark
+// clips and presses CmdDo; the real FFmpeg draws. Results are judged by the pixels of
 // decoded frames: where a bottom-centre text's middle lies, whether a chosen Latin font still
 // draws Chinese (the same pixels as a font that has the characters, not boxes), and what the
 // subtitles show of tagged lines.
@@ -24,16 +24,14 @@ using test::RowStatusOf;
 
 constexpr int kBottomCentre = 4; // in CmbPosSY
 
-// Dark noise: no pixel is near white unless a text is drawn on it, and the results stay above
-// the verdict's 0.1 MB.
-ClipSpec DarkNoise(int width, int height, double seconds)
+// Black: no pixel is near white unless a text is drawn on it.
+ClipSpec DarkClip(int width, int height, double seconds)
 {
     ClipSpec spec;
     spec.width = width;
     spec.height = height;
     spec.seconds = seconds;
     spec.pattern = QStringLiteral("color");
-    spec.videoFilter = QStringLiteral("noise=alls=20:allf=t");
     return spec;
 }
 
@@ -82,7 +80,7 @@ protected:
         commands << (QStringList{QStringLiteral("files")} + videos).join(QLatin1Char('\t'))
                  << Cmd({"click", "CmdAdd"}) << Cmd({"set", "LOutDir", Path("out/")}) << Cmd({"set", "ChBat", "1"})
                  << options << Cmd({"answer", "no"}) << Cmd({"click", "CmdDo"}) << Cmd({"dump"});
-        return test::RunScenario(commands, {QString(), Path("data/"), work.path() + QLatin1Char('/')}, 240000);
+        return test::RunScenario(commands, {QString(), Path("data/"), work.path() + QLatin1Char('/')});
     }
 
     // Each text as a text watermark, bottom centre, on its own copy of a 640x360 clip; returns
@@ -91,7 +89,7 @@ protected:
     {
         const QString clip = Path("clip.mp4");
         if (!QFile::exists(clip)) {
-            EXPECT_TRUE(MakeClip(clip, DarkNoise(640, 360, 3)));
+            EXPECT_TRUE(MakeClip(clip, DarkClip(640, 360, 3)));
         }
         QList<QImage> frames;
         for (int i = 0; i < texts.size(); ++i) {
@@ -150,7 +148,7 @@ TEST_F(TextPlacementScenarioTest, BottomCentreTextSitsInTheMiddleInEveryFont)
 
 TEST_F(TextPlacementScenarioTest, SubtitleLinesAreDrawnCleanAndCentred)
 {
-    ASSERT_TRUE(MakeClip(Path("clip.mp4"), DarkNoise(640, 360, 9)));
+    ASSERT_TRUE(MakeClip(Path("clip.mp4"), DarkClip(640, 360, 9)));
     const struct {
         const char* name;
         const char* extension;
@@ -220,7 +218,7 @@ TEST_F(TextPlacementScenarioTest, FrameModeWatermarkFollowsEachRowAndIsNotFlippe
     QStringList videos;
     for (const auto& row : rows) {
         videos << Path(QStringLiteral("in/%1.mp4").arg(QString::fromLatin1(row.name)));
-        ASSERT_TRUE(MakeClip(videos.last(), DarkNoise(row.width, row.height, 2)));
+        ASSERT_TRUE(MakeClip(videos.last(), DarkClip(row.width, row.height, 2)));
     }
     const auto result = Run(QStringLiteral("OptEdit"), videos,
                             {Cmd({"files", Path("logo.png")}), Cmd({"set", "ChAddTokens", "1"}), Cmd({"set", "ChZoom", "1"}),
@@ -248,11 +246,11 @@ TEST_F(TextPlacementScenarioTest, FrameModeGifBackgroundAndTextInsideTheVideo)
     QProcess ffmpeg;
     ffmpeg.start(QStringLiteral("ffmpeg"), {"-v", "error", "-y", "-f", "lavfi", "-i", "color=c=blue:s=64x48",
                                             "-frames:v", "1", Path("back.gif")});
-    ASSERT_TRUE(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0);
+    ASSERT_TRUE(ffmpeg.waitForFinished(kToolHangMs) && ffmpeg.exitCode() == 0);
     QStringList videos;
     for (const char* name : {"one", "two"}) {
         videos << Path(QStringLiteral("in/%1.mp4").arg(QString::fromLatin1(name)));
-        ASSERT_TRUE(MakeClip(videos.last(), DarkNoise(320, 240, 2)));
+        ASSERT_TRUE(MakeClip(videos.last(), DarkClip(320, 240, 2)));
     }
     const auto result = Run(QStringLiteral("OptEdit"), videos,
                             {Cmd({"files", Path("back.gif")}), Cmd({"set", "ChAddBack", "1"}), Cmd({"set", "ChAddTxt", "1"}),
