@@ -1,6 +1,6 @@
 #include "runs/scratch_folder.h"
 
-#include "services/shell_file_op.h"
+#include "services/folder_deletion.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -52,7 +52,7 @@ bool DeleteScratchFolder(const QString& scratchDriveRoot, const QString& relativ
     const QFileInfo info(folder);
     if (!info.exists() && !info.isSymLink())
         return true;
-    return ShellFileOp(folder, QString(), QStringLiteral("3"));
+    return DeleteFolderTree(folder);
 }
 
 QString RecreateScratchFolder(const QString& scratchDriveRoot, const QString& relative)
