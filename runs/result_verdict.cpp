@@ -1,6 +1,7 @@
 #include "runs/result_verdict.h"
 
 #include "platform/numbers.h"
+#include "runs/working_frame_rate.h"
 #include "services/media_probes.h"
 
 #include <QFileInfo>
@@ -12,7 +13,6 @@ namespace vantrel {
 namespace {
 
 constexpr double kToleranceFrames = 5;
-constexpr double kFramesPerSecond = 25;
 constexpr double kToleranceShare = 0.02;
 
 bool LengthFits(double seconds, const ResultExpectation& expected)
@@ -40,7 +40,7 @@ QString SizeText(int width, int height)
 
 double LengthTolerance(double expectedSeconds)
 {
-    return kToleranceFrames / kFramesPerSecond + kToleranceShare * std::fabs(expectedSeconds);
+    return kToleranceFrames / kWorkingFrameRate + kToleranceShare * std::fabs(expectedSeconds);
 }
 
 bool PictureSizeFits(int width, int height, int expectedWidth, int expectedHeight)

@@ -5,6 +5,7 @@
 #include "runs/direct/plain_commands.h"
 #include "runs/fitted_picture.h"
 #include "runs/mp4_streams.h"
+#include "runs/working_frame_rate.h"
 
 #include <algorithm>
 
@@ -72,7 +73,7 @@ QStringList MergePartArguments(const RunSettings& options, bool fast, const QStr
                   << QStringLiteral("-q:v") << QStringLiteral("0") << QStringLiteral("-b:v")
                   << options.merge.bitRateTyped + QLatin1Char('k') << QStringLiteral("-b:a") << QStringLiteral("192k")
                   << QStringLiteral("-ar") << QStringLiteral("44100") << QStringLiteral("-ac") << QStringLiteral("2")
-                  << QStringLiteral("-r") << QStringLiteral("25") << kPlayablePicture;
+                  << QStringLiteral("-r") << WorkingFrameRateText() << kPlayablePicture;
     }
     return arguments << part;
 }

@@ -39,7 +39,7 @@ bool ProvideAudio(FrameContext& context, const QString& audioFile, const QString
         return true;
     if (soundExpected)
         return false;
-    const double seconds = static_cast<double>(CountFiles(framesFolder)) / kFramesPerSecond;
+    const double seconds = static_cast<double>(CountFiles(framesFolder)) / kWorkingFrameRate;
     context.run.jobs.StartToolJob(kMediaTool, SilentAudioCommand(seconds, audioFile), context.host.AppDataDir());
     context.run.jobs.WaitForToolJobs(kMediaTool, StopPolicy::WaitThrough, [&context] { context.host.PumpMessages(); });
     return true;

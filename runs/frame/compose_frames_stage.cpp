@@ -50,8 +50,8 @@ bool ComposeFramesStage(FrameContext& context, const FrameItem& item)
                                                       [&jobs = context.run.jobs] { return jobs.IsRunning(kMediaTool); });
     // A source that vanished, was replaced or filled the scratch disk mid-run delivers fewer
     // frames than its length needs: such an item is no result, whatever its assembly gives.
-    const double secondsFound = static_cast<double>(composed.framesFound) / kFramesPerSecond;
-    const double secondsNeeded = static_cast<double>(item.trim.frameCount) / kFramesPerSecond;
+    const double secondsFound = static_cast<double>(composed.framesFound) / kWorkingFrameRate;
+    const double secondsNeeded = static_cast<double>(item.trim.frameCount) / kWorkingFrameRate;
     return context.host.StopRequested() || secondsFound >= secondsNeeded - LengthTolerance(secondsNeeded);
 }
 

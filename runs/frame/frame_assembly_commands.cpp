@@ -7,6 +7,7 @@
 #include "runs/frame/frame_commands.h"
 #include "runs/mp4_streams.h"
 #include "runs/scratch_folder.h"
+#include "runs/working_frame_rate.h"
 
 namespace vantrel {
 
@@ -34,7 +35,7 @@ QStringList FramesEncode(const QString& audio, const QString& frames, const Asse
     return QStringList{QStringLiteral("-i"), audio, QStringLiteral("-f"), QStringLiteral("image2"),
                        QStringLiteral("-i"), frames, QStringLiteral("-y"), QStringLiteral("-q:v"),
                        QStringLiteral("0"), QStringLiteral("-q:a"), QStringLiteral("0"), QStringLiteral("-r"),
-                       QStringLiteral("25"), QStringLiteral("-acodec"), QStringLiteral("copy")}
+                       WorkingFrameRateText(), QStringLiteral("-acodec"), QStringLiteral("copy")}
            + BitRate(cells);
 }
 

@@ -6,6 +6,7 @@
 #include "runs/frame_file_names.h"
 #include "runs/mp4_streams.h"
 #include "runs/scratch_folder.h"
+#include "runs/working_frame_rate.h"
 
 namespace vantrel {
 
@@ -53,7 +54,7 @@ QStringList IntroFramesCommand(const QString& introPath, const QString& scratchR
 {
     return {QStringLiteral("-i"), introPath, QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("image2"),
             QStringLiteral("-q:v"), QStringLiteral("0"), QStringLiteral("-sn"), QStringLiteral("-an"),
-            QStringLiteral("-r"), QStringLiteral("25"), QStringLiteral("-vf"), SquarePixelsFilter(),
+            QStringLiteral("-r"), WorkingFrameRateText(), QStringLiteral("-vf"), SquarePixelsFilter(),
             ScratchPath(scratchRoot, QStringLiteral("Head/") + FramePattern(options))};
 }
 
@@ -125,7 +126,7 @@ QStringList FrameExtractionCommand(const ItemSource& source, const ItemTrim& tri
 {
     return CutInput(trim.fragment, source.sourcePath) + filters.overlay + filters.crop + filters.foregroundScale
            + QStringList{QStringLiteral("-q:v"), QStringLiteral("0"), QStringLiteral("-an"), QStringLiteral("-f"),
-                         QStringLiteral("image2"), QStringLiteral("-y"), QStringLiteral("-r"), QStringLiteral("25"),
+                         QStringLiteral("image2"), QStringLiteral("-y"), QStringLiteral("-r"), WorkingFrameRateText(),
                          ScratchPath(scratchRoot, QStringLiteral("Images/") + FramePattern(options))};
 }
 
@@ -141,7 +142,7 @@ QString AssemblyTarget(const RunSettings& options, const QString& scratchRoot, c
 QStringList JpgToAviArguments(const QString& frameFolder, std::int64_t frameCount, const QString& widthText,
                               const QString& heightText, const QString& outputAvi)
 {
-    return {frameFolder, WholeText(frameCount), QStringLiteral("250"), widthText, heightText, outputAvi};
+    return {frameFolder, WholeText(frameCount), WorkingFrameRateTenthsText(), widthText, heightText, outputAvi};
 }
 
 QStringList IntroAviArguments(const ItemSource& source, const QString& scratchRoot, std::int64_t introFrames)
@@ -159,7 +160,7 @@ QStringList DirectAssemblyCommand(const QString& target, const QString& scratchR
            + compression
            + QStringList{QStringLiteral("-q:v"), QStringLiteral("0"), QStringLiteral("-q:a"), QStringLiteral("0"),
                          QStringLiteral("-acodec"), QStringLiteral("copy"), QStringLiteral("-y"),
-                         QStringLiteral("-r"), QStringLiteral("25"), QStringLiteral("-b:v"),
+                         QStringLiteral("-r"), WorkingFrameRateText(), QStringLiteral("-b:v"),
                          DoubleText(bitRate * 1.5) + QLatin1Char('k')}
            + kPlayablePicture + QStringList{target};
 }

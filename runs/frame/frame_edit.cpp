@@ -90,7 +90,7 @@ void PrepareIntro(FrameContext& context)
     jobs.StartToolJob(kMediaTool, IntroFramesCommand(options.intro.file, root, options), host.AppDataDir());
     jobs.StartToolJob(kMediaTool, IntroAudioCommand(options.intro.file, root), host.AppDataDir());
     const auto duration = GetMediaDuration(options.intro.file);
-    const std::int64_t framesExpected = duration ? RoundToWhole(*duration * kFramesPerSecond) : 0;
+    const std::int64_t framesExpected = duration ? RoundToWhole(*duration * kWorkingFrameRate) : 0;
     jobs.WaitForToolJobs(kMediaTool, StopPolicy::WaitThrough, [&] {
         host.PumpMessages();
         SetIntroTexts(context, IntroProgressText(CountFiles(ScratchPath(root, QStringLiteral("Head"))), framesExpected));

@@ -11,14 +11,14 @@ namespace vantrel {
 std::optional<ItemTrim> TimeTrimStage(FrameContext& context, const ItemSource& source)
 {
     if (!context.options.timeCut.on)
-        return ItemTrim{{}, RoundToWhole(source.duration * kFramesPerSecond)};
+        return ItemTrim{{}, RoundToWhole(source.duration * kWorkingFrameRate)};
     TimeCut cut = ComputeTimeCut(context.options, source.duration);
     cut.seekAfterInput = IsTransportStream(source.sourcePath);
     if (cut.lengthNotPositive) {
         context.host.SetRowStatus(source.row, kBadTrimText);
         return std::nullopt;
     }
-    return ItemTrim{CutFragment(cut), RoundToWhole(LeadingNumber(cut.lengthText) * kFramesPerSecond)};
+    return ItemTrim{CutFragment(cut), RoundToWhole(LeadingNumber(cut.lengthText) * kWorkingFrameRate)};
 }
 
 } // namespace vantrel
