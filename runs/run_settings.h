@@ -154,10 +154,14 @@ struct SeriesSettings {
     bool crop = true; // crop a few pixels per side and scale back
 };
 
+// The media tool's video codec of the assemblies, as the window keeps it: H.264 unless the
+// fast-mode box asks for MPEG-4.
+inline const QString kDefaultVideoCodecArgs = QStringLiteral(" -vcodec libx264 ");
+
 // The values the option handlers keep for the runs.
 struct DerivedSettings {
     QString overlayPosition = QStringLiteral("main_w-overlay_w-10:10"); // the tool's overlay place
-    QString videoCodecArgs = QStringLiteral(" -vcodec libx264 ");
+    QString videoCodecArgs = kDefaultVideoCodecArgs;
     QStringList speedFilterArgs; // one element per argument, as the speed pass hands them on
 };
 

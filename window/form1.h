@@ -1,5 +1,6 @@
 #pragma once
 
+#include "runs/run_settings.h"
 #include "window/form1_controls.h"
 
 #include <QElapsedTimer>
@@ -22,7 +23,7 @@ struct FormFolders {
 struct FormState {
     std::int16_t EditOptionCount = 0;
     QString OverlayPosition = QStringLiteral("main_w-overlay_w-10:10");
-    QString VideoCodecArgs = QStringLiteral(" -vcodec libx264 ");
+    QString VideoCodecArgs = kDefaultVideoCodecArgs;
     QStringList SpeedFilterArgs; // one element per argument
     bool StopRequested = false;
     QElapsedTimer StartTime; // restarted at every start; a steady clock that cannot fall short
