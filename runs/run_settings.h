@@ -158,9 +158,13 @@ struct SeriesSettings {
 // fast-mode box asks for MPEG-4.
 inline const QString kDefaultVideoCodecArgs = QStringLiteral(" -vcodec libx264 ");
 
+// Where the picture watermark's overlay goes until the user picks another place: top right,
+// 10 pixels in, the first place of the position list.
+inline const QString kDefaultOverlayPosition = QStringLiteral("main_w-overlay_w-10:10");
+
 // The values the option handlers keep for the runs.
 struct DerivedSettings {
-    QString overlayPosition = QStringLiteral("main_w-overlay_w-10:10"); // the tool's overlay place
+    QString overlayPosition = kDefaultOverlayPosition; // the tool's overlay place
     QString videoCodecArgs = kDefaultVideoCodecArgs;
     QStringList speedFilterArgs; // one element per argument, as the speed pass hands them on
 };

@@ -22,7 +22,7 @@ struct FormFolders {
 // The window's form-level values, read by the handlers and copied into the run settings.
 struct FormState {
     std::int16_t EditOptionCount = 0;
-    QString OverlayPosition = QStringLiteral("main_w-overlay_w-10:10");
+    QString OverlayPosition = kDefaultOverlayPosition;
     QString VideoCodecArgs = kDefaultVideoCodecArgs;
     QStringList SpeedFilterArgs; // one element per argument
     bool StopRequested = false;

@@ -151,7 +151,6 @@ void Form_Load(Form1& form)
     emit ui.TBlank->Change(); // the marker line takes the margin's length
     form.state.VideoCodecArgs = kDefaultVideoCodecArgs;
     lifecycle.KillProcessByName(kMediaTool);
-    form.state.OverlayPosition = QStringLiteral("10:10");
     for (QWidget* control : std::initializer_list<QWidget*>{ui.ChBat, ui.TNewMax, ui.UpDown3})
         control->setEnabled(true);
     ui.CmbName->SetListIndex(0);
