@@ -59,8 +59,7 @@ QStringList MergePartArguments(const RunSettings& options, bool fast, const QStr
         // Without "-q:a 0": it would switch the AAC encoder to its variable quality and "192k"
         // would give 90 to 140 kbit/s.
         if (!facts.hasSound)
-            arguments << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i")
-                      << QStringLiteral("anullsrc=r=44100:cl=stereo");
+            arguments << kSilentSoundInput;
         const QString sound = facts.hasSound ? QStringLiteral("[0:a]") + kSoundFromPictureStartFilter + QStringLiteral(",apad")
                                              : QStringLiteral("[1:a]anull");
         arguments << QStringLiteral("-filter_complex")

@@ -48,10 +48,9 @@ QStringList VideoCodecArguments(const QString& videoCodecArgs)
 
 QStringList SilentAudioCommand(double seconds, const QString& target)
 {
-    return {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-            QStringLiteral("anullsrc=r=44100:cl=stereo"), QStringLiteral("-t"), DoubleText(seconds),
-            QStringLiteral("-y"), QStringLiteral("-q:a"), QStringLiteral("0"), QStringLiteral("-b:a"),
-            QStringLiteral("192k"), target};
+    return kSilentSoundInput
+           + QStringList{QStringLiteral("-t"), DoubleText(seconds), QStringLiteral("-y"), QStringLiteral("-q:a"),
+                         QStringLiteral("0"), QStringLiteral("-b:a"), QStringLiteral("192k"), target};
 }
 
 QStringList MainAviCommand(const QString& scratchRoot, std::int64_t frameFiles, const AssemblyCells& cells)
