@@ -85,7 +85,7 @@ private:
         if (!subtitleMode_)
             passes_.PrepareRow(static_cast<int>(width_), static_cast<int>(height_));
         host_.SelectRow(row);
-        host_.SetTopRow(row - 10);
+        host_.SetTopRow(TopRowShowingRowsAbove(row));
         duration_ = CellNumberIfPlain(host_, row, kColumnDuration).value_or(duration_);
         // A source that cannot be read has no duration to cut or subtitles to time: the row
         // fails for that reason, not for what its empty grid cells would make of it.

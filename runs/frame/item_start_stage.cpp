@@ -15,8 +15,6 @@ namespace vantrel {
 
 namespace {
 
-constexpr int kRowsAboveSelection = 10;
-
 // A positive side of the source as the jobs crop it even (runs/even_size.h), or 0.
 int EvenPixelCount(std::optional<int> pixels)
 {
@@ -46,7 +44,7 @@ std::optional<ItemSource> StartFrameItem(FrameContext& context, int row)
     EmptyFrameFolder(context, row);
     source.startTime = SteadyMoment::Now();
     host.SelectRow(row);
-    host.SetTopRow(row - kRowsAboveSelection);
+    host.SetTopRow(TopRowShowingRowsAbove(row));
 
     source.duration = CellNumber(host, row, kColumnDuration);
     source.sourcePath = RowSourcePath(host, row);
