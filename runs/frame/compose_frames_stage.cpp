@@ -7,7 +7,6 @@
 #include "runs/frame/frame_stages.h"
 #include "runs/media_tool.h"
 #include "runs/result_verdict.h"
-#include "runs/scratch_folder.h"
 
 namespace vantrel {
 
@@ -18,10 +17,10 @@ CompositorItem CompositorItemOf(const FrameContext& context, const FrameItem& fr
     const RunHost& host = context.host;
     const ForegroundLayout& foreground = frameItem.foreground;
     CompositorItem item = CompositorSwitchesOf(context.options);
-    item.imagesFolder = ScratchPath(host.ScratchDriveRoot(), QStringLiteral("Images/"));
+    item.imagesFolder = ItemFramesPath(host.ScratchDriveRoot());
     item.backgroundFile = BackgroundPicturePath(context);
     item.watermarkFile = WatermarkCopyPath(context);
-    item.bmpWorkFile = host.AppDataDir() + QStringLiteral("Tmp.bmp");
+    item.bmpWorkFile = BmpWorkFilePath(context);
     item.frameCount = frameItem.trim.frameCount;
     item.foreground = QRect(foreground.offset, foreground.size);
     // The watermark and the text are placed inside the foreground, where the extraction's overlay

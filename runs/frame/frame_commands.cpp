@@ -3,6 +3,7 @@
 #include "platform/numbers.h"
 #include "runs/direct/plain_commands.h"
 #include "runs/fitted_picture.h"
+#include "runs/frame/frame_files.h"
 #include "runs/frame_file_names.h"
 #include "runs/mp4_streams.h"
 #include "runs/scratch_folder.h"
@@ -55,7 +56,7 @@ QStringList IntroFramesCommand(const QString& introPath, const QString& scratchR
     return {QStringLiteral("-i"), introPath, QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("image2"),
             QStringLiteral("-q:v"), QStringLiteral("0"), QStringLiteral("-sn"), QStringLiteral("-an"),
             QStringLiteral("-r"), WorkingFrameRateText(), QStringLiteral("-vf"), SquarePixelsFilter(),
-            ScratchPath(scratchRoot, QStringLiteral("Head/") + FramePattern(options))};
+            IntroFramesPath(scratchRoot) + FramePattern(options)};
 }
 
 QStringList IntroAudioCommand(const QString& introPath, const QString& scratchRoot)
@@ -64,7 +65,7 @@ QStringList IntroAudioCommand(const QString& introPath, const QString& scratchRo
             QStringLiteral("-q:a"), QStringLiteral("0"), QStringLiteral("-vn")} + kSoundFromPictureStart + QStringList{QStringLiteral("-f"),
             QStringLiteral("mp3"), QStringLiteral("-b:a"), QStringLiteral("192k"), QStringLiteral("-ar"),
             QStringLiteral("44100"), QStringLiteral("-ac"), QStringLiteral("2"),
-            ScratchPath(scratchRoot, QStringLiteral("HeadA.mp3"))};
+            IntroSoundPath(scratchRoot)};
 }
 
 QStringList CropJobFragment(const ItemSource& source, const CropGeometry& crop)
@@ -118,7 +119,7 @@ QStringList AudioExtractionCommand(const ItemSource& source, const ItemTrim& tri
            + QStringList{QStringLiteral("-f"), QStringLiteral("mp3"), QStringLiteral("-y"),
                          QStringLiteral("-b:a"), QStringLiteral("192k"), QStringLiteral("-ar"),
                          QStringLiteral("44100"), QStringLiteral("-ac"), QStringLiteral("2"),
-                         ScratchPath(scratchRoot, QStringLiteral("Tmp.mp3"))};
+                         ItemSoundPath(scratchRoot)};
 }
 
 QStringList FrameExtractionCommand(const ItemSource& source, const ItemTrim& trim, const ExtractionFilters& filters,
@@ -127,7 +128,7 @@ QStringList FrameExtractionCommand(const ItemSource& source, const ItemTrim& tri
     return CutInput(trim.fragment, source.sourcePath) + filters.overlay + filters.crop + filters.foregroundScale
            + QStringList{QStringLiteral("-q:v"), QStringLiteral("0"), QStringLiteral("-an"), QStringLiteral("-f"),
                          QStringLiteral("image2"), QStringLiteral("-y"), QStringLiteral("-r"), WorkingFrameRateText(),
-                         ScratchPath(scratchRoot, QStringLiteral("Images/") + FramePattern(options))};
+                         ItemFramesPath(scratchRoot) + FramePattern(options)};
 }
 
 QString AssemblyTarget(const RunSettings& options, const QString& scratchRoot, const QString& outputPath)
@@ -147,16 +148,16 @@ QStringList JpgToAviArguments(const QString& frameFolder, std::int64_t frameCoun
 
 QStringList IntroAviArguments(const ItemSource& source, const QString& scratchRoot, std::int64_t introFrames)
 {
-    return JpgToAviArguments(ScratchPath(scratchRoot, QStringLiteral("Head/")), introFrames,
+    return JpgToAviArguments(IntroFramesPath(scratchRoot), introFrames,
                              WholeText(source.videoWidth), WholeText(source.videoHeight), ScratchPath(scratchRoot, QStringLiteral("Head.avi")));
 }
 
 QStringList DirectAssemblyCommand(const QString& target, const QString& scratchRoot, const QStringList& compression,
                                   double bitRate)
 {
-    return QStringList{QStringLiteral("-i"), ScratchPath(scratchRoot, QStringLiteral("Tmp.mp3")),
+    return QStringList{QStringLiteral("-i"), ItemSoundPath(scratchRoot),
                        QStringLiteral("-f"), QStringLiteral("image2"), QStringLiteral("-i"),
-                       ScratchPath(scratchRoot, QStringLiteral("Images/") + FrameFilePattern())}
+                       ItemFramesPath(scratchRoot) + FrameFilePattern()}
            + compression
            + QStringList{QStringLiteral("-q:v"), QStringLiteral("0"), QStringLiteral("-q:a"), QStringLiteral("0"),
                          QStringLiteral("-acodec"), QStringLiteral("copy"), QStringLiteral("-y"),

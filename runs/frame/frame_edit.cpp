@@ -67,7 +67,7 @@ void ResetScratch(FrameContext& context)
     RunHost& host = context.host;
     host.SetStatusText(kScratchCleaningPanelText);
     host.SetRowStatus(context.run.firstRow, kScratchCleaningCellText);
-    RecreateScratchFolder(host.ScratchDriveRoot(), QStringLiteral("Images"));
+    RecreateScratchFolder(host.ScratchDriveRoot(), kItemFramesFolder);
 }
 
 void SetIntroTexts(FrameContext& context, const QString& text)
@@ -85,7 +85,7 @@ void PrepareIntro(FrameContext& context)
     RunHost& host = context.host;
     const QString root = host.ScratchDriveRoot();
     host.SetStatusText(kIntroPreparingText);
-    RecreateScratchFolder(root, QStringLiteral("Head"));
+    RecreateScratchFolder(root, kIntroFramesFolder);
     ToolJobGroup& jobs = context.run.jobs;
     jobs.StartToolJob(kMediaTool, IntroFramesCommand(options.intro.file, root, options), host.AppDataDir());
     jobs.StartToolJob(kMediaTool, IntroAudioCommand(options.intro.file, root), host.AppDataDir());
@@ -93,10 +93,10 @@ void PrepareIntro(FrameContext& context)
     const std::int64_t framesExpected = duration ? RoundToWhole(*duration * kWorkingFrameRate) : 0;
     jobs.WaitForToolJobs(kMediaTool, StopPolicy::WaitThrough, [&] {
         host.PumpMessages();
-        SetIntroTexts(context, IntroProgressText(CountFiles(ScratchPath(root, QStringLiteral("Head"))), framesExpected));
+        SetIntroTexts(context, IntroProgressText(CountFiles(IntroFramesPath(root)), framesExpected));
     });
     SetIntroTexts(context, kIntroPreparedText);
-    context.run.introFramesExtracted = CountFiles(ScratchPath(root, QStringLiteral("Head")));
+    context.run.introFramesExtracted = CountFiles(IntroFramesPath(root));
 }
 
 // Every item ends early or goes through all stages; the item end raises the item number itself.

@@ -5,6 +5,7 @@
 #include "platform/numbers.h"
 #include "runs/direct/plain_output_paths.h"
 #include "runs/even_size.h"
+#include "runs/frame/frame_files.h"
 #include "runs/frame/frame_stages.h"
 #include "runs/frame/frame_texts.h"
 #include "runs/grid_cells.h"
@@ -28,8 +29,8 @@ void EmptyFrameFolder(FrameContext& context, int row)
     const QString root = host.ScratchDriveRoot();
     host.SetStatusText(kScratchCleaningPanelText);
     host.SetRowStatus(row, kScratchCleaningCellText);
-    if (RecreateScratchFolder(root, QStringLiteral("Images")).isEmpty())
-        MakeSureDirectoryPathExists(ScratchPath(root, QStringLiteral("Images/")));
+    if (RecreateScratchFolder(root, kItemFramesFolder).isEmpty())
+        MakeSureDirectoryPathExists(ItemFramesPath(root));
 }
 
 } // namespace
