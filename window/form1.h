@@ -65,7 +65,4 @@ protected:
 // The caption of the main window; the restarter shows it in its success message.
 inline constexpr const char16_t* kProgramCaption = u"Quorlin文件批量处理工厂";
 
-// The built-in version text (the hidden text box TV) that the published version is compared with.
-inline constexpr const char16_t* kVersionText = u"0031";
-
 } // namespace vantrel

@@ -3,6 +3,7 @@
 #include "window/field_validators.h"
 #include "window/form1.h"
 #include "window/form1_list_items.h"
+#include "window/version_text.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
