@@ -63,6 +63,13 @@ QString RecreateScratchFolder(const QString& scratchDriveRoot, const QString& re
     return QDir().mkpath(folder) ? folder : QString();
 }
 
+QString ScratchFolderFailureCause(const QString& scratchDriveRoot, const QString& relative)
+{
+    if (scratchDriveRoot.isEmpty())
+        return QStringLiteral("没有可写入临时文件的磁盘");
+    return QStringLiteral("临时文件夹无法清空或建立：") + QDir::cleanPath(ScratchPath(scratchDriveRoot, relative));
+}
+
 ScratchInUse::ScratchInUse(QString scratchDriveRoot) : root_(std::move(scratchDriveRoot))
 {
     RootsInUse() << root_;

@@ -80,7 +80,7 @@ private:
         height_ = CellNumberIfPlain(host_, row, kColumnHeight).value_or(height_);
         rowStart_ = SteadyMoment::Now();
         rowJobs_ = jobs_.JobsFromNow();
-        RecreateScratchFolder(host_.ScratchDriveRoot(), QStringLiteral("Images"));
+        const bool scratchReady = !RecreateScratchFolder(host_.ScratchDriveRoot(), kBackgroundStillsFolder).isEmpty();
         sourcePath_ = RowSourcePath(host_, row);
         if (!subtitleMode_)
             passes_.PrepareRow(static_cast<int>(width_), static_cast<int>(height_));
@@ -89,11 +89,12 @@ private:
         duration_ = CellNumberIfPlain(host_, row, kColumnDuration).value_or(duration_);
         // A source that cannot be read has no duration to cut or subtitles to time: the row
         // fails for that reason, not for what its empty grid cells would make of it.
-        if (const QString cause = UnreadableSourceCause(sourcePath_); !cause.isEmpty()) {
-            host_.SetRowStatus(row, FailedText(0, ElapsedSeconds()));
-            failures_.Note(host_, RowLabel(row), cause);
-            return true;
-        }
+        if (const QString cause = UnreadableSourceCause(sourcePath_); !cause.isEmpty())
+            return FailBeforeJobs(cause);
+        // Without its scratch folder the row's work files (the background's stills, the passes'
+        // files, the jobs' logs) have no place.
+        if (!scratchReady)
+            return FailBeforeJobs(ScratchFolderFailureCause(host_.ScratchDriveRoot(), kBackgroundStillsFolder));
         // The same parse of the source serves the main command's sound test.
         source_ = GetStreamFacts(sourcePath_);
 
@@ -121,6 +122,14 @@ private:
 
         RunMainJob(cut);
         JudgeAndChangeSpeed();
+        return true;
+    }
+
+    // The row fails before any job starts; the status bar says why. The row end follows.
+    bool FailBeforeJobs(const QString& cause)
+    {
+        host_.SetRowStatus(row_, FailedText(0, ElapsedSeconds()));
+        failures_.Note(host_, RowLabel(row_), cause);
         return true;
     }
 

@@ -62,12 +62,13 @@ void CopyWatermark(FrameContext& context)
     CopyReplacing(options.pictureWatermark.picture, WatermarkCopyPath(context));
 }
 
-void ResetScratch(FrameContext& context)
+// False when the frame folder could not be emptied or made.
+bool ResetScratch(FrameContext& context)
 {
     RunHost& host = context.host;
     host.SetStatusText(kScratchCleaningPanelText);
     host.SetRowStatus(context.run.firstRow, kScratchCleaningCellText);
-    RecreateScratchFolder(host.ScratchDriveRoot(), kItemFramesFolder);
+    return !RecreateScratchFolder(host.ScratchDriveRoot(), kItemFramesFolder).isEmpty();
 }
 
 void SetIntroTexts(FrameContext& context, const QString& text)
@@ -76,16 +77,18 @@ void SetIntroTexts(FrameContext& context, const QString& text)
     context.host.SetRowStatus(context.run.firstRow, text);
 }
 
-// The intro's frames and audio are made once and serve every item of the run.
-void PrepareIntro(FrameContext& context)
+// The intro's frames and audio are made once and serve every item of the run. False when the
+// intro's frame folder could not be emptied or made: no item could have its intro.
+bool PrepareIntro(FrameContext& context)
 {
     const RunSettings& options = context.options;
     if (options.scope.mode != RunMode::Edit || !options.intro.on)
-        return;
+        return true;
     RunHost& host = context.host;
     const QString root = host.ScratchDriveRoot();
     host.SetStatusText(kIntroPreparingText);
-    RecreateScratchFolder(root, kIntroFramesFolder);
+    if (RecreateScratchFolder(root, kIntroFramesFolder).isEmpty())
+        return false;
     ToolJobGroup& jobs = context.run.jobs;
     jobs.StartToolJob(kMediaTool, IntroFramesCommand(options.intro.file, root, options), host.AppDataDir());
     jobs.StartToolJob(kMediaTool, IntroAudioCommand(options.intro.file, root), host.AppDataDir());
@@ -97,6 +100,15 @@ void PrepareIntro(FrameContext& context)
     });
     SetIntroTexts(context, kIntroPreparedText);
     context.run.introFramesExtracted = CountFiles(IntroFramesPath(root));
+    return true;
+}
+
+// The run ends before its first row; the first row's status cell and the status panel say why.
+bool EndBeforeFirstRow(FrameContext& context, const QString& cellText)
+{
+    context.host.SetStatusText(QStringLiteral("状态：") + cellText);
+    context.host.SetRowStatus(context.run.firstRow, cellText);
+    return false;
 }
 
 // Every item ends early or goes through all stages; the item end raises the item number itself.
@@ -125,11 +137,8 @@ bool StartFrameRun(FrameContext& context)
     PlaceMediaTool(host.ProgramDir(), host.AppDataDir());
     // A data folder that cannot be written keeps an older copy at best; without any, every job
     // of the run would fail.
-    if (!QFileInfo(host.AppDataDir() + ExecutableFileName(kMediaTool)).isExecutable()) {
-        host.SetStatusText(kNoToolPanelText);
-        host.SetRowStatus(context.run.firstRow, kNoToolCellText);
-        return false;
-    }
+    if (!QFileInfo(host.AppDataDir() + ExecutableFileName(kMediaTool)).isExecutable())
+        return EndBeforeFirstRow(context, kNoToolCellText);
     CopyWatermark(context);
     if (context.options.background.on) {
         // The first item scales the picture into "Back" + this extension: a format that cannot be
@@ -138,8 +147,11 @@ bool StartFrameRun(FrameContext& context)
         context.run.backgroundExtension =
             EncodingOfExtension(context.options.background.picture).format.isEmpty() ? QStringLiteral(".bmp") : extension;
     }
-    ResetScratch(context);
-    PrepareIntro(context);
+    const QString root = host.ScratchDriveRoot();
+    if (!ResetScratch(context))
+        return EndBeforeFirstRow(context, NoFrameFolderCellText(ScratchFolderFailureCause(root, kItemFramesFolder)));
+    if (!PrepareIntro(context))
+        return EndBeforeFirstRow(context, NoFrameFolderCellText(ScratchFolderFailureCause(root, kIntroFramesFolder)));
     return true;
 }
 

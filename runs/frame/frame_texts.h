@@ -12,8 +12,10 @@ inline const QString kIntroPreparingText = QStringLiteral("状态：片头预处
 inline const QString kIntroPreparedText = QStringLiteral("状态：片头预处理Ok");
 inline const QString kBadTrimText = QStringLiteral("时间裁剪参数异常，忽略处理！");
 inline const QString kBadSizeText = QStringLiteral("视频尺寸异常，忽略处理！");
+// A run that ends before its first row: what the first row's status cell says (the status panel
+// says it after "状态："). The data folder holds no media tool; a frame folder has no place.
 inline const QString kNoToolCellText = QStringLiteral("媒体工具无法放入数据文件夹，未做任何处理！");
-inline const QString kNoToolPanelText = QStringLiteral("状态：媒体工具无法放入数据文件夹，未做任何处理！");
+QString NoFrameFolderCellText(const QString& cause);
 
 // "状态：片头预处理中..." + frames counted + "/" + frames expected.
 QString IntroProgressText(std::int64_t counted, std::int64_t expected);
