@@ -29,7 +29,7 @@ TEST(ClockChangeTest, ElapsedTimesIgnoreTheWallClock)
     QTemporaryDir work;
     ASSERT_TRUE(work.isValid());
     ASSERT_TRUE(QDir().mkpath(work.filePath("in")) && QDir().mkpath(work.filePath("out")));
-    ClipSpec spec; // large enough for the plain run's 0.1 MB rule
+    ClipSpec spec;
     spec.width = 320;
     spec.height = 240;
     spec.seconds = 3;

@@ -36,7 +36,6 @@ private:
     Clips()
     {
         ClipSpec spec;
-        // Large enough that a two-second cut stays above the verdict's 0.1 MB.
         spec.width = 320;
         spec.height = 240;
         spec.videoBitRate = QStringLiteral("1500k");

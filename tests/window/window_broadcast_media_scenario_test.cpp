@@ -32,7 +32,6 @@ ClipSpec Spec(int width, int height, double seconds, const char* rate = "25")
 {
     ClipSpec spec = SizedClip(width, height, seconds, QString::fromUtf8(rate));
     spec.pattern = QStringLiteral("testsrc"); // prints the frame number: a frame off shows
-    // The noise keeps the results above the plain run's 0.1 MB.
     spec.videoFilter = QStringLiteral("noise=alls=12:allf=t");
     return spec;
 }

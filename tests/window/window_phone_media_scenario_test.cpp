@@ -56,7 +56,6 @@ private:
         made = MakeClip(Path("ntsc.mp4"), Spec(320, 240, 2, "30000/1001")) && made;
 
         // The H.264 encoder refuses odd sides; VP8 keeps them.
-        // The noise keeps the results above the verdicts' 0.1 MB.
         ClipSpec odd = Spec(853, 481, 2);
         odd.pattern = QStringLiteral("testsrc");
         odd.videoFilter = QStringLiteral("noise=alls=40:allf=t");

@@ -51,8 +51,7 @@ private:
         made = Make("silent.mp4", silent) && made;
 
         // The H.264 encoder refuses odd sides; VP8 in WebM keeps them. MediaInfo prints no
-        // bit rate for a WebM stream, so the run re-encodes at the encoder's default quality:
-        // the noise keeps that result above the verdict's 0.1 MB.
+        // bit rate for a WebM stream, so the run re-encodes at the encoder's default quality.
         ClipSpec odd = Spec(853, 481, 2, "1500k");
         odd.pattern = QStringLiteral("testsrc");
         odd.videoFilter = QStringLiteral("noise=alls=40:allf=t");

@@ -61,8 +61,7 @@ protected:
         spec.width = 320;
         spec.height = 240;
         spec.seconds = kClipSeconds; // the last cue starts more than five seconds before the end
-        // Black with noise: the results stay above the verdict's 0.1 MB, and no pixel is near
-        // white unless a subtitle is drawn on it.
+        // Black with noise: no pixel is near white unless a subtitle is drawn on it.
         spec.pattern = QStringLiteral("color");
         spec.videoFilter = QStringLiteral("noise=alls=20:allf=t");
         ASSERT_TRUE(MakeClip(Path("clip.mp4"), spec));

@@ -24,8 +24,7 @@ using test::RowStatusOf;
 
 constexpr int kBottomCentre = 4; // in CmbPosSY
 
-// Dark noise: no pixel is near white unless a text is drawn on it, and the results stay above
-// the verdict's 0.1 MB.
+// Dark noise: no pixel is near white unless a text is drawn on it.
 ClipSpec DarkNoise(int width, int height, double seconds)
 {
     ClipSpec spec;

@@ -392,7 +392,7 @@ TEST_F(WatermarkScenarioTest, TextWatermarkKeepsTheOtherOptionsWork)
 TEST_F(WatermarkScenarioTest, AnOddSizedSourceIsCroppedToEvenSides)
 {
     ClipSpec spec;
-    spec.width = 481; // large enough that the result stays above the verdict's 0.1 MB
+    spec.width = 481;
     spec.height = 361;
     spec.seconds = 4;
     spec.codec = QStringLiteral("ffv1");
