@@ -4,8 +4,8 @@
 // runs and the dispatch read only this record. Numbers are read once, by the rules below; a path
 // that the user has not chosen is empty. The start values are those of a freshly started window.
 //
-// Whether the frame run may use the clipboard is deliberately absent: the user may switch it while
-// a run goes on, and the frame run asks its host afresh for every frame.
+// Whether the frame run saves its frames from memory is deliberately absent: the user may switch
+// it while a run goes on, and the frame run asks its host afresh for every frame.
 
 #include <QString>
 #include <QStringList>
