@@ -4,6 +4,8 @@
 // pass's stills and a re-encoding merge's parts play at it, and a result's length tolerance
 // counts frames of it.
 
+#include "platform/numbers.h"
+
 #include <QString>
 
 namespace vantrel {
@@ -13,13 +15,13 @@ inline constexpr int kWorkingFrameRate = 25;
 // The rate as the media tool's "-r" takes it: "25".
 inline QString WorkingFrameRateText()
 {
-    return QString::number(kWorkingFrameRate);
+    return WholeText(kWorkingFrameRate);
 }
 
 // The rate in tenths of a frame per second, as JpgToAvi takes it: "250".
 inline QString WorkingFrameRateTenthsText()
 {
-    return QString::number(kWorkingFrameRate * 10);
+    return WholeText(kWorkingFrameRate * 10);
 }
 
 } // namespace vantrel
