@@ -30,7 +30,7 @@ public:
     void SetProgress(float) override {}
     void PumpMessages() override { QCoreApplication::processEvents(); }
     bool StopRequested() const override { return false; }
-    bool ClipboardSwitchTicked() const override { return true; }
+    bool MemoryPathTicked() const override { return true; }
     QImage& Canvas() override { return canvas; }
     QSize MeasureCanvasText(int points) override { return MeasureLabelText(label, points); }
     void SetCanvasSize(int width, int height) override

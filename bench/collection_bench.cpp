@@ -10,7 +10,7 @@
 //
 // Usage: collection_bench CLIP [rounds, default 3]
 
-#include "platform/scripted_dialogs.h"
+#include "support/scripted_dialogs.h"
 #include "services/source_file_row.h"
 #include "window/controls/own_state.h"
 #include "window/form1.h"

@@ -71,7 +71,7 @@ public:
         if (phases.empty() || phases.back().text != phase)
             phases.push_back({phase, Now()});
     }
-    bool ClipboardSwitchTicked() const override { return false; }
+    bool MemoryPathTicked() const override { return false; }
     QColor CanvasForeColor() const override { return Qt::yellow; }
     void ShowCanvas() override
     {

@@ -1,7 +1,8 @@
 #pragma once
 // Every message box, file dialog, folder picker and beep of the editor goes through this one
 // interface, so that tests can see what was shown and answer it. The real implementation uses
-// QMessageBox and QFileDialog; ScriptedDialogs records and answers from queues.
+// QMessageBox and QFileDialog; the tests' ScriptedDialogs (tests/support/scripted_dialogs.h)
+// records and answers from queues.
 
 #include <QString>
 #include <QStringList>

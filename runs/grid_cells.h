@@ -12,6 +12,13 @@
 
 namespace vantrel {
 
+// The top row that shows ten rows above `currentRow`, so that the rows just done stay in sight:
+// where the runs and the file collection scroll the grid to their current row.
+inline int TopRowShowingRowsAbove(int currentRow)
+{
+    return currentRow - 10;
+}
+
 // folder + "/" + name + "." + extension.
 QString RowSourcePath(const RunHost& host, int row);
 

@@ -22,6 +22,11 @@ inline const QStringList kTextPassVideoCodec = {QStringLiteral("-vcodec"), QStri
 inline const QString kSoundFromPictureStartFilter = QStringLiteral("aresample=async=1:first_pts=0");
 inline const QStringList kSoundFromPictureStart = {QStringLiteral("-af"), kSoundFromPictureStartFilter};
 
+// Silence as an input of the media tool (44.1 kHz, two channels): the sound of a clip or an item
+// that has none.
+inline const QStringList kSilentSoundInput = {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                              QStringLiteral("anullsrc=r=44100:cl=stereo")};
+
 // The sound of a job that writes an MP4: copied when the MP4 can hold it as it is, else encoded
 // to AAC (a camera's PCM sound cannot be copied into an MP4 at all).
 inline QStringList SoundFragment(bool soundCopies)

@@ -48,7 +48,7 @@ QStringList RunInputFiles(const RunHost& host, const RunSettings& options)
     files += options.subtitles.files + options.pictureWatermark.pictures + options.background.pictures;
     for (const QString& group : options.merge.groups)
         files += MergeGroupSources(group);
-    // The labels' placeholder texts name no file.
+    // A path not chosen (empty) and one that names no file (gone, a folder) are no inputs.
     files.removeIf([](const QString& file) { return !QFileInfo(file).isFile(); });
     return files;
 }

@@ -1,6 +1,7 @@
 #include "runs/result_verdict.h"
 
 #include "platform/numbers.h"
+#include "runs/working_frame_rate.h"
 #include "services/media_probes.h"
 
 #include <QFileInfo>
@@ -29,10 +30,10 @@ bool LengthFits(double seconds, double framesPerSecond, const ResultExpectation&
 
 // The sound's end moves with the sound encoder's blocks and padding, and in a join with the
 // picture's whole frames: its frames are counted at the picture's rate, but never shorter than at
-// the usual rate (a 60 fps result's sound is allowed as much as a 25 fps one's).
+// the working rate (a 60 fps result's sound is allowed as much as a 25 fps one's).
 bool SoundFits(const std::optional<double>& seconds, double framesPerSecond, const ResultExpectation& expected)
 {
-    const double rate = framesPerSecond > 0 ? std::min(framesPerSecond, kUsualFramesPerSecond) : kUsualFramesPerSecond;
+    const double rate = framesPerSecond > 0 ? std::min<double>(framesPerSecond, kWorkingFrameRate) : kWorkingFrameRate;
     const double tolerance = LengthTolerance(expected.soundSeconds, rate);
     // Sound that the tolerance could take away whole is not asked for.
     if (expected.soundSeconds <= tolerance)
@@ -54,7 +55,7 @@ QString ThreeDecimalsText(double value)
 
 double LengthTolerance(double expectedSeconds, double framesPerSecond)
 {
-    const double rate = framesPerSecond > 0 ? framesPerSecond : kUsualFramesPerSecond;
+    const double rate = framesPerSecond > 0 ? framesPerSecond : kWorkingFrameRate;
     return kToleranceFrames / rate + kToleranceShare * std::fabs(expectedSeconds);
 }
 

@@ -7,6 +7,7 @@
 // that fails may leave any number of bytes behind, one that succeeds may drop a stream, and a
 // whole result of a short, small or still clip may take less than 0.1 MB.
 
+#include "runs/working_frame_rate.h"
 #include "services/media_facts.h"
 
 #include <QList>
@@ -45,15 +46,13 @@ struct ResultVerdict {
     bool Accepted() const { return fault == ResultFault::None; }
 };
 
-// The rate at which a length tolerance counts frames when a file tells no rate of its own.
-inline constexpr double kUsualFramesPerSecond = 25;
-
-// How far a result's length may be from the expected one: five frames at the result's own rate
+// How far a result's length may be from the expected one: five frames at the result's own rate (at
+// the working frame rate when the file tells none)
 // plus 2 % of the length. Re-encoding, the sound encoder's padding and a speed filter's rounding
 // change a length by a frame or two; a cut ends on a whole frame (a time-lapse at one frame per
 // second cut to 4.4 s lasts 5 s). A result a quarter short, or a 4 s merge at 25 frames per
 // second that comes out 3 s, is outside it.
-double LengthTolerance(double expectedSeconds, double framesPerSecond = kUsualFramesPerSecond);
+double LengthTolerance(double expectedSeconds, double framesPerSecond = kWorkingFrameRate);
 
 // A picture size matches the one asked for when each side is equal or one pixel less: a job that
 // re-encodes an odd side crops it to even.

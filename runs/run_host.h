@@ -73,8 +73,9 @@ public:
     virtual void PumpMessages() = 0;
     // Set by the stop button; runs poll it where their steps say.
     virtual bool StopRequested() const = 0;
-    // Whether the frame run may pass frames through the clipboard, read live: the user may change it while a run goes on.
-    virtual bool ClipboardSwitchTicked() const = 0;
+    // Whether the frame run may save its composed frames straight from memory rather than
+    // through a BMP file; read live: the user may change it while a run goes on.
+    virtual bool MemoryPathTicked() const = 0;
 
     // The hidden canvas, for the runs that draw frames.
     virtual QImage& Canvas() = 0;

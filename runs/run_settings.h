@@ -4,8 +4,8 @@
 // runs and the dispatch read only this record. Numbers are read once, by the rules below; a path
 // that the user has not chosen is empty. The start values are those of a freshly started window.
 //
-// Whether the frame run may use the clipboard is deliberately absent: the user may switch it while
-// a run goes on, and the frame run asks its host afresh for every frame.
+// Whether the frame run saves its frames from memory is deliberately absent: the user may switch
+// it while a run goes on, and the frame run asks its host afresh for every frame.
 
 #include <QString>
 #include <QStringList>
@@ -154,10 +154,18 @@ struct SeriesSettings {
     bool crop = true; // crop a few pixels per side and scale back
 };
 
+// The media tool's video codec of the assemblies, as the window keeps it: H.264 unless the
+// fast-mode box asks for MPEG-4.
+inline const QString kDefaultVideoCodecArgs = QStringLiteral(" -vcodec libx264 ");
+
+// Where the picture watermark's overlay goes until the user picks another place: top right,
+// 10 pixels in, the first place of the position list.
+inline const QString kDefaultOverlayPosition = QStringLiteral("main_w-overlay_w-10:10");
+
 // The values the option handlers keep for the runs.
 struct DerivedSettings {
-    QString overlayPosition = QStringLiteral("main_w-overlay_w-10:10"); // the tool's overlay place
-    QString videoCodecArgs = QStringLiteral(" -vcodec libx264 ");
+    QString overlayPosition = kDefaultOverlayPosition; // the tool's overlay place
+    QString videoCodecArgs = kDefaultVideoCodecArgs;
     QStringList speedFilterArgs; // one element per argument, as the speed pass hands them on
 };
 

@@ -1,6 +1,6 @@
 #include "runs/scratch_folder.h"
 
-#include "services/shell_file_op.h"
+#include "services/folder_deletion.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -52,7 +52,7 @@ bool DeleteScratchFolder(const QString& scratchDriveRoot, const QString& relativ
     const QFileInfo info(folder);
     if (!info.exists() && !info.isSymLink())
         return true;
-    return ShellFileOp(folder, QString(), QStringLiteral("3"));
+    return DeleteFolderTree(folder);
 }
 
 QString RecreateScratchFolder(const QString& scratchDriveRoot, const QString& relative)
@@ -61,6 +61,13 @@ QString RecreateScratchFolder(const QString& scratchDriveRoot, const QString& re
         return QString();
     const QString folder = WithFinalSeparator(QDir::cleanPath(ScratchPath(scratchDriveRoot, relative)));
     return QDir().mkpath(folder) ? folder : QString();
+}
+
+QString ScratchFolderFailureCause(const QString& scratchDriveRoot, const QString& relative)
+{
+    if (scratchDriveRoot.isEmpty())
+        return QStringLiteral("没有可写入临时文件的磁盘");
+    return QStringLiteral("临时文件夹无法清空或建立：") + QDir::cleanPath(ScratchPath(scratchDriveRoot, relative));
 }
 
 ScratchInUse::ScratchInUse(QString scratchDriveRoot) : root_(std::move(scratchDriveRoot))

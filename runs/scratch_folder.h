@@ -23,6 +23,10 @@ QString ScratchLogFolder(const QString& scratchDriveRoot);
 // folder's path ending in "/", or "" when it could not be made.
 QString RecreateScratchFolder(const QString& scratchDriveRoot, const QString& relative = QString());
 
+// Why Merg/relative could not be made afresh, in the status bar's words: the folder could not be
+// emptied or made (its path), or there is no scratch drive at all.
+QString ScratchFolderFailureCause(const QString& scratchDriveRoot, const QString& relative = QString());
+
 // Marks the scratch tree under a root as in use by a run for the object's life. When the editor
 // closes in the middle of the run, DeleteScratchInUse removes that run's work files (frames,
 // sound, parts, logs), after the closing has ended its tool jobs.

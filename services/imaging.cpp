@@ -3,8 +3,6 @@
 #include "services/imaging_blur.h"
 #include "services/imaging_files.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QPainter>
 
 namespace vantrel {
@@ -32,17 +30,6 @@ void ImageWizardShutDown() {}
 bool LoadImageFromFile(const QString& path, ImageHandle& image)
 {
     image.Replace(ReadPictureFile(path));
-    return !image.IsEmpty();
-}
-
-bool CreateImageFromClipBoard(ImageHandle& image)
-{
-    // The clipboard belongs to the GUI application; without one there is nothing to take.
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
-        image.Replace({});
-        return false;
-    }
-    image.Replace(QGuiApplication::clipboard()->image());
     return !image.IsEmpty();
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The editor's picture operations: pictures held in memory (load, clipboard, resample, blur,
+// The editor's picture operations: pictures held in memory (load, resample, blur,
 // flips, drawing onto a canvas, JPEG and BMP saves) and file-to-file operations (scale a file,
 // convert a file to JPEG, read a file's size). Files are recognised by content, and every save
 // replaces its target only when the whole picture was written (services/imaging_files.h), so a
@@ -44,9 +44,6 @@ void ImageWizardShutDown();
 
 // Loads the picture file into `image`. On failure `image` is left empty.
 bool LoadImageFromFile(const QString& path, ImageHandle& image);
-
-// A new picture from the bitmap on the system clipboard; empty when the clipboard holds none.
-bool CreateImageFromClipBoard(ImageHandle& image);
 
 // Resizes the picture in place to exactly width x height (smooth filter, proportions not kept).
 bool ResampleImage(ImageHandle& image, int width, int height);

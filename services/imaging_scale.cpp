@@ -50,11 +50,22 @@ void DrawByMode(QPainter& painter, const QImage& source, int x, int y, int sourc
     }
 }
 
-// CropScalePng on a picture already read.
-int CropScalePicture(const QImage& picture, const QString& destination, int x, int y,
-                     int sourceWidth, int sourceHeight, CropScaleMode mode, int width, int height,
-                     const QString& overlayPath, int overlayWidth, int overlayHeight)
+} // namespace
+
+bool ResizePicture(const QString& source, const QString& destination, int width, int height)
 {
+    int sourceWidth = 0;
+    int sourceHeight = 0;
+    GetWidHeight(source, sourceWidth, sourceHeight);
+    return CropScalePng(source, destination, 0, 0, sourceWidth, sourceHeight, CropScaleMode::Scale, width, height)
+        == kCropScaleSaved;
+}
+
+int CropScalePng(const QString& source, const QString& destination, int x, int y, int sourceWidth,
+                 int sourceHeight, CropScaleMode mode, int width, int height,
+                 const QString& overlayPath, int overlayWidth, int overlayHeight)
+{
+    const QImage picture = ReadPictureFile(source);
     if (picture.isNull())
         return kCropScaleSourceNotLoaded;
     if (width <= 0 || height <= 0)
@@ -72,24 +83,6 @@ int CropScalePicture(const QImage& picture, const QString& destination, int x, i
     return SaveImageAs(ImageHandle(std::move(canvas)), destination, kSaveAsPng, kCropScaleQuality)
         ? kCropScaleSaved
         : kCropScaleNotSaved;
-}
-
-} // namespace
-
-bool ResizePicture(const QString& source, const QString& destination, int width, int height)
-{
-    const QImage picture = ReadPictureFile(source);
-    return CropScalePicture(picture, destination, 0, 0, picture.width(), picture.height(),
-                            CropScaleMode::Scale, width, height, {}, 0, 0)
-        == kCropScaleSaved;
-}
-
-int CropScalePng(const QString& source, const QString& destination, int x, int y, int sourceWidth,
-                 int sourceHeight, CropScaleMode mode, int width, int height,
-                 const QString& overlayPath, int overlayWidth, int overlayHeight)
-{
-    return CropScalePicture(ReadPictureFile(source), destination, x, y, sourceWidth, sourceHeight,
-                            mode, width, height, overlayPath, overlayWidth, overlayHeight);
 }
 
 bool SaveImageAs(ImageHandle image, const QString& path, int formatCode, int quality)

@@ -10,7 +10,8 @@
 namespace vantrel {
 
 // Scales the source picture to exactly width x height and saves it as PNG at the destination,
-// transparency kept. True when the destination was written; on failure it is left as it was.
+// transparency kept: CropScalePng of the whole picture. True when the destination was written; on
+// failure it is left as it was.
 bool ResizePicture(const QString& source, const QString& destination, int width, int height);
 
 enum class CropScaleMode {

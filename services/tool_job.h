@@ -63,8 +63,6 @@ public:
     int EndNotice() const { return endNotice_; }
     const QString& ExecutableName() const { return executableName_; }
     const QStringList& Arguments() const { return arguments_; }
-    // "" before the start and once the job is over.
-    const QString& LogFile() const { return logFile_; }
     // Why the job failed, in the words the status bar shows (services/tool_report.h): the tool's
     // own report, that it was ended from outside (a signal, an exit code of 128 or more), that it
     // stopped responding and was ended, or that it could not start. "" for a

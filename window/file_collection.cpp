@@ -3,6 +3,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/numbers.h"
+#include "runs/grid_cells.h"
 #include "window/controls/check_state.h"
 #include "services/folder_picker.h"
 #include "services/folder_scan.h"
@@ -76,7 +77,7 @@ void ShowNewestRow(FlexGrid& grid)
 {
     grid.SetRow(grid.Rows() - 1);
     grid.SetColSel(grid.Cols() - 1);
-    grid.SetTopRow(grid.Row() - 10);
+    grid.SetTopRow(TopRowShowingRowsAbove(grid.Row()));
 }
 
 // While files are collected the panels, the command buttons, the grid and the button that

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "runs/run_settings.h"
 #include "window/form1_controls.h"
 
 #include <QElapsedTimer>
@@ -21,8 +22,8 @@ struct FormFolders {
 // The window's form-level values, read by the handlers and copied into the run settings.
 struct FormState {
     std::int16_t EditOptionCount = 0;
-    QString OverlayPosition = QStringLiteral("main_w-overlay_w-10:10");
-    QString VideoCodecArgs = QStringLiteral(" -vcodec libx264 ");
+    QString OverlayPosition = kDefaultOverlayPosition;
+    QString VideoCodecArgs = kDefaultVideoCodecArgs;
     QStringList SpeedFilterArgs; // one element per argument
     bool StopRequested = false;
     QElapsedTimer StartTime; // restarted at every start; a steady clock that cannot fall short
@@ -67,8 +68,5 @@ protected:
 
 // The caption of the main window; the restarter shows it in its success message.
 inline constexpr const char16_t* kProgramCaption = u"Quorlin文件批量处理工厂";
-
-// The built-in version text (the hidden text box TV) that the published version is compared with.
-inline constexpr const char16_t* kVersionText = u"0031";
 
 } // namespace vantrel

@@ -4,6 +4,7 @@
 #include "window/form1.h"
 #include "window/form1_list_items.h"
 #include "window/option_area.h"
+#include "window/version_text.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -121,7 +121,7 @@ void ChNoComp_Click(Form1& form)
 {
     Form1Controls& ui = form.ui;
     form.state.VideoCodecArgs = IsTicked(ui.ChNoComp) ? QStringLiteral(" -vcodec mpeg4 ")
-                                                       : QStringLiteral(" -vcodec libx264 ");
+                                                       : kDefaultVideoCodecArgs;
     if (IsTicked(ui.ChNoComp))
         ui.ChComp->SetValue(0);
 }

@@ -43,17 +43,17 @@ QString EvenSide(const QString& side, int& beeps)
 
 std::optional<QString> OverlayPositionFor(int positionIndex)
 {
-    static const std::array<const char*, 6> expressions{
-        "main_w-overlay_w-10:10",
-        "main_w-overlay_w-10:main_h-overlay_h-10",
-        "10:10",
-        "10:main_h-overlay_h-10",
-        "main_w/2-overlay_w/2-5:main_h-overlay_h-10",
-        "main_w/2-overlay_w/2-5:10",
+    static const std::array<QString, 6> expressions{
+        kDefaultOverlayPosition,
+        QStringLiteral("main_w-overlay_w-10:main_h-overlay_h-10"),
+        QStringLiteral("10:10"),
+        QStringLiteral("10:main_h-overlay_h-10"),
+        QStringLiteral("main_w/2-overlay_w/2-5:main_h-overlay_h-10"),
+        QStringLiteral("main_w/2-overlay_w/2-5:10"),
     };
     if (positionIndex < 0 || positionIndex >= static_cast<int>(expressions.size()))
         return std::nullopt;
-    return QString::fromLatin1(expressions[static_cast<std::size_t>(positionIndex)]);
+    return expressions[static_cast<std::size_t>(positionIndex)];
 }
 
 QColor TextWatermarkColour(int colourIndex)

@@ -47,7 +47,7 @@ void WindowRunHost::SetProgress(float percent) { form_.ui.Pb->SetValue(percent);
 
 void WindowRunHost::PumpMessages() { QCoreApplication::processEvents(); }
 bool WindowRunHost::StopRequested() const { return form_.state.StopRequested; }
-bool WindowRunHost::ClipboardSwitchTicked() const { return form_.ui.ChClip->Value() == 1; }
+bool WindowRunHost::MemoryPathTicked() const { return form_.ui.ChClip->Value() == 1; }
 
 QImage& WindowRunHost::Canvas() { return form_.ui.Picture1->Canvas(); }
 QSize WindowRunHost::MeasureCanvasText(int points) { return MeasureLabelText(*form_.ui.LScale, points); }

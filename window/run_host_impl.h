@@ -31,7 +31,7 @@ public:
 
     void PumpMessages() override;
     bool StopRequested() const override;
-    bool ClipboardSwitchTicked() const override;
+    bool MemoryPathTicked() const override;
 
     QImage& Canvas() override;
     QSize MeasureCanvasText(int points) override;

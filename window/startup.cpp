@@ -149,9 +149,8 @@ void Form_Load(Form1& form)
         return;
     Form1Controls& ui = form.ui;
     emit ui.TBlank->Change(); // the marker line takes the margin's length
-    form.state.VideoCodecArgs = QStringLiteral(" -vcodec libx264 ");
+    form.state.VideoCodecArgs = kDefaultVideoCodecArgs;
     lifecycle.KillProcessByName(kMediaTool);
-    form.state.OverlayPosition = QStringLiteral("10:10");
     for (QWidget* control : std::initializer_list<QWidget*>{ui.ChBat, ui.TNewMax, ui.UpDown3})
         control->setEnabled(true);
     ui.CmbName->SetListIndex(0);

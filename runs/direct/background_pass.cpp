@@ -7,6 +7,7 @@
 #include "runs/frame_file_names.h"
 #include "runs/mp4_streams.h"
 #include "runs/picture_timing.h"
+#include "runs/working_frame_rate.h"
 #include "services/imaging.h"
 
 #include <QFile>
@@ -66,7 +67,7 @@ QStringList StillVideoCommand(const QString& stillsFolder, const QString& bitRat
     return {QStringLiteral("-f"),   QStringLiteral("image2"), QStringLiteral("-i"),
             stillsFolder + FrameFilePattern(), QStringLiteral("-y"), QStringLiteral("-q:v"),
             QStringLiteral("0"),    QStringLiteral("-b:v"),   bitRate + QLatin1Char('k'),
-            QStringLiteral("-r"),   WholeText(kBackgroundFramesPerSecond), QStringLiteral("-vcodec"),
+            QStringLiteral("-r"),   WorkingFrameRateText(),   QStringLiteral("-vcodec"),
             QStringLiteral("mpeg4"), videoPath};
 }
 

@@ -34,10 +34,8 @@ QString StillFileName(int number);
 
 // The source's sound, cut like the video, as MP3.
 QStringList BackgroundAudioCommand(const QStringList& cut, const QString& sourcePath, const QString& mp3Path);
-// The background's frame rate, which the overlay gives the result: the picture is laid over it.
-inline constexpr int kBackgroundFramesPerSecond = 25;
-
-// The stills at kBackgroundFramesPerSecond: exactly five seconds of background.
+// The stills at the working frame rate: exactly five seconds of background, whose rate the overlay
+// gives the result.
 QStringList StillVideoCommand(const QString& stillsFolder, const QString& bitRate, const QString& videoPath);
 // The loop list joined by stream copy.
 QStringList LoopCommand(const QString& listPath, const QString& loopedPath);

@@ -6,6 +6,7 @@
 #include "runs/fitted_picture.h"
 #include "runs/mp4_streams.h"
 #include "runs/picture_timing.h"
+#include "runs/working_frame_rate.h"
 
 #include <algorithm>
 
@@ -59,13 +60,12 @@ QStringList MergePartArguments(const RunSettings& options, bool fast, const QStr
         // Without "-q:a 0": it would switch the AAC encoder to its variable quality and "192k"
         // would give 90 to 140 kbit/s.
         if (!facts.hasSound)
-            arguments << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i")
-                      << QStringLiteral("anullsrc=r=44100:cl=stereo");
+            arguments << kSilentSoundInput;
         const QString sound = facts.hasSound ? QStringLiteral("[0:a]") + kSoundFromPictureStartFilter + QStringLiteral(",apad")
                                              : QStringLiteral("[1:a]anull");
         arguments << QStringLiteral("-filter_complex")
                   << QStringLiteral("[0:v]") + FittedPictureFilter(options.size.width.typed, options.size.height.typed)
-                         + QLatin1Char(',') + FrameRateFilter(QStringLiteral("25")) + QStringLiteral("[v];") + sound
+                         + QLatin1Char(',') + FrameRateFilter(WorkingFrameRateText()) + QStringLiteral("[v];") + sound
                          + QStringLiteral("[a]")
                   << QStringLiteral("-map") << QStringLiteral("[v]") << QStringLiteral("-map") << QStringLiteral("[a]");
         if (facts.pictureSeconds > 0)
@@ -74,7 +74,7 @@ QStringList MergePartArguments(const RunSettings& options, bool fast, const QStr
                   << QStringLiteral("-q:v") << QStringLiteral("0") << QStringLiteral("-b:v")
                   << options.merge.bitRateTyped + QLatin1Char('k') << QStringLiteral("-b:a") << QStringLiteral("192k")
                   << QStringLiteral("-ar") << QStringLiteral("44100") << QStringLiteral("-ac") << QStringLiteral("2")
-                  << QStringLiteral("-r") << WholeText(kMergeFramesPerSecond) << kPlayablePicture;
+                  << QStringLiteral("-r") << WorkingFrameRateText() << kPlayablePicture;
     }
     return arguments << part;
 }

@@ -29,9 +29,6 @@ struct MergeSourceFacts {
     double pictureSeconds = 0; // its video stream's length; 0 when unknown
 };
 
-// The frame rate of a re-encoded part, and so of the group it joins into.
-inline constexpr int kMergeFramesPerSecond = 25;
-
 // Turns one source into a part file: a stream copy when fast (the sound encoded to AAC when an
 // MP4 cannot hold it), else re-encoded at the settings' size and bit rate (FittedPictureFilter, each clip in its own shape), with sound as long
 // as the picture: the source's, started with the picture and padded, or silence for a source

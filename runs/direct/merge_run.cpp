@@ -108,7 +108,7 @@ private:
             part.width = copyJoin ? facts.width : static_cast<int>(options_.size.width.value);
             part.height = copyJoin ? facts.height : static_cast<int>(options_.size.height.value);
             part.soundSeconds = ExpectedSoundSeconds(facts.soundSeconds, {{0, part.seconds}});
-            part.framesPerSecond = copyJoin ? ConstantFrameRate(facts) : kMergeFramesPerSecond;
+            part.framesPerSecond = copyJoin ? ConstantFrameRate(facts) : kWorkingFrameRate;
             expected << part;
         }
         return expected;

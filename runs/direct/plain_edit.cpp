@@ -85,16 +85,20 @@ private:
         height_ = CellNumberIfPlain(host_, row, kColumnHeight).value_or(height_);
         rowStart_ = SteadyMoment::Now();
         rowJobs_ = jobs_.JobsFromNow();
-        RecreateScratchFolder(host_.ScratchDriveRoot(), QStringLiteral("Images"));
+        const bool scratchReady = !RecreateScratchFolder(host_.ScratchDriveRoot(), kBackgroundStillsFolder).isEmpty();
         sourcePath_ = RowSourcePath(host_, row);
         const QString passCause = subtitleMode_ ? QString() : passes_.PrepareRow(static_cast<int>(width_), static_cast<int>(height_));
         host_.SelectRow(row);
-        host_.SetTopRow(row - 10);
+        host_.SetTopRow(TopRowShowingRowsAbove(row));
         duration_ = CellNumberIfPlain(host_, row, kColumnDuration).value_or(duration_);
         // A source that cannot be read has no duration to cut or subtitles to time: the row
         // fails for that reason, not for what its empty grid cells would make of it.
         if (const QString cause = UnreadableSourceCause(sourcePath_); !cause.isEmpty())
             return FailBeforeAnyJob(cause);
+        // Without its scratch folder the row's work files (the background's stills, the passes'
+        // files, the jobs' logs) have no place.
+        if (!scratchReady)
+            return FailBeforeAnyJob(ScratchFolderFailureCause(host_.ScratchDriveRoot(), kBackgroundStillsFolder));
         if (!passCause.isEmpty())
             return FailBeforeAnyJob(passCause);
         // The same parse of the source serves the main command's sound test.
@@ -132,7 +136,8 @@ private:
         return true;
     }
 
-    // The row fails before any of its jobs: the cell says so, the status bar says why.
+    // The row fails before any of its jobs: the cell says so, the status bar says why. The row
+    // end follows.
     bool FailBeforeAnyJob(const QString& cause)
     {
         host_.SetRowStatus(row_, FailedText(0, ElapsedSeconds()));
@@ -189,7 +194,7 @@ private:
         expected.height = turned ? width : height;
         expected.soundSeconds = ExpectedSoundSeconds(source_.soundSeconds, {{keptStart_, expectedSeconds_}});
         const bool overBackground = !subtitleMode_ && options_.background.on;
-        expected.framesPerSecond = overBackground ? kBackgroundFramesPerSecond : ConstantFrameRate(source_);
+        expected.framesPerSecond = overBackground ? kWorkingFrameRate : ConstantFrameRate(source_);
         return expected;
     }
 

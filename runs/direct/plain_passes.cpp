@@ -90,7 +90,7 @@ void PlainPasses::StartBesideMainJob(const PlainRow& row)
     // does without it.
     if (!HasAudioStream(row_.sourcePath))
         audio.Excuse();
-    const QString stills = ScratchPath(host_.ScratchDriveRoot(), QStringLiteral("Images/"));
+    const QString stills = ScratchPath(host_.ScratchDriveRoot(), kBackgroundStillsFolder + QLatin1Char('/'));
     CopyStills(host_.AppDataDir() + QStringLiteral("Back.jpg"), stills);
     jobs_.StartToolJob(kMediaTool, StillVideoCommand(stills, row_.bitRate, stillVideo), host_.AppDataDir());
 }

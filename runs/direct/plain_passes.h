@@ -22,6 +22,9 @@ namespace vantrel {
 class RunOutputNames;
 class ToolJobGroup;
 
+// The scratch folder of the background's stills, made afresh for every row (Merg/Images).
+inline const QString kBackgroundStillsFolder = QStringLiteral("Images");
+
 // The row's values that the passes read.
 struct PlainRow {
     int width = 0;  // pixels

@@ -11,7 +11,6 @@
 #include "runs/frame/frame_stages.h"
 #include "runs/frame/frame_tool_waits.h"
 #include "runs/media_tool.h"
-#include "runs/scratch_folder.h"
 #include "services/tool_jobs.h"
 
 #include <QFileInfo>
@@ -39,7 +38,7 @@ bool ProvideAudio(FrameContext& context, const QString& audioFile, const QString
         return true;
     if (soundExpected)
         return false;
-    const double seconds = static_cast<double>(CountFiles(framesFolder)) / kFramesPerSecond;
+    const double seconds = static_cast<double>(CountFiles(framesFolder)) / kWorkingFrameRate;
     context.run.jobs.StartToolJob(kMediaTool, SilentAudioCommand(seconds, audioFile), context.host.AppDataDir());
     context.run.jobs.WaitForToolJobs(kMediaTool, StopPolicy::WaitThrough, [&context] { context.host.PumpMessages(); });
     return true;
@@ -47,9 +46,9 @@ bool ProvideAudio(FrameContext& context, const QString& audioFile, const QString
 
 void JoinIntroInFront(FrameContext& context, const ItemSource& source, const QString& root)
 {
-    WriteConcatList(ScratchPath(root, QStringLiteral("List.txt")), IntroVideoJoinParts(root));
+    WriteConcatList(VideoJoinListPath(root), IntroVideoJoinParts(root));
     context.run.jobs.StartToolJob(kMediaTool, IntroVideoJoinCommand(root), context.host.AppDataDir());
-    WriteConcatList(ScratchPath(root, QStringLiteral("List2.txt")), IntroAudioJoinParts(root));
+    WriteConcatList(AudioJoinListPath(root), IntroAudioJoinParts(root));
     context.run.jobs.StartToolJob(kMediaTool, IntroAudioJoinCommand(root), context.host.AppDataDir());
     WaitShowingElapsed(context, source, kMediaTool, IntroJoinCellText, IntroJoinPanelText);
 }
@@ -62,7 +61,7 @@ AssemblyJob AssembleThroughAvi(FrameContext& context, const ItemSource& source)
     if (withIntro)
         context.run.jobs.WaitForToolJobs(kJpgToAviTool, StopPolicy::WaitThrough, [&host] { host.PumpMessages(); });
     const AssemblyCells cells = CellsOf(context, source);
-    const std::int64_t frameFiles = CountFiles(ScratchPath(root, QStringLiteral("Images")));
+    const std::int64_t frameFiles = CountFiles(ItemFramesPath(root));
     context.run.jobs.StartToolJob(kJpgToAviTool, MainAviCommand(root, frameFiles, cells), host.ProgramDir());
     WaitShowingElapsed(context, source, kJpgToAviTool, MainAviCellText, MainAviPanelText);
     if (withIntro)
@@ -91,7 +90,7 @@ AssemblyJob EncodeWithIntro(FrameContext& context, const ItemSource& source)
     const ItemPosition position = context.run.Position();
     WaitForItemTool(context, source, QString(), [](double, std::int64_t elapsed) { return EncodesCellText(elapsed); },
                     [position](double, std::int64_t) { return EncodesPanelText(position); });
-    WriteConcatList(ScratchPath(root, QStringLiteral("List.txt")), EncodedParts(root));
+    WriteConcatList(VideoJoinListPath(root), EncodedParts(root));
     return StartMediaTool(context, EncodedPartsJoinCommand(root, source.outputPath));
 }
 
@@ -102,14 +101,14 @@ AssemblyJob AssemblyStage(FrameContext& context, const FrameItem& item, bool fra
     const QString root = context.host.ScratchDriveRoot();
     // Nothing is assembled from what the extraction did not deliver, and no silence is made for
     // frames that are missing; the verdict fails the item.
-    if (!framesArrived || !ProvideAudio(context, ScratchPath(root, QStringLiteral("Tmp.mp3")),
-                                        ScratchPath(root, QStringLiteral("Images")), item.sound.present)) {
+    if (!framesArrived || !ProvideAudio(context, ItemSoundPath(root),
+                                        ItemFramesPath(root), item.sound.present)) {
         AssemblyJob nothing;
         nothing.sourceIncomplete = true;
         return nothing;
     }
     if (context.options.intro.on)
-        ProvideAudio(context, ScratchPath(root, QStringLiteral("HeadA.mp3")), ScratchPath(root, QStringLiteral("Head")),
+        ProvideAudio(context, IntroSoundPath(root), IntroFramesPath(root),
                      false);
     if (context.options.alternativeAssembly)
         return AssembleThroughAvi(context, item.source);

@@ -7,7 +7,6 @@
 #include "runs/frame/frame_stages.h"
 #include "runs/media_tool.h"
 #include "runs/result_verdict.h"
-#include "runs/scratch_folder.h"
 
 namespace vantrel {
 
@@ -18,10 +17,10 @@ CompositorItem CompositorItemOf(const FrameContext& context, const FrameItem& fr
     const RunHost& host = context.host;
     const ForegroundLayout& foreground = frameItem.foreground;
     CompositorItem item = CompositorSwitchesOf(context.options);
-    item.imagesFolder = ScratchPath(host.ScratchDriveRoot(), QStringLiteral("Images/"));
+    item.imagesFolder = ItemFramesPath(host.ScratchDriveRoot());
     item.backgroundFile = BackgroundPicturePath(context);
     item.watermarkFile = WatermarkCopyPath(context);
-    item.bmpWorkFile = host.AppDataDir() + QStringLiteral("Tmp.bmp");
+    item.bmpWorkFile = BmpWorkFilePath(context);
     item.frameCount = frameItem.trim.frameCount;
     item.foreground = QRect(foreground.offset, foreground.size);
     // The watermark and the text are placed inside the foreground, where the extraction's overlay
@@ -50,8 +49,8 @@ bool ComposeFramesStage(FrameContext& context, const FrameItem& item)
                                                       [&jobs = context.run.jobs] { return jobs.IsRunning(kMediaTool); });
     // A source that vanished, was replaced or filled the scratch disk mid-run delivers fewer
     // frames than its length needs: such an item is no result, whatever its assembly gives.
-    const double secondsFound = static_cast<double>(composed.framesFound) / kFramesPerSecond;
-    const double secondsNeeded = static_cast<double>(item.trim.frameCount) / kFramesPerSecond;
+    const double secondsFound = static_cast<double>(composed.framesFound) / kWorkingFrameRate;
+    const double secondsNeeded = static_cast<double>(item.trim.frameCount) / kWorkingFrameRate;
     return context.host.StopRequested() || secondsFound >= secondsNeeded - LengthTolerance(secondsNeeded);
 }
 

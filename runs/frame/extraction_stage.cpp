@@ -2,9 +2,9 @@
 // video, and the source's sound noted for the assembly and the verdict.
 
 #include "runs/frame/frame_commands.h"
+#include "runs/frame/frame_files.h"
 #include "runs/frame/frame_stages.h"
 #include "runs/media_tool.h"
-#include "runs/scratch_folder.h"
 #include "services/media_probes.h"
 #include "services/tool_jobs.h"
 #include <QFile>
@@ -17,7 +17,7 @@ SourceSound ExtractionStage(FrameContext& context, const ItemSource& source, con
     RunHost& host = context.host;
     const QString root = host.ScratchDriveRoot();
     // An item without a sound track must not be assembled with an earlier item's audio.
-    QFile::remove(ScratchPath(root, QStringLiteral("Tmp.mp3")));
+    QFile::remove(ItemSoundPath(root));
     ToolJobGroup& jobs = context.run.jobs;
     const ToolJobHandle audio = jobs.StartToolJob(kMediaTool, AudioExtractionCommand(source, trim, root), host.AppDataDir());
     // A source without sound gives no audio (the tool says so with its exit code); the assembly

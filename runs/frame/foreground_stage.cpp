@@ -29,7 +29,7 @@ bool PrepareBackground(FrameContext& context, const ItemSource& source)
         DisposeImage(picture);
         return made;
     }
-    const QString scaled = context.host.AppDataDir() + QStringLiteral("Back") + context.run.backgroundExtension;
+    const QString scaled = ScaledBackgroundPath(context);
     const bool made = ZoomPic(options.background.picture, scaled, source.videoWidth, source.videoHeight)
                       && BmpToJpg(scaled, back, kBackgroundQuality);
     context.run.backgroundExtension = QStringLiteral(".bmp");

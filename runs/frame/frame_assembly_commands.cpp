@@ -5,8 +5,10 @@
 #include "runs/fitted_picture.h"
 #include "runs/frame_file_names.h"
 #include "runs/frame/frame_commands.h"
+#include "runs/frame/frame_files.h"
 #include "runs/mp4_streams.h"
 #include "runs/scratch_folder.h"
+#include "runs/working_frame_rate.h"
 
 namespace vantrel {
 
@@ -34,7 +36,7 @@ QStringList FramesEncode(const QString& audio, const QString& frames, const Asse
     return QStringList{QStringLiteral("-i"), audio, QStringLiteral("-f"), QStringLiteral("image2"),
                        QStringLiteral("-i"), frames, QStringLiteral("-y"), QStringLiteral("-q:v"),
                        QStringLiteral("0"), QStringLiteral("-q:a"), QStringLiteral("0"), QStringLiteral("-r"),
-                       QStringLiteral("25"), QStringLiteral("-acodec"), QStringLiteral("copy")}
+                       WorkingFrameRateText(), QStringLiteral("-acodec"), QStringLiteral("copy")}
            + BitRate(cells);
 }
 
@@ -47,15 +49,14 @@ QStringList VideoCodecArguments(const QString& videoCodecArgs)
 
 QStringList SilentAudioCommand(double seconds, const QString& target)
 {
-    return {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-            QStringLiteral("anullsrc=r=44100:cl=stereo"), QStringLiteral("-t"), DoubleText(seconds),
-            QStringLiteral("-y"), QStringLiteral("-q:a"), QStringLiteral("0"), QStringLiteral("-b:a"),
-            QStringLiteral("192k"), target};
+    return kSilentSoundInput
+           + QStringList{QStringLiteral("-t"), DoubleText(seconds), QStringLiteral("-y"), QStringLiteral("-q:a"),
+                         QStringLiteral("0"), QStringLiteral("-b:a"), QStringLiteral("192k"), target};
 }
 
 QStringList MainAviCommand(const QString& scratchRoot, std::int64_t frameFiles, const AssemblyCells& cells)
 {
-    return JpgToAviArguments(Scratch(scratchRoot, "Images/"), frameFiles, cells.width, cells.height,
+    return JpgToAviArguments(ItemFramesPath(scratchRoot), frameFiles, cells.width, cells.height,
                              Scratch(scratchRoot, "Main.avi"));
 }
 
@@ -66,23 +67,23 @@ QStringList IntroVideoJoinParts(const QString& scratchRoot)
 
 QStringList IntroAudioJoinParts(const QString& scratchRoot)
 {
-    return {Scratch(scratchRoot, "HeadA.mp3"), Scratch(scratchRoot, "Tmp.mp3")};
+    return {IntroSoundPath(scratchRoot), ItemSoundPath(scratchRoot)};
 }
 
 QStringList IntroVideoJoinCommand(const QString& scratchRoot)
 {
-    return ConcatInputArguments(Scratch(scratchRoot, "List.txt")) + StreamCopy("-q:v", Scratch(scratchRoot, "M.avi"));
+    return ConcatInputArguments(VideoJoinListPath(scratchRoot)) + StreamCopy("-q:v", Scratch(scratchRoot, "M.avi"));
 }
 
 QStringList IntroAudioJoinCommand(const QString& scratchRoot)
 {
-    return ConcatInputArguments(Scratch(scratchRoot, "List2.txt")) + StreamCopy("-q:a", Scratch(scratchRoot, "M.mp3"));
+    return ConcatInputArguments(AudioJoinListPath(scratchRoot)) + StreamCopy("-q:a", Scratch(scratchRoot, "M.mp3"));
 }
 
 QStringList MuxCommand(const QString& scratchRoot, bool withIntro, const AssemblyCells& cells,
                        const QString& videoCodecArgs, const QString& outputPath)
 {
-    const QString audio = Scratch(scratchRoot, withIntro ? "M.mp3" : "Tmp.mp3");
+    const QString audio = withIntro ? Scratch(scratchRoot, "M.mp3") : ItemSoundPath(scratchRoot);
     const QString video = Scratch(scratchRoot, withIntro ? "M.avi" : "Main.avi");
     return QStringList{QStringLiteral("-i"), audio, QStringLiteral("-i"), video, QStringLiteral("-q:v"),
                        QStringLiteral("0"), QStringLiteral("-q:a"), QStringLiteral("0"), QStringLiteral("-y")}
@@ -92,14 +93,14 @@ QStringList MuxCommand(const QString& scratchRoot, bool withIntro, const Assembl
 
 QStringList IntroEncodeCommand(const QString& scratchRoot, const AssemblyCells& cells, const QString& videoCodecArgs)
 {
-    return FramesEncode(Scratch(scratchRoot, "HeadA.mp3"), ScratchPath(scratchRoot, QStringLiteral("Head/") + FrameFilePattern()), cells)
+    return FramesEncode(IntroSoundPath(scratchRoot), IntroFramesPath(scratchRoot) + FrameFilePattern(), cells)
            + QStringList{QStringLiteral("-vf"), FittedPictureFilter(cells.width, cells.height)}
            + VideoCodecArguments(videoCodecArgs) + kPlayablePicture + QStringList{Scratch(scratchRoot, "Head.mp4")};
 }
 
 QStringList MainEncodeCommand(const QString& scratchRoot, const AssemblyCells& cells, const QString& videoCodecArgs)
 {
-    return FramesEncode(Scratch(scratchRoot, "Tmp.mp3"), ScratchPath(scratchRoot, QStringLiteral("Images/") + FrameFilePattern()), cells)
+    return FramesEncode(ItemSoundPath(scratchRoot), ItemFramesPath(scratchRoot) + FrameFilePattern(), cells)
            + VideoCodecArguments(videoCodecArgs) + kPlayablePicture + QStringList{Scratch(scratchRoot, "Main.mp4")};
 }
 
@@ -110,7 +111,7 @@ QStringList EncodedParts(const QString& scratchRoot)
 
 QStringList EncodedPartsJoinCommand(const QString& scratchRoot, const QString& outputPath)
 {
-    return ConcatInputArguments(Scratch(scratchRoot, "List.txt")) + StreamCopy("-q:v", outputPath);
+    return ConcatInputArguments(VideoJoinListPath(scratchRoot)) + StreamCopy("-q:v", outputPath);
 }
 
 } // namespace vantrel

@@ -3,10 +3,12 @@
 #include "platform/numbers.h"
 #include "runs/direct/plain_commands.h"
 #include "runs/fitted_picture.h"
+#include "runs/frame/frame_files.h"
 #include "runs/frame_file_names.h"
 #include "runs/mp4_streams.h"
 #include "runs/picture_timing.h"
 #include "runs/scratch_folder.h"
+#include "runs/working_frame_rate.h"
 
 namespace vantrel {
 
@@ -54,9 +56,9 @@ QStringList IntroFramesCommand(const QString& introPath, const QString& scratchR
 {
     return {QStringLiteral("-i"), introPath, QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("image2"),
             QStringLiteral("-q:v"), QStringLiteral("0"), QStringLiteral("-sn"), QStringLiteral("-an"),
-            QStringLiteral("-r"), QStringLiteral("25"), QStringLiteral("-vf"),
-            SquarePixelsFilter() + QLatin1Char(',') + FrameRateFilter(QStringLiteral("25")),
-            ScratchPath(scratchRoot, QStringLiteral("Head/") + FramePattern(options))};
+            QStringLiteral("-r"), WorkingFrameRateText(), QStringLiteral("-vf"),
+            SquarePixelsFilter() + QLatin1Char(',') + FrameRateFilter(WorkingFrameRateText()),
+            IntroFramesPath(scratchRoot) + FramePattern(options)};
 }
 
 QStringList IntroAudioCommand(const QString& introPath, const QString& scratchRoot)
@@ -65,7 +67,7 @@ QStringList IntroAudioCommand(const QString& introPath, const QString& scratchRo
             QStringLiteral("-q:a"), QStringLiteral("0"), QStringLiteral("-vn")} + kSoundFromPictureStart + QStringList{QStringLiteral("-f"),
             QStringLiteral("mp3"), QStringLiteral("-b:a"), QStringLiteral("192k"), QStringLiteral("-ar"),
             QStringLiteral("44100"), QStringLiteral("-ac"), QStringLiteral("2"),
-            ScratchPath(scratchRoot, QStringLiteral("HeadA.mp3"))};
+            IntroSoundPath(scratchRoot)};
 }
 
 QStringList CropJobFragment(const ItemSource& source, const CropGeometry& crop)
@@ -119,7 +121,7 @@ QStringList AudioExtractionCommand(const ItemSource& source, const ItemTrim& tri
            + QStringList{QStringLiteral("-f"), QStringLiteral("mp3"), QStringLiteral("-y"),
                          QStringLiteral("-b:a"), QStringLiteral("192k"), QStringLiteral("-ar"),
                          QStringLiteral("44100"), QStringLiteral("-ac"), QStringLiteral("2"),
-                         ScratchPath(scratchRoot, QStringLiteral("Tmp.mp3"))};
+                         ItemSoundPath(scratchRoot)};
 }
 
 QStringList FrameExtractionCommand(const ItemSource& source, const ItemTrim& trim, const ExtractionFilters& filters,
@@ -129,9 +131,9 @@ QStringList FrameExtractionCommand(const ItemSource& source, const ItemTrim& tri
                                    + filters.foregroundScale
                                    + QStringList{QStringLiteral("-q:v"), QStringLiteral("0"), QStringLiteral("-an"),
                                                  QStringLiteral("-f"), QStringLiteral("image2"), QStringLiteral("-y"),
-                                                 QStringLiteral("-r"), QStringLiteral("25"),
-                                                 ScratchPath(scratchRoot, QStringLiteral("Images/") + FramePattern(options))},
-                               QStringLiteral("25"));
+                                                 QStringLiteral("-r"), WorkingFrameRateText(),
+                                                 ItemFramesPath(scratchRoot) + FramePattern(options)},
+                               WorkingFrameRateText());
 }
 
 QString AssemblyTarget(const RunSettings& options, const QString& scratchRoot, const QString& outputPath)
@@ -146,25 +148,25 @@ QString AssemblyTarget(const RunSettings& options, const QString& scratchRoot, c
 QStringList JpgToAviArguments(const QString& frameFolder, std::int64_t frameCount, const QString& widthText,
                               const QString& heightText, const QString& outputAvi)
 {
-    return {frameFolder, WholeText(frameCount), QStringLiteral("250"), widthText, heightText, outputAvi};
+    return {frameFolder, WholeText(frameCount), WorkingFrameRateTenthsText(), widthText, heightText, outputAvi};
 }
 
 QStringList IntroAviArguments(const ItemSource& source, const QString& scratchRoot, std::int64_t introFrames)
 {
-    return JpgToAviArguments(ScratchPath(scratchRoot, QStringLiteral("Head/")), introFrames,
+    return JpgToAviArguments(IntroFramesPath(scratchRoot), introFrames,
                              WholeText(source.videoWidth), WholeText(source.videoHeight), ScratchPath(scratchRoot, QStringLiteral("Head.avi")));
 }
 
 QStringList DirectAssemblyCommand(const QString& target, const QString& scratchRoot, const QStringList& compression,
                                   double bitRate)
 {
-    return QStringList{QStringLiteral("-i"), ScratchPath(scratchRoot, QStringLiteral("Tmp.mp3")),
+    return QStringList{QStringLiteral("-i"), ItemSoundPath(scratchRoot),
                        QStringLiteral("-f"), QStringLiteral("image2"), QStringLiteral("-i"),
-                       ScratchPath(scratchRoot, QStringLiteral("Images/") + FrameFilePattern())}
+                       ItemFramesPath(scratchRoot) + FrameFilePattern()}
            + compression
            + QStringList{QStringLiteral("-q:v"), QStringLiteral("0"), QStringLiteral("-q:a"), QStringLiteral("0"),
                          QStringLiteral("-acodec"), QStringLiteral("copy"), QStringLiteral("-y"),
-                         QStringLiteral("-r"), QStringLiteral("25"), QStringLiteral("-b:v"),
+                         QStringLiteral("-r"), WorkingFrameRateText(), QStringLiteral("-b:v"),
                          DoubleText(bitRate * 1.5) + QLatin1Char('k')}
            + kPlayablePicture + QStringList{target};
 }

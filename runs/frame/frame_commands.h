@@ -66,7 +66,8 @@ QStringList FrameExtractionCommand(const ItemSource& source, const ItemTrim& tri
 QString AssemblyTarget(const RunSettings& options, const QString& scratchRoot, const QString& outputPath);
 
 // The arguments of the JPEG-to-AVI tool: frame folder, frame count, frame rate in tenths of a
-// frame per second (always 250: 25 frames per second), width, height, output AVI.
+// frame per second (always the working frame rate, runs/working_frame_rate.h), width, height,
+// output AVI.
 QStringList JpgToAviArguments(const QString& frameFolder, std::int64_t frameCount, const QString& widthText,
                               const QString& heightText, const QString& outputAvi);
 // The intro's frames of Merg/Head into Merg/Head.avi.

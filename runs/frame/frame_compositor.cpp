@@ -124,9 +124,9 @@ private:
         std::future<DrawnFrame> drawn;
     };
 
-    // The clipboard switch is read live: the memory path unless it is off or high-quality text asks
-    // for the BMP path.
-    bool MemoryPath() const { return host_.ClipboardSwitchTicked() && !item_.highQuality; }
+    // The memory path's box is read live: the memory path unless it is off or high-quality text
+    // asks for the BMP path.
+    bool MemoryPath() const { return host_.MemoryPathTicked() && !item_.highQuality; }
     FrameEncoding SaveEncoding() const
     {
         const bool memoryPath = MemoryPath();

@@ -61,12 +61,21 @@ void CopyWatermark(FrameContext& context)
     CopyReplacing(options.pictureWatermark.picture, WatermarkCopyPath(context));
 }
 
-void ResetScratch(FrameContext& context)
+// False when the frame folder could not be emptied or made.
+bool ResetScratch(FrameContext& context)
 {
     RunHost& host = context.host;
     host.SetStatusText(kScratchCleaningPanelText);
     host.SetRowStatus(context.run.firstRow, kScratchCleaningCellText);
-    RecreateScratchFolder(host.ScratchDriveRoot(), QStringLiteral("Images"));
+    return !RecreateScratchFolder(host.ScratchDriveRoot(), kItemFramesFolder).isEmpty();
+}
+
+// The run ends before its first row; the first row's status cell and the status panel say why.
+bool EndBeforeFirstRow(FrameContext& context, const QString& cellText)
+{
+    context.host.SetStatusText(QStringLiteral("状态：") + cellText);
+    context.host.SetRowStatus(context.run.firstRow, cellText);
+    return false;
 }
 
 void SetIntroTexts(FrameContext& context, const QString& text)
@@ -76,7 +85,8 @@ void SetIntroTexts(FrameContext& context, const QString& text)
 }
 
 // The intro's frames and audio are made once and serve every item of the run. False when the
-// intro has no picture: every item would fail for want of its frames.
+// intro has no picture or its frame folder could not be emptied or made: no item could have its
+// intro.
 bool PrepareIntro(FrameContext& context)
 {
     const RunSettings& options = context.options;
@@ -90,18 +100,19 @@ bool PrepareIntro(FrameContext& context)
     }
     const QString root = host.ScratchDriveRoot();
     host.SetStatusText(kIntroPreparingText);
-    RecreateScratchFolder(root, QStringLiteral("Head"));
+    if (RecreateScratchFolder(root, kIntroFramesFolder).isEmpty())
+        return EndBeforeFirstRow(context, NoFrameFolderCellText(ScratchFolderFailureCause(root, kIntroFramesFolder)));
     ToolJobGroup& jobs = context.run.jobs;
     jobs.StartToolJob(kMediaTool, IntroFramesCommand(options.intro.file, root, options), host.AppDataDir());
     jobs.StartToolJob(kMediaTool, IntroAudioCommand(options.intro.file, root), host.AppDataDir());
     const auto duration = GetMediaDuration(options.intro.file);
-    const std::int64_t framesExpected = duration ? RoundToWhole(*duration * kFramesPerSecond) : 0;
+    const std::int64_t framesExpected = duration ? RoundToWhole(*duration * kWorkingFrameRate) : 0;
     jobs.WaitForToolJobs(kMediaTool, StopPolicy::WaitThrough, [&] {
         host.PumpMessages();
-        SetIntroTexts(context, IntroProgressText(CountFiles(ScratchPath(root, QStringLiteral("Head"))), framesExpected));
+        SetIntroTexts(context, IntroProgressText(CountFiles(IntroFramesPath(root)), framesExpected));
     });
     SetIntroTexts(context, kIntroPreparedText);
-    context.run.introFramesExtracted = CountFiles(ScratchPath(root, QStringLiteral("Head")));
+    context.run.introFramesExtracted = CountFiles(IntroFramesPath(root));
     return true;
 }
 
@@ -138,7 +149,9 @@ bool StartFrameRun(FrameContext& context)
         context.run.backgroundExtension =
             EncodingOfExtension(context.options.background.picture).format.isEmpty() ? QStringLiteral(".bmp") : extension;
     }
-    ResetScratch(context);
+    if (!ResetScratch(context))
+        return EndBeforeFirstRow(context, NoFrameFolderCellText(
+                                              ScratchFolderFailureCause(host.ScratchDriveRoot(), kItemFramesFolder)));
     return PrepareIntro(context);
 }
 

@@ -5,6 +5,7 @@
 
 #include "runs/frame/frame_geometry.h"
 #include "runs/result_file.h"
+#include "runs/working_frame_rate.h"
 #include "services/tool_jobs.h"
 
 #include "platform/steady_moment.h"
@@ -17,9 +18,6 @@
 #include <optional>
 
 namespace vantrel {
-
-// The frame run extracts, composes and assembles at 25 frames per second, whatever the source's rate.
-inline constexpr int kFramesPerSecond = 25;
 
 // The item start's facts of the row: its source, the picture's size, the result and the item's
 // clock and jobs.

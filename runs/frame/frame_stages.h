@@ -15,12 +15,14 @@ namespace vantrel {
 
 // Run start: the row range, the compression fragment, the copies of the media tool and the
 // picture watermark, the scratch reset and, in edit mode with an intro, the intro's frames and audio.
-// False, with the reason in the status texts, when the data folder holds no media tool to run:
-// then no row can be made and the run ends at once.
+// False, with the reason in the status texts, when the data folder holds no media tool to run or
+// a frame folder (the items', the intro's) cannot be emptied or made: then no row can be made and
+// the run ends at once.
 bool StartFrameRun(FrameContext& context);
 
 // Item start: a fresh frame folder, the row selected, duration, paths and the picture's size.
-// Nothing, with the reason in the row's status cell, when the item cannot be made.
+// Nothing, with the reason in the row's status cell and the status bar, when the item cannot be
+// made (no empty frame folder, no readable picture size).
 std::optional<ItemSource> StartFrameItem(FrameContext& context, int row);
 
 // Random crop: the crop drawn (none when the crop is off). When the crop is all an item asks

@@ -4,6 +4,11 @@
 
 namespace vantrel {
 
+QString NoFrameFolderCellText(const QString& cause)
+{
+    return cause + QStringLiteral("，未做任何处理！");
+}
+
 QString IntroProgressText(std::int64_t counted, std::int64_t expected)
 {
     return kIntroPreparingText + WholeText(counted) + QLatin1Char('/') + WholeText(expected);

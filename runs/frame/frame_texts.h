@@ -15,6 +15,9 @@ inline const QString kBadSizeText = QStringLiteral("视频尺寸异常，忽略�
 // The run's first row when the intro has no picture; the status bar names the intro
 // (IntroWithoutPictureCause).
 inline const QString kNoIntroPictureCellText = QStringLiteral("片头视频没有画面，未做任何处理！");
+// A run that ends before its first row because a frame folder has no place: what the first row's
+// status cell says (the status panel says it after "状态：").
+QString NoFrameFolderCellText(const QString& cause);
 
 // "状态：片头预处理中..." + frames counted + "/" + frames expected.
 QString IntroProgressText(std::int64_t counted, std::int64_t expected);

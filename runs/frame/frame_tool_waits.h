@@ -10,7 +10,7 @@ namespace vantrel {
 void WaitForItemTool(FrameContext& context, const ItemSource& source, const QString& watchedFile,
                      const ToolWaitText& cellText, const ToolWaitText& panelText);
 
-// A plain wait until no job of the run's group with the tool's name runs, showing the texts at every pass; it does
+// An unguarded wait until no job of the run's group with the tool's name runs, showing the texts at every pass; it does
 // not read the stop flag.
 void WaitShowingElapsed(FrameContext& context, const ItemSource& source, const QString& executableName,
                         const std::function<QString(std::int64_t)>& cellText,

@@ -1,6 +1,7 @@
 // The item end stage: the failure note, the scratch cleanup and the progress; and the run end.
 
 #include "runs/direct/plain_row_texts.h"
+#include "runs/frame/frame_files.h"
 #include "runs/frame/frame_stages.h"
 #include "runs/frame/frame_texts.h"
 #include "runs/scratch_folder.h"
@@ -23,7 +24,7 @@ void ItemEndStage(FrameContext& context, const ItemSource& source, const ItemVer
     host.SetStatusText(kScratchCleaningPanelText);
     // With an intro its frames and audio serve the next items: only the item's frames go.
     if (context.options.intro.on)
-        DeleteScratchFolder(host.ScratchDriveRoot(), QStringLiteral("Images"));
+        DeleteScratchFolder(host.ScratchDriveRoot(), kItemFramesFolder);
     else
         DeleteScratchFolder(host.ScratchDriveRoot());
     context.run.failures.Note(host, RowLabel(source.row), cause);

@@ -1,10 +1,10 @@
 // The item start stage: a fresh frame folder, the row shown, and the row's source, size and
 // result paths read once for every later stage.
 
-#include "platform/make_path.h"
 #include "platform/numbers.h"
 #include "runs/direct/plain_output_paths.h"
 #include "runs/even_size.h"
+#include "runs/frame/frame_files.h"
 #include "runs/frame/frame_stages.h"
 #include "runs/frame/frame_texts.h"
 #include "runs/grid_cells.h"
@@ -15,38 +15,43 @@ namespace vantrel {
 
 namespace {
 
-constexpr int kRowsAboveSelection = 10;
-
 // A positive side of the source as the jobs crop it even (runs/even_size.h), or 0.
 int EvenPixelCount(std::optional<int> pixels)
 {
     return pixels && *pixels > 0 ? static_cast<int>(EvenSideCroppedFromSource(*pixels)) : 0;
 }
 
-// The item's frame folder made afresh, with the scratch cleaning texts shown meanwhile.
-void EmptyFrameFolder(FrameContext& context, int row)
+// The item's frame folder made afresh, with the scratch cleaning texts shown meanwhile. False
+// when it could not be emptied or made.
+bool EmptyFrameFolder(FrameContext& context, int row)
 {
     RunHost& host = context.host;
-    const QString root = host.ScratchDriveRoot();
     host.SetStatusText(kScratchCleaningPanelText);
     host.SetRowStatus(row, kScratchCleaningCellText);
-    if (RecreateScratchFolder(root, QStringLiteral("Images")).isEmpty())
-        MakeSureDirectoryPathExists(ScratchPath(root, QStringLiteral("Images/")));
+    return !RecreateScratchFolder(host.ScratchDriveRoot(), kItemFramesFolder).isEmpty();
 }
 
 } // namespace
 
-// Without a readable picture size there is no canvas to compose on.
+// Without an empty frame folder there is nowhere to extract the frames; without a readable picture
+// size there is no canvas to compose on.
 std::optional<ItemSource> StartFrameItem(FrameContext& context, int row)
 {
     RunHost& host = context.host;
     ItemSource source;
     source.jobs = context.run.jobs.JobsFromNow();
     source.row = row;
-    EmptyFrameFolder(context, row);
+    const bool framesFolderReady = EmptyFrameFolder(context, row);
     source.startTime = SteadyMoment::Now();
     host.SelectRow(row);
-    host.SetTopRow(row - kRowsAboveSelection);
+    host.SetTopRow(TopRowShowingRowsAbove(row));
+    // Frames left in a folder that could not be emptied would be assembled as this item's.
+    if (!framesFolderReady) {
+        host.SetRowStatus(row, VerdictText(false, 0, 0));
+        context.run.failures.Note(host, RowLabel(row),
+                                  ScratchFolderFailureCause(host.ScratchDriveRoot(), kItemFramesFolder));
+        return std::nullopt;
+    }
 
     source.duration = CellNumber(host, row, kColumnDuration);
     source.sourcePath = RowSourcePath(host, row);

@@ -13,7 +13,7 @@ namespace vantrel {
 std::optional<ItemTrim> TimeTrimStage(FrameContext& context, const ItemSource& source)
 {
     if (!context.options.timeCut.on)
-        return ItemTrim{{}, RoundToWhole(source.duration * kFramesPerSecond)};
+        return ItemTrim{{}, RoundToWhole(source.duration * kWorkingFrameRate)};
     // Without a length there is nothing to cut from: the item fails for that, not for its numbers.
     if (source.duration <= 0) {
         context.host.SetRowStatus(source.row, VerdictText(false, 0, ItemElapsedSeconds(source)));
@@ -26,7 +26,7 @@ std::optional<ItemTrim> TimeTrimStage(FrameContext& context, const ItemSource& s
         context.host.SetRowStatus(source.row, kBadTrimText);
         return std::nullopt;
     }
-    return ItemTrim{CutFragment(cut), RoundToWhole(LeadingNumber(cut.lengthText) * kFramesPerSecond),
+    return ItemTrim{CutFragment(cut), RoundToWhole(LeadingNumber(cut.lengthText) * kWorkingFrameRate),
                     LeadingNumber(cut.startText)};
 }
 

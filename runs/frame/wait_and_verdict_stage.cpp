@@ -28,7 +28,7 @@ void WaitForOutput(FrameContext& context, const ItemSource& source)
 double ExpectedItemSeconds(const FrameContext& context, const ItemTrim& trim)
 {
     const std::int64_t introFrames = context.options.intro.on ? context.run.introFramesExtracted : 0;
-    return static_cast<double>(trim.frameCount + introFrames) / kFramesPerSecond;
+    return static_cast<double>(trim.frameCount + introFrames) / kWorkingFrameRate;
 }
 
 // Judges the output; a refused one is removed and its cause shown. Returns whether it passed.
@@ -39,8 +39,8 @@ bool Judge(FrameContext& context, FrameItem& item, ItemVerdict& verdict)
     expected.seconds = ExpectedItemSeconds(context, item.trim);
     expected.width = source.videoWidth;
     expected.height = source.videoHeight;
-    expected.framesPerSecond = kFramesPerSecond;
-    const double trimmedSeconds = static_cast<double>(item.trim.frameCount) / kFramesPerSecond;
+    expected.framesPerSecond = kWorkingFrameRate;
+    const double trimmedSeconds = static_cast<double>(item.trim.frameCount) / kWorkingFrameRate;
     expected.soundSeconds = ExpectedSoundSeconds(item.sound.seconds, {{item.trim.startSeconds, trimmedSeconds}});
     // A job of the item that failed, was ended or never started (after a stop) leaves no result.
     verdict.result = JudgeResult(source.outputPath, expected, source.jobs.AllSucceeded());

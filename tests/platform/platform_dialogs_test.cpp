@@ -1,7 +1,7 @@
 #include "platform/dialogs.h"
 #include "platform/event_pump.h"
 #include "platform/qt_dialogs.h"
-#include "platform/scripted_dialogs.h"
+#include "support/scripted_dialogs.h"
 #include "window/controls/whole_text_tips.h"
 #include "window/qt_translations.h"
 

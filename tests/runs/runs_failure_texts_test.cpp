@@ -5,7 +5,7 @@
 // unknown. Each row fails, names its cause in the status bar, and leaves no result behind.
 
 #include "platform/numbers.h"
-#include "platform/scripted_dialogs.h"
+#include "support/scripted_dialogs.h"
 #include "runs/direct/plain_edit.h"
 #include "runs/frame/frame_edit.h"
 #include "runs/frame/frame_texts.h"

@@ -6,7 +6,7 @@
 // folder (not even under a work name), and no user's file is touched.
 
 #include "platform/numbers.h"
-#include "platform/scripted_dialogs.h"
+#include "support/scripted_dialogs.h"
 #include "runs/direct/merge_run.h"
 #include "runs/direct/plain_edit.h"
 #include "runs/direct/random_series_run.h"

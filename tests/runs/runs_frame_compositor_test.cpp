@@ -147,7 +147,7 @@ TEST_F(FrameCompositorTest, StopDuringTheSecondLoopSavesNoFrameDrawnAfterIt)
 {
     item.frameCount = 21;
     WriteFrames(21);
-    host.clipboardSwitch = false; // the BMP path: Tmp.bmp too
+    host.memoryPathTicked = false; // the BMP path: Tmp.bmp too
     const QByteArray extracted5 = FileBytes(Frame(5));
     host.onPump = [](RecordingRunHost& h) {
         if (h.pumps >= 2)
@@ -287,17 +287,17 @@ TEST_F(FrameCompositorTest, FlipsOnlyWithTheRotateOptionAndIndexFourOrFive)
     }
 }
 
-TEST_F(FrameCompositorTest, ClipboardSwitchIsReadPerFrameAndTheDesktopClipboardIsLeftAlone)
+TEST_F(FrameCompositorTest, MemoryPathBoxIsReadPerFrameAndTheDesktopClipboardIsLeftAlone)
 {
     QGuiApplication::clipboard()->setText("what the user copied");
     item.frameCount = 5;
     item.frameNameDigits = kLongFrameNameDigits;
     WriteFrames(5);
-    host.clipboardSwitch = true;
+    host.memoryPathTicked = true;
     // The user unticks ChClip after the first frame: later frames go through Tmp.bmp.
     host.onPump = [this](RecordingRunHost& h) {
         if (QFileInfo::exists(Frame(2)) && FileBytes(Frame(2)) == FileBytes(Frame(1)))
-            h.clipboardSwitch = false;
+            h.memoryPathTicked = false;
     };
     ComposeAfterExtraction();
     EXPECT_EQ(FrameFileName(3, kLongFrameNameDigits), "000000003.jpg");
@@ -313,7 +313,7 @@ TEST_F(FrameCompositorTest, MemoryPathWritesNoWorkFileAndHighQualityAlwaysDoes)
         QFile::remove(Path("data/Tmp.bmp"));
         WriteFrames(1);
         item.highQuality = highQuality;
-        host.clipboardSwitch = true;
+        host.memoryPathTicked = true;
         ComposeAfterExtraction();
         EXPECT_EQ(QFileInfo::exists(Path("data/Tmp.bmp")), highQuality);
     }

@@ -19,6 +19,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -246,6 +247,44 @@ TEST_F(FrameEditRunTest, DataFolderThatCannotHoldTheToolEndsTheRunAtOnce)
     EXPECT_TRUE(Calls().isEmpty());
     EXPECT_EQ(host.statusText, "状态：媒体工具无法放入数据文件夹，未做任何处理！");
     EXPECT_EQ(host.Cell(1, kColumnStatus), "媒体工具无法放入数据文件夹，未做任何处理！");
+}
+
+TEST_F(FrameEditRunTest, FrameFolderThatCannotBeMadeEndsTheRunOrFailsTheItem)
+{
+    ASSERT_TRUE(InstallRecordingTool(Path("program"), Path("calls.jsonl"), "3145728", 0,
+                                     {StandInClip(Path("media"), 10, 1280, 720), {}, 0}));
+    SetRandomDrawSource([] { return 0.1; });
+    for (const char* name : {"a", "b"})
+        AddRow(QString::fromUtf8(name));
+    options.scope.allRows = true;
+    options.crop.on = true;
+    options.crop.only = true;
+    const auto blockScratchTree = [this] {
+        QDir(Path("scratch/Merg")).removeRecursively();
+        QFile blocker(Path("scratch/Merg")); // a file where the scratch tree should be
+        return blocker.open(QIODevice::WriteOnly);
+    };
+
+    // At the run start no item can have its frames: the run ends before the first row.
+    ASSERT_TRUE(blockScratchTree());
+    RunFrameEdit(host, options);
+    const QString cause = "临时文件夹无法清空或建立：" + Path("scratch/Merg/Images");
+    EXPECT_TRUE(Calls().isEmpty());
+    EXPECT_EQ(host.statusText, "状态：" + cause + "，未做任何处理！");
+    EXPECT_EQ(host.Cell(1, kColumnStatus), cause + "，未做任何处理！");
+
+    // Lost in the middle of the run: each later item fails with the cause, and the run goes on.
+    ASSERT_TRUE(QFile::remove(Path("scratch/Merg")));
+    host.onPump = [&](RecordingRunHost&) {
+        if (QFileInfo(Path("scratch/Merg")).isDir()) {
+            ASSERT_TRUE(blockScratchTree());
+        }
+    };
+    RunFrameEdit(host, options);
+    EXPECT_EQ(Calls().size(), 1);
+    EXPECT_TRUE(host.Cell(1, kColumnStatus).startsWith("仅视频画面裁剪Ok！"));
+    EXPECT_TRUE(host.Cell(2, kColumnStatus).startsWith("失败！"));
+    EXPECT_TRUE(host.statusHistory.contains("状态：第2行失败：" + cause));
 }
 
 TEST_F(FrameEditRunTest, StopSkipsTheRowsAfterTheCurrentOne)

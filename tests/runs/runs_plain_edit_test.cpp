@@ -105,6 +105,26 @@ TEST_F(PlainEditRunTest, BatchOfThreeCutsEveryRowAndReportsEach)
         EXPECT_EQ(QFileInfo(source).size(), 6) << source.toStdString();
 }
 
+TEST_F(PlainEditRunTest, RowsWithoutTheirScratchFolderFailWithTheCause)
+{
+    Install();
+    QFile blocker(Path("scratch/Merg")); // a file where the scratch tree should be
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    for (const char* name : {"one", "two"})
+        AddSource(QString::fromUtf8(name));
+    options.scope.allRows = true;
+    options.timeCut.on = true;
+    options.scope.editCount = 1;
+    Run();
+
+    EXPECT_TRUE(Calls().isEmpty());
+    for (int row = 1; row <= 2; ++row)
+        EXPECT_TRUE(host.Cell(row, kColumnStatus).startsWith(QStringLiteral("失败!0；"))) << row;
+    EXPECT_EQ(host.statusText, "状态：处理完毕！第2行失败：临时文件夹无法清空或建立：" + Path("scratch/Merg/Images")
+                                   + "（共2项失败）");
+}
+
 TEST_F(PlainEditRunTest, WithoutBatchOnlyTheCurrentRowRuns)
 {
     Install();

@@ -2,7 +2,7 @@
 #include "runs/direct/random_series_run.h"
 #include "runs/result_file.h"
 #include "platform/numbers.h"
-#include "platform/scripted_dialogs.h"
+#include "support/scripted_dialogs.h"
 #include "support/media_fixtures.h"
 #include "support/recording_run_host.h"
 #include "support/recording_tool.h"

@@ -3,7 +3,7 @@
 // stop. Each ends honestly: no "Ok" for a result the tool did not finish, no wait that never ends,
 // nothing ended or waited for that is not the run's.
 
-#include "platform/scripted_dialogs.h"
+#include "support/scripted_dialogs.h"
 #include "runs/result_file.h"
 #include "runs/direct/merge_run.h"
 #include "runs/direct/plain_edit.h"

@@ -2,10 +2,8 @@
 #include "services/imaging_files.h"
 #include "services/imaging_scale.h"
 
-#include <QClipboard>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QImageWriter>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -289,20 +287,6 @@ TEST(ImagingCanvas, NothingIsDrawnWithoutAPictureOrAnActiveCanvas)
     EXPECT_FALSE(DrawImageToHdc(ImageHandle(Solid(4, 4, kRed)), painter, 0, 0, 10, 10, 0, 0, 0, 4));
     painter.end();
     EXPECT_EQ(canvas, Solid(10, 10, kWhite));
-}
-
-TEST(ImagingClipboard, APictureComesFromTheClipboardBitmap)
-{
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    clipboard->setImage(Quadrants(40, 30));
-    ImageHandle image;
-    ASSERT_TRUE(CreateImageFromClipBoard(image));
-    EXPECT_EQ(image.Image().size(), QSize(40, 30));
-    EXPECT_EQ(At(image.Image(), 0, 0), kRed);
-
-    clipboard->clear();
-    EXPECT_FALSE(CreateImageFromClipBoard(image));
-    EXPECT_TRUE(image.IsEmpty());
 }
 
 TEST(ImagingSaves, JpegAndBmpSavesWriteTheirFormatAndClampTheQuality)

@@ -14,7 +14,7 @@ namespace {
 
 QString FaultToolPath()
 {
-    return QStringLiteral(VANTREL_TEST_BINARY_DIR "/test-tools/vantrel-fault-tool");
+    return QStringLiteral(VANTREL_FAULT_TOOL_PROGRAM);
 }
 
 bool CopyAsMediaTool(const QString& folder)

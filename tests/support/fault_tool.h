@@ -1,6 +1,6 @@
 #pragma once
-// The media tool that fails on purpose (tools/fault_tool) in a test's program folder, and a
-// process of the media tool's name outside any run.
+// The media tool that fails on purpose (tests/programs/vantrel-fault-tool) in a test's program
+// folder, and a process of the media tool's name outside any run.
 
 #include <QString>
 #include <QTemporaryDir>
@@ -12,7 +12,7 @@ namespace vantrel {
 // Copies the fault tool into the folder under the media tool's file name "DuzEdeda". fault is
 // "exit", "garbage", "half", "hang", "stall", "linger", "stray", "gate", "mute", "shrink",
 // "rerate", "shorten", "full", "fsize" or "crash" ("" runs the real tool for every call; see
-// tools/fault_tool); only calls with an argument containing `when` fail ("" every call). The
+// tests/programs/vantrel-fault-tool); only calls with an argument containing `when` fail ("" every call). The
 // settings go into this process's environment, which the runs' tool jobs inherit.
 bool InstallFaultTool(const QString& programFolder, const QString& fault, const QString& when = QString());
 

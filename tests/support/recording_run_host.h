@@ -43,7 +43,7 @@ public:
 
     void PumpMessages() override;
     bool StopRequested() const override { return stopRequested; }
-    bool ClipboardSwitchTicked() const override { return clipboardSwitch; }
+    bool MemoryPathTicked() const override { return memoryPathTicked; }
 
     QImage& Canvas() override { return canvas; }
     QSize MeasureCanvasText(int points) override { return MeasureLabelText(*measuringLabel, points); }
@@ -69,7 +69,7 @@ public:
     float progress = 0;
     QList<float> progressHistory;
     bool stopRequested = false;
-    bool clipboardSwitch = true;
+    bool memoryPathTicked = true;
     int pumps = 0;
     // Runs on every pump, so a test can act while a run waits (press stop, change a file).
     std::function<void(RecordingRunHost&)> onPump;

@@ -13,7 +13,7 @@ namespace vantrel {
 
 QString RecordingToolPath()
 {
-    return QStringLiteral(VANTREL_TEST_BINARY_DIR "/test-tools/vantrel-recording-tool");
+    return QStringLiteral(VANTREL_RECORDING_TOOL_PROGRAM);
 }
 
 bool InstallRecordingTool(const QString& programFolder, const QString& recordFile,

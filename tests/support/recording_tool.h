@@ -1,6 +1,7 @@
 #pragma once
-// The recording stand-in of the media tool (tools/recording_tool) in a test's program folder:
-// it records every call's argument list and can make its output file of a chosen size.
+// The recording stand-in of the media tool (tests/programs/vantrel-recording-tool) in a test's
+// program folder: it records every call's argument list and can make its output file of a chosen
+// size.
 
 #include <QList>
 #include <QString>

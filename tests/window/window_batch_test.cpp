@@ -1,7 +1,7 @@
 // The batch driver on the main window: the dispatch and the elapsed-time caption as tables, the
 // start tests, a stop in the middle of a batch, and rows that cannot be processed.
 
-#include "platform/scripted_dialogs.h"
+#include "support/scripted_dialogs.h"
 #include "support/media_fixtures.h"
 #include "support/qt_printers.h"
 #include "support/recording_opener.h"

@@ -1,6 +1,6 @@
 #include "window/lists.h"
 
-#include "platform/scripted_dialogs.h"
+#include "support/scripted_dialogs.h"
 #include "support/media_fixtures.h"
 #include "window/controls/own_state.h"
 #include "window/file_collection.h"

@@ -1,6 +1,6 @@
 // The boxes with a few steps each, on a live window: what they enable and reset.
 
-#include "platform/scripted_dialogs.h"
+#include "support/scripted_dialogs.h"
 #include "support/qt_printers.h"
 #include "window/controls/own_state.h"
 #include "window/form1.h"

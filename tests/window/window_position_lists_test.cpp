@@ -1,7 +1,7 @@
 // The list handlers on a live window: what a choice sets on the canvas, the swatch, the size
 // fields and the overlay position, and the beeps of refused choices.
 
-#include "platform/scripted_dialogs.h"
+#include "support/scripted_dialogs.h"
 #include "support/qt_printers.h"
 #include "window/controls/own_state.h"
 #include "window/form1.h"

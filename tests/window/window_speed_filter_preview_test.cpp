@@ -2,7 +2,7 @@
 // tool, a real ten-second preview made by FFmpeg and judged by probing it, and the hand-over to
 // the desktop's player (a stand-in xdg-open on PATH that notes what it was asked to open).
 
-#include "platform/scripted_dialogs.h"
+#include "support/scripted_dialogs.h"
 #include "support/media_fixtures.h"
 #include "support/qt_printers.h"
 #include "support/recording_opener.h"

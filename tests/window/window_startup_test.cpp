@@ -5,7 +5,7 @@
 
 #include "platform/environment.h"
 #include "platform/event_pump.h"
-#include "platform/scripted_dialogs.h"
+#include "support/scripted_dialogs.h"
 #include "services/font_family.h"
 #include "support/qt_printers.h"
 #include "support/recording_lifecycle.h"

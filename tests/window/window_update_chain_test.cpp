@@ -6,7 +6,7 @@
 
 #include "platform/environment.h"
 #include "platform/process_list.h"
-#include "platform/scripted_dialogs.h"
+#include "support/scripted_dialogs.h"
 #include "platform/settings_store.h"
 #include "restarter/modes.h"
 #include "restarter/unattended_dialogs.h"

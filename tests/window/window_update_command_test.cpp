@@ -4,7 +4,7 @@
 // stand-ins; the editor's own end is recorded, not done.
 
 #include "platform/environment.h"
-#include "platform/scripted_dialogs.h"
+#include "support/scripted_dialogs.h"
 #include "platform/settings_store.h"
 #include "services/update_server.h"
 #include "support/archive_fixtures.h"

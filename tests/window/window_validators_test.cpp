@@ -3,7 +3,7 @@
 // paste would) before typing. The editing keys are pressed on the window itself, with the texts
 // that X11 gives them.
 
-#include "platform/scripted_dialogs.h"
+#include "support/scripted_dialogs.h"
 #include "support/qt_printers.h"
 #include "support/scenario_lines.h"
 #include "window/form1.h"

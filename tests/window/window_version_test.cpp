@@ -3,7 +3,7 @@
 // server does not hold start-up.
 
 #include "platform/settings_store.h"
-#include "platform/scripted_dialogs.h"
+#include "support/scripted_dialogs.h"
 #include "services/update_server.h"
 #include "support/loopback_http_server.h"
 #include "support/qt_printers.h"

@@ -8,7 +8,7 @@ class TextBox;
 class Label;
 
 // A spinner beside a text box or a label (its buddy). Each arrow press reads the buddy's number,
-// steps it by Increment within Min and Max and writes it back into the buddy, which raises the
+// steps it by its increment within Min and Max and writes it back into the buddy, which raises the
 // buddy's Change as typing would.
 class UpDown : public QWidget {
     Q_OBJECT
@@ -19,7 +19,6 @@ public:
     void SetBuddy(Label* buddy);
     int Min() const { return min_; }
     int Max() const { return max_; }
-    int Increment() const { return increment_; }
 
     // One press of the up (+1) or down (-1) arrow.
     void Spin(int direction);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/scripted_dialogs.h"
+#include "support/scripted_dialogs.h"
 
 namespace vantrel {
 

@@ -1,4 +1,4 @@
-#include "services/shell_file_op.h"
+#include "services/folder_deletion.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,7 +17,7 @@ void MakeFile(const QString& path)
     file.write("x");
 }
 
-TEST(ServicesShellFileOp, DeletesAFolderTreeAtOnce)
+TEST(ServicesFolderDeletion, DeletesAFolderTreeAtOnce)
 {
     QTemporaryDir dir;
     const QString merg = dir.filePath("Merg");
@@ -26,13 +26,13 @@ TEST(ServicesShellFileOp, DeletesAFolderTreeAtOnce)
     MakeFile(merg + "/.hidden");
     QFile(merg + "/List.txt").setPermissions(QFile::ReadOwner); // read-only files go too
 
-    EXPECT_TRUE(ShellFileOp(merg + "/", "", "3"));
+    EXPECT_TRUE(DeleteFolderTree(merg + "/"));
     EXPECT_FALSE(QFileInfo::exists(merg));
     EXPECT_TRUE(QFileInfo::exists(dir.path()));
-    EXPECT_FALSE(ShellFileOp(merg, "", "3")); // nothing left to delete
+    EXPECT_FALSE(DeleteFolderTree(merg)); // nothing left to delete
 }
 
-TEST(ServicesShellFileOp, LinksAreRemovedNotFollowed)
+TEST(ServicesFolderDeletion, LinksAreRemovedNotFollowed)
 {
     QTemporaryDir dir;
     const QString kept = dir.filePath("kept");
@@ -41,14 +41,14 @@ TEST(ServicesShellFileOp, LinksAreRemovedNotFollowed)
     ASSERT_TRUE(QFile::link(kept, dir.filePath("Merg/link-to-kept")));
     ASSERT_TRUE(QFile::link(kept, dir.filePath("top-link")));
 
-    EXPECT_TRUE(ShellFileOp(dir.filePath("top-link"), "", "3"));
-    EXPECT_TRUE(ShellFileOp(dir.filePath("Merg"), "", "3"));
+    EXPECT_TRUE(DeleteFolderTree(dir.filePath("top-link")));
+    EXPECT_TRUE(DeleteFolderTree(dir.filePath("Merg")));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("Merg")));
     EXPECT_FALSE(QFileInfo(dir.filePath("top-link")).isSymLink());
     EXPECT_TRUE(QFileInfo::exists(kept + "/source.mp4"));
 }
 
-TEST(ServicesShellFileOp, RefusesDangerousSourcesAndOtherOperations)
+TEST(ServicesFolderDeletion, RefusesDangerousPaths)
 {
     QTemporaryDir dir;
     MakeFile(dir.filePath("Merg/a.mp4"));
@@ -56,11 +56,8 @@ TEST(ServicesShellFileOp, RefusesDangerousSourcesAndOtherOperations)
     const QString cases[] = {"", "/", "//", "/.", home, home + "/", home + "/../" + QDir(home).dirName(),
                              QFileInfo(home).path()};
     for (const QString& source : cases)
-        EXPECT_FALSE(ShellFileOp(source, "", "3")) << source.toStdString();
+        EXPECT_FALSE(DeleteFolderTree(source)) << source.toStdString();
     EXPECT_TRUE(QFileInfo::exists(home));
-
-    for (const char* operation : {"1", "2", "4", "", "x"})
-        EXPECT_FALSE(ShellFileOp(dir.filePath("Merg"), dir.filePath("copy"), operation)) << operation;
     EXPECT_TRUE(QFileInfo::exists(dir.filePath("Merg/a.mp4")));
 }
 
