@@ -243,11 +243,14 @@ TEST(WindowProcess, NamesTheOwnersProgramAndEveryCommandLineOfIt)
     EXPECT_EQ(window.AppPath(), QFileInfo(QStringLiteral(VANTREL_X11_FIXTURE_PROGRAM)).canonicalFilePath());
     EXPECT_EQ(window.AppName(), QStringLiteral("x11-window-fixture"));
     const QString program = QStringLiteral(VANTREL_X11_FIXTURE_PROGRAM);
-    const QStringList lines = window.AppCommandLine().split(QStringLiteral("\r\n"));
-    ASSERT_EQ(lines.size(), 3) << window.AppCommandLine().toStdString(); // two lines, each ended
+    QStringList lines = window.AppCommandLine().split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines.takeLast(), QString()); // every line ended
     EXPECT_TRUE(lines.contains(program + " --window \"" + title + "\" P"));
     EXPECT_TRUE(lines.contains(program + " --window \"other window\" Q"));
-    EXPECT_EQ(lines.last(), QString());
+    // Other tests beside this one may run the fixture too: every line is one of its command lines.
+    for (const QString& line : lines)
+        EXPECT_TRUE(line.section(QLatin1Char(' '), 0, 0).endsWith(QStringLiteral("/x11-window-fixture")))
+            << line.toStdString();
 }
 
 TEST(WindowClose, CloseWindowAsksTheWindowAndWaitsUntilItIsGone)

@@ -45,7 +45,8 @@ TEST(PlatformOwnedPrograms, WhatAProgramLeftInASessionOfItsOwnIsEndedAndCollecte
     const pid_t stray = file.readAll().trimmed().toInt();
     ASSERT_GT(stray, 0);
     EXPECT_EQ(ReadKernelStat(ProcDir(stray)).parentPid, ::getpid()); // adopted, not lost to init
-    EXPECT_TRUE(ReadWholeFile(ProcDir(stray) + "/environ").contains(kOwnedProgramMark));
+    // The stray may be between its programs (setsid, then sleep), when its environment reads empty.
+    EXPECT_TRUE(Within(10000, [&] { return ReadWholeFile(ProcDir(stray) + "/environ").contains(kOwnedProgramMark); }));
 
     EndWhatOwnedProgramLeft(started.pid);
     EXPECT_TRUE(Gone(stray));
