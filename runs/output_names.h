@@ -34,10 +34,10 @@ public:
     // judges only what they wrote.
     QString Claim(const QString& desired);
 
-    // The name for a work file (the speed pass's "Tmp.mp4"): desired, or its first free
-    // "NAME(n).EXT", such that it is no input, no result of this run and no existing file, so a
-    // user's file of that name is never written. Not reserved: the caller removes the work file
-    // once it is done with it.
+    // The name for a work file (the picture watermark pass's "Tmp.mp4" in the data folder):
+    // desired, or its first free "NAME(n).EXT", such that it is no input, no result of this run
+    // and no existing file, so a user's file of that name is never written. Not reserved: the
+    // caller removes the work file once it is done with it.
     QString Avoiding(const QString& desired) const;
 
 private:

@@ -148,8 +148,7 @@ private:
     // Returns false when the row ended before its parts were joined, which skips the row end.
     bool BurnInRow()
     {
-        // The output is claimed (and an old file of its name removed) only once there is
-        // something to burn in.
+        // The output is claimed only once there is something to burn in.
         const SubtitleRow row{row_, host_.Cell(row_, kColumnFolder), host_.Cell(row_, kColumnName),
                               width_, height_, duration_, host_.Cell(row_, kColumnBitRate), sourcePath_,
                               SourceFramesPerSecond(), IsTransportStream(sourcePath_), [this] { return outputPath_ = ClaimOutputPath(); }};

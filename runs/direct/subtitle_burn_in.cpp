@@ -116,7 +116,6 @@ private:
     // The mark takes the size fitted for the previous entry, as the label still has it.
     QString GapMarkFilter() const
     {
-        // The mark takes the size fitted for the previous entry.
         return DrawnTextFilter(FontFile(kGapMark), kGapMark, 0, 0, fontSize_, options_.textWatermark.colourName);
     }
 
