@@ -12,6 +12,7 @@
 
 #include "support/scripted_dialogs.h"
 #include "services/source_file_row.h"
+#include "unseen_by_probes.h"
 #include "window/controls/own_state.h"
 #include "window/form1.h"
 #include "window/startup.h"
@@ -111,6 +112,13 @@ public:
 
     QString Folder(int count) const { return root_ + QStringLiteral("/clips%1").arg(count); }
 
+    // Every file of the folder is parsed again by the next probes or collection.
+    void MakeFolderUnseen(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            MakeUnseenByTheProbes(Folder(count) + u'/' + FileName(i));
+    }
+
     double ProbeSeconds(int count)
     {
         QElapsedTimer clock;
@@ -207,7 +215,7 @@ int main(int argc, char** argv)
         }
     }
     for (int count : kCounts)
-        bench.ProbeSeconds(count); // reads every file once, so every side finds it cached
+        bench.ProbeSeconds(count); // reads every file once, so every side finds it in the system's cache
 
     // Each collection is timed right after the probes of the same files, best of the rounds for
     // both, so that a change of the machine's load between them does not count as their ratio.
@@ -228,7 +236,10 @@ int main(int argc, char** argv)
             double probes = 0;
             Collected best;
             for (int r = 0; r < rounds; ++r) {
+                // Both sides parse every file, whatever the probes kept from before.
+                bench.MakeFolderUnseen(count);
                 const double p = bench.ProbeSeconds(count);
+                bench.MakeFolderUnseen(count);
                 const Collected c = way.scan ? bench.Scan(count) : bench.Choose(count);
                 if (r == 0 || p < probes)
                     probes = p;

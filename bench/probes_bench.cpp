@@ -7,6 +7,7 @@
 
 #include "platform/numbers.h"
 #include "services/media_probes.h"
+#include "unseen_by_probes.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -36,19 +37,6 @@ double BestOf(Timed timed)
     for (int round = 1; round < kRounds; ++round)
         best = std::min(best, timed());
     return best;
-}
-
-// The probes keep the reports of the files they read last, each under its path, size and
-// modification time. Giving the file a modification time it has never had makes the next probe
-// parse it, as probing a file the editor has not seen does.
-void MakeUnseenByTheProbes(const QString& path)
-{
-    static time_t unseenSecond = 1000000000;
-    const timespec times[2] = {{0, UTIME_OMIT}, {++unseenSecond, 0}};
-    if (::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) != 0) {
-        std::fprintf(stderr, "cannot set the modification time of %s\n", qPrintable(path));
-        std::exit(2);
-    }
 }
 
 double ProbeMilliseconds(const QString& path)
