@@ -2,6 +2,7 @@
 
 #include "platform/numbers.h"
 #include "runs/concat_list.h"
+#include "runs/even_size.h"
 #include "runs/fitted_picture.h"
 #include "runs/mp4_streams.h"
 #include "runs/picture_timing.h"
@@ -19,6 +20,11 @@ QStringList StreamCopyArguments()
     return {QStringLiteral("-y"), QStringLiteral("-c"), QStringLiteral("copy")};
 }
 
+double EvenSide(double side)
+{
+    return static_cast<double>(EvenSideCroppedFromSource(static_cast<std::int64_t>(side)));
+}
+
 QString TimeText(double seconds)
 {
     return DoubleText(seconds);
@@ -30,7 +36,8 @@ QStringList SeriesPreparationArguments(const QString& source, const QString& int
 {
     return QStringList{QStringLiteral("-i"), source, QStringLiteral("-q:v"), QStringLiteral("0"),
                        QStringLiteral("-q:a"), QStringLiteral("0"), QStringLiteral("-g"), QStringLiteral("1"),
-                       QStringLiteral("-y"), QStringLiteral("-vf"), SquarePixelsFilter() + QLatin1Char(',') + FrameRateFilter()}
+                       QStringLiteral("-y"), QStringLiteral("-vf"),
+                       SquarePixelsFilter() + QLatin1Char(',') + kEvenSizeCrop + QLatin1Char(',') + FrameRateFilter()}
            + kSoundFromPictureStart + kPlayablePicture + QStringList{intraCopy};
 }
 
@@ -53,8 +60,11 @@ bool SeriesPointFits(double duration, double length, double point)
 
 SeriesCrop SeriesCropFor(const TypedNumber& widthCell, const TypedNumber& heightCell, double r)
 {
-    const double width = widthCell.value;
-    const double height = heightCell.value;
+    // The intra copy has even sides (an odd one lost its last column or row), and so must the
+    // crop and the size the clip is scaled back to: the encoder takes no odd side.
+    const bool oddSide = HasOddSide(widthCell.value, heightCell.value);
+    const double width = oddSide ? EvenSide(widthCell.value) : widthCell.value;
+    const double height = oddSide ? EvenSide(heightCell.value) : heightCell.value;
     const double cx = std::floor(r * 25 + 5);
     // A row without a usable size gets no vertical crop rather than a division by zero.
     const double cy = width > 0 && height > 0 ? std::floor(cx / (width / height)) : 0;
@@ -67,7 +77,8 @@ SeriesCrop SeriesCropFor(const TypedNumber& widthCell, const TypedNumber& height
                             QStringLiteral("-q:v"), QStringLiteral("0"), QStringLiteral("-q:a"),
                             QStringLiteral("0"), QStringLiteral("-c:a"), QStringLiteral("copy")}
                            + kPlayablePicture;
-    const QString size = widthCell.typed + QLatin1Char(':') + heightCell.typed;
+    const QString size = oddSide ? DoubleText(width) + QLatin1Char(':') + DoubleText(height)
+                                 : widthCell.typed + QLatin1Char(':') + heightCell.typed;
     result.sizeArguments = {QStringLiteral("-s"), size, QStringLiteral("-aspect"), size};
     return result;
 }

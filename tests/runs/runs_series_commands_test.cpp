@@ -50,6 +50,10 @@ TEST(SeriesCropFor, KeepsThePictureProportionsAndTakesTheWidthAsBitRate)
     EXPECT_EQ(Joined(crop.sizeArguments), "-s|1280:720|-aspect|1280:720");
     EXPECT_EQ(SeriesCropFor(ReadTypedNumber("160"), ReadTypedNumber("120"), 0.99).cropArguments[1], "crop=102:78:29:21");
     EXPECT_EQ(SeriesCropFor(ReadTypedNumber(""), ReadTypedNumber("120"), 0).cropArguments[1], "crop=-10:120:5:0");
+    // An odd side: the intra copy lost its last column or row, and the encoder takes no odd side.
+    const SeriesCrop odd = SeriesCropFor(ReadTypedNumber("481"), ReadTypedNumber("361"), 0.2);
+    EXPECT_EQ(odd.cropArguments[1], "crop=460:346:10:7");
+    EXPECT_EQ(Joined(odd.sizeArguments), "-s|480:360|-aspect|480:360");
 }
 
 TEST(SeriesCommands, PreparationCutsAndJoinFollowTheTemplates)
@@ -58,7 +62,8 @@ TEST(SeriesCommands, PreparationCutsAndJoinFollowTheTemplates)
     const SeriesCrop crop = SeriesCropFor(ReadTypedNumber("1280"), ReadTypedNumber("720"), 0.2);
     const QString cropped = "-vf|crop=1260:710:10:5|-b:v|1280k|-y|-q:v|0|-q:a|0|-c:a|copy|-pix_fmt|yuv420p|-s|1280:720|-aspect|1280:720|";
     EXPECT_EQ(Joined(SeriesPreparationArguments("/in/it's 1.mp4", src)),
-              "-i|/in/it's 1.mp4|-q:v|0|-q:a|0|-g|1|-y|-vf|scale=trunc(iw*sar/2)*2:ih,setsar=1,fps=source_fps"
+              "-i|/in/it's 1.mp4|-q:v|0|-q:a|0|-g|1|-y|-vf|scale=trunc(iw*sar/2)*2:ih,setsar=1,"
+              "crop=trunc(iw/2)*2:trunc(ih/2)*2,fps=source_fps"
               "|-af|aresample=async=1:first_pts=0|-pix_fmt|yuv420p|" + src);
     const struct {
         const char* name;

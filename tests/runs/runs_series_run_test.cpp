@@ -126,7 +126,7 @@ TEST_F(SeriesRunRecordedTest, EveryCopyCutsAClipAndInsertsIt)
     const QList<QStringList> calls = RecordedCalls(Record());
     ASSERT_EQ(calls.size(), 12);
     EXPECT_EQ(calls[0], (QStringList{"-i", "/in/it's a clip.mp4", "-q:v", "0", "-q:a", "0", "-g", "1",
-                                     "-y", "-vf", "scale=trunc(iw*sar/2)*2:ih,setsar=1,fps=source_fps", "-af",
+                                     "-y", "-vf", "scale=trunc(iw*sar/2)*2:ih,setsar=1,crop=trunc(iw/2)*2:trunc(ih/2)*2,fps=source_fps", "-af",
                                      "aresample=async=1:first_pts=0", "-pix_fmt", "yuv420p",
                                      Work("Src.mp4")}));
     EXPECT_EQ(calls[1], Copy(1, 0.5, Work("Insert.mp4")));

@@ -56,6 +56,28 @@ TEST_F(SeriesScenario, TwoCopiesOfTheFirstRowAreEachLongerByTheClip)
     EXPECT_FALSE(QFileInfo::exists(out + "it's 源_3.mp4"));
 }
 
+TEST_F(SeriesScenario, AnOddSizedSourceMakesCopiesCroppedToEvenSides)
+{
+    const QString source = work.filePath("odd.mkv");
+    ClipSpec spec = SizedClip(161, 91, 3);
+    spec.codec = QStringLiteral("ffv1"); // the only way to store odd sides
+    spec.pixelFormat = QStringLiteral("yuv444p");
+    ASSERT_TRUE(MakeClip(source, spec));
+    for (const char* crop : {"0", "1"}) {
+        SCOPED_TRACE(crop);
+        const auto result = Series(source, {Cmd({"set", "ChCut", crop})}, {"no"});
+        ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
+        EXPECT_TRUE(test::LinesOf(result, "status").contains("status\t状态：系列视频生成完毕！"))
+            << test::LinesOf(result, "status").join('\n').toStdString();
+        for (const char* copy : {"odd_1.mp4", "odd_2.mp4"}) {
+            const ProbedMedia media = ProbeMedia(out + copy);
+            EXPECT_EQ(QSize(media.width, media.height), QSize(160, 90)) << copy;
+            // A cropped clip is re-encoded with its sound copied: its packets may run a few frames on.
+            EXPECT_NEAR(media.duration, 3.5, 0.2) << copy;
+        }
+    }
+}
+
 TEST_F(SeriesScenario, ASourceTooShortIsRefusedAndNeverReportedComplete)
 {
     const QString source = work.filePath("short.mp4");
