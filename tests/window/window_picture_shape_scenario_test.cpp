@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 namespace vantrel {
 namespace {
@@ -20,8 +21,6 @@ using test::RowStatusOf;
 using test::SubtitleOptions;
 using test::ValueOf;
 
-class PictureShapeScenarioTest : public test::MediaScenarioTest {};
-
 // A result of that size in square pixels: no pixel shape written, or 1:1.
 void ExpectShownInSquarePixels(const ProbedMedia& media, QSize size)
 {
@@ -29,6 +28,21 @@ void ExpectShownInSquarePixels(const ProbedMedia& media, QSize size)
     EXPECT_TRUE(media.sampleAspectRatio.isEmpty() || media.sampleAspectRatio == QStringLiteral("1:1"))
         << media.sampleAspectRatio.toStdString();
 }
+
+class PictureShapeScenarioTest : public test::MediaScenarioTest {
+protected:
+    // Edits the 720x576 clip of 64:45 pixels with the options: the row says Ok (after "仅视频画面裁剪"
+    // where the crop alone runs) and the result is 1024x576 in square pixels. Returns the run and
+    // the result's first frame.
+    std::pair<test::ScenarioResult, QImage> EditWide(const QStringList& options)
+    {
+        auto result = Edit("wide.mp4", options);
+        EXPECT_EQ(result.exitCode, 0) << result.errors.toStdString();
+        EXPECT_TRUE(RowStatusOf(result, 1).contains(QStringLiteral("Ok"))) << RowStatusOf(result, 1).toStdString();
+        ExpectShownInSquarePixels(ProbeMedia(out + "wide.mp4"), {1024, 576});
+        return {std::move(result), DecodeFrame(out + "wide.mp4", 1)};
+    }
+};
 
 // 720x576 of 64:45 pixels is shown 1024x576. The background pass, the text watermark pass and
 // frame mode write it at that size in square pixels, so the picture keeps its 16:9 shape (and the
@@ -44,12 +58,7 @@ TEST_F(PictureShapeScenarioTest, NonSquarePixelsKeepTheirShape)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto result = Edit("wide.mp4", c.options);
-        ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
-        EXPECT_TRUE(RowStatusOf(result, 1).startsWith(QStringLiteral("Ok"))) << RowStatusOf(result, 1).toStdString();
-        const ProbedMedia media = ProbeMedia(out + "wide.mp4");
-        ExpectShownInSquarePixels(media, {1024, 576});
-        const QImage frame = DecodeFrame(out + "wide.mp4", 1).copy(c.picture);
+        const QImage frame = EditWide(c.options).second.copy(c.picture);
         const QImage expected = shown.scaled(c.picture.size());
         EXPECT_LT(MeanGreyDifference(c.mirrored ? frame.mirrored(false, true) : frame, expected), 20);
     }
@@ -83,12 +92,7 @@ TEST_F(PictureShapeScenarioTest, NonSquarePixelsAreCroppedAndMarkedAsShown)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto result = Edit("wide.mp4", c.options);
-        ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
-        EXPECT_TRUE(RowStatusOf(result, 1).contains(QStringLiteral("Ok"))) << RowStatusOf(result, 1).toStdString();
-        const ProbedMedia media = ProbeMedia(out + "wide.mp4");
-        ExpectShownInSquarePixels(media, {1024, 576});
-        const QImage frame = DecodeFrame(out + "wide.mp4", 1);
+        const auto [result, frame] = EditWide(c.options);
         QImage expected = shown;
         if (c.cropped) {
             const int side = ValueOf(result, "TCutNum").toInt();
