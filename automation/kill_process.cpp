@@ -1,7 +1,10 @@
 #include "automation/kill_process.h"
 
+#include "platform/proc_files.h"
 #include "platform/process_end.h"
 #include "platform/process_list.h"
+
+#include <QFileInfo>
 
 namespace vantrel {
 
@@ -69,6 +72,19 @@ bool LikeMatch(QStringView text, QStringView pattern)
     return same && LikeMatch(text.sliced(1), pattern.sliced(used));
 }
 
+// Ends the first process (in process id order) whose name matches and that `chosen` accepts.
+template <typename Chosen>
+int KillFirstProcess(const QString& executableName, Chosen chosen)
+{
+    for (const ProcessInfo& process : RunningProcesses()) {
+        if (ProcessNameMatches(process.logicalName, executableName) && chosen(process.pid)) {
+            EndProcess(process.pid);
+            return 1;
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 bool ProcessNameMatches(const QString& processName, const QString& wanted)
@@ -80,13 +96,21 @@ bool ProcessNameMatches(const QString& processName, const QString& wanted)
 
 int KillProcessByName(const QString& executableName)
 {
-    for (const ProcessInfo& process : RunningProcesses()) {
-        if (ProcessNameMatches(process.logicalName, executableName)) {
-            EndProcess(process.pid);
-            return 1;
-        }
+    return KillFirstProcess(executableName, [](pid_t) { return true; });
+}
+
+int KillProcessByNameIn(const QString& executableName, const QStringList& folders)
+{
+    // The kernel names a program by its real path: the folders are compared as real paths too.
+    QStringList realFolders;
+    for (const QString& folder : folders) {
+        if (const QString real = QFileInfo(folder).canonicalFilePath(); !real.isEmpty())
+            realFolders << (real == QLatin1String("/") ? real : real + u'/');
     }
-    return 0;
+    return KillFirstProcess(executableName, [&realFolders](pid_t pid) {
+        const QString program = ExecutablePath(pid);
+        return realFolders.contains(program.left(program.lastIndexOf(u'/') + 1));
+    });
 }
 
 } // namespace vantrel

@@ -3,6 +3,7 @@
 // tool, left-over helpers and stale instances of themselves.
 
 #include <QString>
+#include <QStringList>
 
 namespace vantrel {
 
@@ -17,5 +18,10 @@ bool ProcessNameMatches(const QString& processName, const QString& wanted);
 // matching process that must not be ended (PID 1, another user's) or
 // that the system refuses still gives 1 and is left running; the search stops there.
 int KillProcessByName(const QString& executableName);
+
+// The same, for the first matching process whose program file lies directly in one of the
+// folders ("/opt/vantrel/", each with its final slash): this installation's own helpers, never
+// another program's process of that name.
+int KillProcessByNameIn(const QString& executableName, const QStringList& folders);
 
 } // namespace vantrel

@@ -14,11 +14,6 @@ namespace vantrel {
 
 namespace {
 
-QString ExecutablePath(pid_t pid)
-{
-    return pid > 0 ? QFile::symLinkTarget(ProcDir(pid) + QStringLiteral("/exe")) : QString();
-}
-
 QString FileNamePart(const QString& path)
 {
     return path.mid(path.lastIndexOf(u'/') + 1);

@@ -12,6 +12,11 @@ QString ProcDir(pid_t pid)
     return QStringLiteral("/proc/") + WholeText(pid);
 }
 
+QString ExecutablePath(pid_t pid)
+{
+    return pid > 0 ? QFile::symLinkTarget(ProcDir(pid) + QStringLiteral("/exe")) : QString();
+}
+
 QByteArray ReadWholeFile(const QString& path)
 {
     QFile file(path);

@@ -11,6 +11,9 @@ namespace vantrel {
 // "/proc/PID".
 QString ProcDir(pid_t pid);
 
+// The program file the process runs (PROCDIR/exe); empty when it cannot be read.
+QString ExecutablePath(pid_t pid);
+
 // The whole content of a /proc file; empty when it cannot be read (the process has gone).
 QByteArray ReadWholeFile(const QString& path);
 

@@ -35,10 +35,19 @@ namespace {
 // Start-up and closing end the helpers by name, not through the runs' jobs: tools left by an
 // editor that was killed or crashed belong to no job of this one, the restarter runs in a
 // session of its own, and closing ends the editor with _Exit in the middle of a run, so the
-// run's job group never gets to end its jobs.
+// run's job group never gets to end its jobs. Only this installation's helpers are ended: those
+// whose program file lies in its program folder (the restarter, the frame tool) or its data
+// folder (the media tool's copy), never another program's process of the same name.
 const QString kFrameTool = QStringLiteral("ZevraJpgToAviCom.exe");
 const QString kRestarter = QStringLiteral("Rolvane.exe");
 constexpr int kCancelButton = 2;
+
+// The folders whose helpers start-up and closing end; set by start-up.
+QStringList& HelperFolders()
+{
+    static QStringList folders;
+    return folders;
+}
 
 QString WithFinalSlash(const QString& folder)
 {
@@ -66,7 +75,7 @@ public:
     void EndInstance(pid_t pid) override { EndProcess(pid); }
     void KillProcessByName(const QString& executableName) override
     {
-        vantrel::KillProcessByName(executableName);
+        KillProcessByNameIn(executableName, HelperFolders());
     }
     void ImageLibraryStartUp() override { ImageWizardStartUp(); }
     void ImageLibraryShutDown() override { ImageWizardShutDown(); }
@@ -150,6 +159,8 @@ void Form_Load(Form1& form)
     Form1Controls& ui = form.ui;
     emit ui.TBlank->Change(); // the marker line takes the margin's length
     form.state.VideoCodecArgs = kDefaultVideoCodecArgs;
+    SetFolders(form);
+    HelperFolders() = {form.state.ProgramDir, form.state.AppDataDir};
     lifecycle.KillProcessByName(kMediaTool);
     for (QWidget* control : std::initializer_list<QWidget*>{ui.ChBat, ui.TNewMax, ui.UpDown3})
         control->setEnabled(true);
@@ -158,7 +169,6 @@ void Form_Load(Form1& form)
     for (ComboBox* list : {ui.CmbFontColor, ui.CmbPads, ui.CmbColor})
         list->SetListIndex(0);
     form.state.VideoFilterPatterns = VideoFilterPatternText();
-    SetFolders(form);
     // An editor killed mid-run left its results' hidden work files: they go now (those of another
     // editor still running on this data folder stay).
     if (!UseWorkFileJournal(form.state.AppDataDir))

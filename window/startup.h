@@ -25,7 +25,8 @@ public:
     // Another running instance of this editor (this user's, the same executable name); 0: none.
     virtual pid_t OtherInstance() = 0;
     virtual void EndInstance(pid_t pid) = 0;
-    // Ends the first process of the executable name, as KillProcessByName does.
+    // Ends the first process of the executable name that this installation started (its program
+    // file in the editor's program or data folder), as KillProcessByNameIn does.
     virtual void KillProcessByName(const QString& executableName) = 0;
     virtual void ImageLibraryStartUp() = 0;
     virtual void ImageLibraryShutDown() = 0;

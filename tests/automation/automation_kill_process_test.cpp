@@ -4,7 +4,9 @@
 #include "automation/kill_process.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -123,6 +125,29 @@ TEST_F(NamedSleeps, OneCallEndsOneProcessTheEarlierFirst)
     EXPECT_TRUE(Ends(second));
 
     EXPECT_EQ(KillProcessByName(name), 0);
+}
+
+// The start-up's and closing's form: only a process whose program file lies in one of the folders
+// is ended, whatever else carries the name.
+TEST_F(NamedSleeps, TheFolderFormEndsOnlyAProgramOfThoseFolders)
+{
+    const QString name = UniqueName();
+    QTemporaryDir other;
+    for (const QString& folder : {dir_.path(), other.path()})
+        ASSERT_TRUE(QFile::copy(QFileInfo(QStringLiteral("/bin/sleep")).canonicalFilePath(), folder + u'/' + name));
+    QProcess elsewhere;
+    elsewhere.start(other.filePath(name), {QStringLiteral("30")});
+    ASSERT_TRUE(elsewhere.waitForStarted());
+    QProcess& own = Start(name); // started later: the plain form would end the other one first
+    const QString ownFolder = dir_.path() + u'/';
+
+    EXPECT_EQ(KillProcessByNameIn(name, {QDir::tempPath() + QStringLiteral("/nowhere/")}), 0);
+    EXPECT_EQ(KillProcessByNameIn(name, {ownFolder}), 1);
+    EXPECT_TRUE(Ends(own));
+    EXPECT_TRUE(StillRuns(elsewhere));
+    EXPECT_EQ(KillProcessByNameIn(name, {ownFolder}), 0);
+    elsewhere.kill();
+    elsewhere.waitForFinished();
 }
 
 TEST_F(NamedSleeps, AnEmptyNameStopsAtTheFirstProcessWhichIsNeverEnded)
