@@ -19,8 +19,8 @@
 #include "support/short_pauses.h"
 #include "support/signing_key.h"
 #include "support/update_release.h"
+#include "support/within.h"
 
-#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QMap>
 #include <QDir>
@@ -28,7 +28,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -721,9 +720,7 @@ TEST(RestartMode, EndsEveryInstanceAndStartsOneAgain)
     EXPECT_TRUE(first.waitForFinished(3000));
     EXPECT_TRUE(second.waitForFinished(3000));
     // The instance started again records its arguments on its own time, after the restarter ended.
-    const QDeadlineTimer recorded(5000);
-    while (RecordedCalls(record).size() < 3 && !recorded.hasExpired())
-        QThread::msleep(20);
+    test::Within(5000, [&] { return RecordedCalls(record).size() >= 3; });
     EXPECT_EQ(RecordedCalls(record).value(2), QStringList{u"DoFails"_qs});
     EXPECT_EQ(Running(victimName), 1);
     for (const ProcessInfo& process : RunningProcesses())

@@ -23,18 +23,16 @@
 #include "support/short_pauses.h"
 #include "support/signing_key.h"
 #include "support/update_release.h"
+#include "support/within.h"
 #include "window/form1.h"
 #include "window/update_command.h"
 #include "window/version_test.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <optional>
 #include <signal.h>
 #include <sys/mount.h>
@@ -178,14 +176,6 @@ pid_t ProcessOf(const QString& program)
     return 0;
 }
 
-bool WaitFor(const std::function<bool()>& condition)
-{
-    const QDeadlineTimer deadline(20000);
-    while (!condition() && !deadline.hasExpired())
-        QThread::msleep(20);
-    return condition();
-}
-
 // The session ends while the archiver is stopped halfway: the restarter and the archiver are
 // killed, and nothing puts the folder back before the editor starts again. Its start-up does,
 // and the release that the folder does not hold is offered again.
@@ -204,7 +194,7 @@ TEST_F(UpdateChain, AnUpdateLeftHalfwayIsPutBackWhenTheEditorStarts)
     RunUpdateCommand();
     ASSERT_TRUE(EditorEnded());
     pid_t archiver = 0;
-    ASSERT_TRUE(WaitFor([&] {
+    ASSERT_TRUE(test::Within(20000, [&] {
         archiver = ProcessOf(copy.File(u"WinRAR"_qs));
         return archiver != 0 && ProcessState(archiver) == "T";
     }));
@@ -212,7 +202,7 @@ TEST_F(UpdateChain, AnUpdateLeftHalfwayIsPutBackWhenTheEditorStarts)
     ASSERT_NE(restarter, 0);
     ::kill(restarter, SIGKILL);
     ::kill(archiver, SIGKILL);
-    ASSERT_TRUE(WaitFor([&] { return ProcessOf(copy.File(u"Rolvane"_qs)) == 0 && ProcessOf(copy.File(u"WinRAR"_qs)) == 0; }));
+    ASSERT_TRUE(test::Within(20000, [&] { return ProcessOf(copy.File(u"Rolvane"_qs)) == 0 && ProcessOf(copy.File(u"WinRAR"_qs)) == 0; }));
     ASSERT_NE(FileBytes(copy.File(u"Vantrel"_qs)), oldEditor); // half updated
 
     scripted.dialogs.messages.clear();
