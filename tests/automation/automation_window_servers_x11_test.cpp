@@ -4,11 +4,11 @@
 #include "automation/window.h"
 #include "support/empty_window_values.h"
 #include "support/private_x_server.h"
+#include "support/within.h"
 #include "support/x11_fixture.h"
 #include "automation/x11_windows.h"
 
 #include <QElapsedTimer>
-#include <QThread>
 #include <gtest/gtest.h>
 
 #include <X11/Xatom.h>
@@ -94,11 +94,7 @@ TEST(WindowWithWindowManager, ClientListsOfAnotherFormatAreNotReadAsWindows)
     const x11::Window listed = x11::WindowOf(fixture.topLevel());
     // The window manager lists a new window a moment after it is mapped (many seconds on a busy
     // machine; only a hang reaches the bound).
-    QElapsedTimer waited;
-    waited.start();
-    while (!windows().contains(listed) && waited.elapsed() < 120000)
-        QThread::msleep(20);
-    ASSERT_TRUE(windows().contains(listed));
+    ASSERT_TRUE(test::Within(120000, [&] { return windows().contains(listed); }));
     x11::Display* connection = x11::Connection();
     const unsigned char bytes[8] = {1, 2, 3, 4, 5, 6, 7, 8};
     // The stacking list first (the plain list still serves), then both.

@@ -2,8 +2,8 @@
 #include "platform/process_end.h"
 #include "platform/process_list.h"
 #include "platform/program_start.h"
+#include "support/within.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -14,6 +14,8 @@
 
 namespace vantrel {
 namespace {
+
+using test::Within;
 
 void WriteFile(const QString& path, const QByteArray& content, QFile::Permissions permissions)
 {
@@ -43,17 +45,6 @@ pid_t FindStartedSleep(const QString& marker)
             return process.pid;
     }
     return 0;
-}
-
-bool WaitUntil(const std::function<bool()>& condition, int milliseconds = 5000)
-{
-    QDeadlineTimer deadline(milliseconds);
-    while (!deadline.hasExpired()) {
-        if (condition())
-            return true;
-        QThread::msleep(10);
-    }
-    return condition();
 }
 
 TEST(PlatformProgramStart, FailuresGiveTheShellCodes)
@@ -91,7 +82,7 @@ TEST(PlatformProgramStart, HiddenProgramIsListedUnderItsLogicalNameAndEnds)
 
     // On a busy machine the new process may show its program's name a moment after the start.
     pid_t pid = 0;
-    ASSERT_TRUE(WaitUntil([&] { return (pid = FindStartedSleep(marker)) != 0; }));
+    ASSERT_TRUE(Within(5000, [&] { return (pid = FindStartedSleep(marker)) != 0; }));
     const QList<ProcessInfo> processes = RunningProcesses();
     const ProcessInfo* process = FindProcess(processes, pid);
     ASSERT_NE(process, nullptr);
@@ -101,8 +92,8 @@ TEST(PlatformProgramStart, HiddenProgramIsListedUnderItsLogicalNameAndEnds)
 
     EXPECT_EQ(EndProcess(pid), EndOutcome::Ended);
     // Ended and reaped: it is neither listed nor left as a zombie.
-    EXPECT_TRUE(WaitUntil([&] { return FindStartedSleep(marker) == 0; }));
-    EXPECT_TRUE(WaitUntil([&] { return !QFile::exists(QStringLiteral("/proc/%1").arg(pid)); }));
+    EXPECT_TRUE(Within(5000, [&] { return FindStartedSleep(marker) == 0; }));
+    EXPECT_TRUE(Within(5000, [&] { return !QFile::exists(QStringLiteral("/proc/%1").arg(pid)); }));
 }
 
 // The pid of a zombie child of the given parent, read straight from /proc (the process list
@@ -126,9 +117,9 @@ TEST(PlatformProgramStart, ZombiesDoNotCountAsRunning)
                                  dir.path()),
               StartResult::Started);
     pid_t parent = 0;
-    ASSERT_TRUE(WaitUntil([&] { return (parent = FindStartedSleep(marker)) != 0; }));
+    ASSERT_TRUE(Within(5000, [&] { return (parent = FindStartedSleep(marker)) != 0; }));
     pid_t zombie = 0;
-    ASSERT_TRUE(WaitUntil([&] { return (zombie = ZombieChildOf(parent)) != 0; }));
+    ASSERT_TRUE(Within(5000, [&] { return (zombie = ZombieChildOf(parent)) != 0; }));
 
     EXPECT_EQ(FindProcess(RunningProcesses(), zombie), nullptr);
     EXPECT_EQ(EndProcess(parent), EndOutcome::Ended);
@@ -156,7 +147,7 @@ TEST(PlatformProgramStart, ArgumentsWorkingFolderAndOutputArriveIntact)
 
     ASSERT_EQ(StartProgramHidden(script, QStringList{out} + arguments, workFolder, log),
               StartResult::Started);
-    ASSERT_TRUE(WaitUntil([&] { return QFile::exists(out) && QFile(log).size() > 0; }));
+    ASSERT_TRUE(Within(5000, [&] { return QFile::exists(out) && QFile(log).size() > 0; }));
     QThread::msleep(100); // let the script finish its last line
 
     QFile result(out);

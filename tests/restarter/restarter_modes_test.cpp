@@ -9,6 +9,7 @@
 #include "restarter/unattended_dialogs.h"
 #include "restarter/update_lock.h"
 #include "support/archive_fixtures.h"
+#include "support/file_contents.h"
 #include "support/program_folder_copy.h"
 #include "support/qt_printers.h"
 #include "support/recording_opener.h"
@@ -18,8 +19,8 @@
 #include "support/short_pauses.h"
 #include "support/signing_key.h"
 #include "support/update_release.h"
+#include "support/within.h"
 
-#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QMap>
 #include <QDir>
@@ -27,7 +28,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -50,11 +50,7 @@ using test::ArchiveEntry;
 constexpr char kArchiverTimeoutMs[] = "5000";
 constexpr char kArchiverEnded[] = "did not end within 5 s and was ended";
 
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using test::FileBytes;
 
 QString Message(MessageIcon icon, const QString& text)
 {
@@ -302,8 +298,8 @@ TEST_F(UpdateMode, APackageThatDoesNotMatchItsSignedVersionFileIsNotUnpacked)
 TEST_F(UpdateMode, AReleaseZippedOnWindowsKeepsTheProgramsRunnableAndTheNames)
 {
     using test::ZipRecord;
-    const QByteArray restarter = ReadAll(copy.File(u"Rolvane"_qs)) + "\nnew build";
-    const QByteArray archiver = ReadAll(copy.File(u"WinRAR"_qs)) + "\nnew build";
+    const QByteArray restarter = FileBytes(copy.File(u"Rolvane"_qs)) + "\nnew build";
+    const QByteArray archiver = FileBytes(copy.File(u"WinRAR"_qs)) + "\nnew build";
     const QString windows = dir.filePath(u"closed/windows.rar"_qs);
     ASSERT_TRUE(test::WriteZip(windows, {ZipRecord::Windows("Vantrel", "#!/bin/sh\necho windows >> \"$0.calls\"\n"),
                                          ZipRecord::Windows("Rolvane", restarter),
@@ -426,7 +422,7 @@ TEST_F(UpdateMode, StagingNeverStandsInTheWayOfTheNextUpdate)
         EXPECT_EQ(copy.Log(), QStringList{Message(MessageIcon::Information, UpdatedMessage(u"T"_qs))});
         EXPECT_TRUE(staging().isEmpty());
     }
-    EXPECT_EQ(ReadAll(copy.File(u"ro/f"_qs)), "f");
+    EXPECT_EQ(FileBytes(copy.File(u"ro/f"_qs)), "f");
     EXPECT_EQ(test::FolderModes(copy.Path()).value(u"ro"_qs), 0755);
 }
 
@@ -442,7 +438,7 @@ TEST_F(UpdateMode, AFolderWhosePathHoldsATabIsUpdatedFromSeparateFields)
     ASSERT_TRUE(test::SignPackageBeside(key, package));
     ASSERT_EQ(tabbed.RunRestarter({package, u"1"_qs, u"Vantrel"_qs, u"T"_qs}), 0);
     EXPECT_EQ(tabbed.Log(), QStringList{Message(MessageIcon::Information, UpdatedMessage(u"T"_qs))});
-    EXPECT_EQ(ReadAll(tabbed.File(u"docs/new.txt"_qs)), "added");
+    EXPECT_EQ(FileBytes(tabbed.File(u"docs/new.txt"_qs)), "added");
     EXPECT_EQ(test::RecordedCalls(tabbed.File(u"Vantrel"_qs), 1), QStringList{u"new"_qs});
 }
 
@@ -724,9 +720,7 @@ TEST(RestartMode, EndsEveryInstanceAndStartsOneAgain)
     EXPECT_TRUE(first.waitForFinished(3000));
     EXPECT_TRUE(second.waitForFinished(3000));
     // The instance started again records its arguments on its own time, after the restarter ended.
-    const QDeadlineTimer recorded(5000);
-    while (RecordedCalls(record).size() < 3 && !recorded.hasExpired())
-        QThread::msleep(20);
+    test::Within(5000, [&] { return RecordedCalls(record).size() >= 3; });
     EXPECT_EQ(RecordedCalls(record).value(2), QStringList{u"DoFails"_qs});
     EXPECT_EQ(Running(victimName), 1);
     for (const ProcessInfo& process : RunningProcesses())

@@ -1,4 +1,5 @@
 #include "runs/concat_list.h"
+#include "support/file_contents.h"
 #include "support/media_fixtures.h"
 
 #include <QDir>
@@ -10,11 +11,7 @@
 namespace vantrel {
 namespace {
 
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using test::FileBytes;
 
 TEST(ConcatListLine, QuotesEveryPathAsTheToolReadsIt)
 {
@@ -38,9 +35,9 @@ TEST(WriteConcatList, WritesUtf8LinesWithTheChosenEnd)
     QTemporaryDir dir;
     const QString list = dir.filePath("List.txt");
     ASSERT_TRUE(WriteConcatList(list, {"/a/0.mp4", "/视频/1.mp4"}));
-    EXPECT_EQ(ReadAll(list), QString("file '/a/0.mp4'\r\nfile '/视频/1.mp4'\r\n").toUtf8());
+    EXPECT_EQ(FileBytes(list), QString("file '/a/0.mp4'\r\nfile '/视频/1.mp4'\r\n").toUtf8());
     ASSERT_TRUE(WriteConcatList(list, {"/a/0.mp4"}, ConcatListEnd::ExtraEmptyLine));
-    EXPECT_EQ(ReadAll(list), QByteArray("file '/a/0.mp4'\r\n\r\n"));
+    EXPECT_EQ(FileBytes(list), QByteArray("file '/a/0.mp4'\r\n\r\n"));
 }
 
 TEST(WriteConcatList, RefusesALineBreakAndLeavesNoStaleList)

@@ -5,6 +5,7 @@
 #include "runs/frame/frame_compositor.h"
 #include "runs/frame/frame_drawing.h"
 #include "support/elapsed_text.h"
+#include "support/file_contents.h"
 #include "support/recording_run_host.h"
 
 #include <QBuffer>
@@ -53,11 +54,7 @@ bool Near(QColor a, QColor b, int tolerance = 24)
            && std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
-QByteArray FileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using test::FileBytes;
 
 class FrameCompositorTest : public ::testing::Test {
 protected:

@@ -8,13 +8,13 @@
 #include "runs/frame/frame_stages.h"
 #include "runs/media_tool.h"
 #include "services/tool_jobs.h"
+#include "support/file_contents.h"
 #include "support/media_fixtures.h"
 #include "support/qt_printers.h"
 #include "support/recording_run_host.h"
 #include "support/run_folders.h"
 #include "support/short_pauses.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -27,14 +27,6 @@ namespace {
 
 // The runs sit through their fixed pauses in short form.
 const test::ShortPauses shortPauses;
-
-QByteArray Hash(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
-}
 
 int FramesIn(const QString& folder)
 {
@@ -99,9 +91,9 @@ TEST_F(FrameMediaTest, ExtractsTrimmedCroppedFramesOnABackgroundWithWatermarks)
     AddClip("clip 一", Clip(320, 240, 2));
     MakePicture("back.png", 100, 50, Qt::blue);
     MakePicture("mark.PNG", 50, 40, Qt::red);
-    const QByteArray sourceHash = Hash(Path("in/clip 一.mp4"));
-    const QByteArray backHash = Hash(Path("in/back.png"));
-    const QByteArray markHash = Hash(Path("in/mark.PNG"));
+    const QByteArray sourceHash = test::FileHash(Path("in/clip 一.mp4"));
+    const QByteArray backHash = test::FileHash(Path("in/back.png"));
+    const QByteArray markHash = test::FileHash(Path("in/mark.PNG"));
     options.timeCut.on = true;
     options.timeCut.head = ReadTypedNumber("0.5");
     options.timeCut.tail = ReadNumber("0.5");
@@ -137,9 +129,9 @@ TEST_F(FrameMediaTest, ExtractsTrimmedCroppedFramesOnABackgroundWithWatermarks)
     EXPECT_GE(item.text.fontSize, 21);
     EXPECT_GT(item.text.width, 0);
 
-    EXPECT_EQ(Hash(Path("in/clip 一.mp4")), sourceHash);
-    EXPECT_EQ(Hash(Path("in/back.png")), backHash);
-    EXPECT_EQ(Hash(Path("in/mark.PNG")), markHash);
+    EXPECT_EQ(test::FileHash(Path("in/clip 一.mp4")), sourceHash);
+    EXPECT_EQ(test::FileHash(Path("in/back.png")), backHash);
+    EXPECT_EQ(test::FileHash(Path("in/mark.PNG")), markHash);
 }
 
 TEST_F(FrameMediaTest, SilentSourceWithBlurredBackgroundAndJpegWatermark)
@@ -199,7 +191,7 @@ TEST_F(FrameMediaTest, CropOnlyResultKeepsTheSourceSize)
     AddClip("phone", Clip(360, 640, 1)); // portrait
     options.crop.on = true;
     options.crop.only = true;
-    const QByteArray sourceHash = Hash(Path("in/phone.mp4"));
+    const QByteArray sourceHash = test::FileHash(Path("in/phone.mp4"));
     RunFrameEdit(host, options);
 
     const ProbedMedia result = ProbeMedia(Path("out/phone.mp4"));
@@ -207,7 +199,7 @@ TEST_F(FrameMediaTest, CropOnlyResultKeepsTheSourceSize)
     EXPECT_EQ(result.height, 640);
     EXPECT_NEAR(result.duration, 1.0, 0.1);
     EXPECT_TRUE(host.Cell(1, kColumnStatus).startsWith("仅视频画面裁剪Ok！")) << host.Cell(1, kColumnStatus).toStdString();
-    EXPECT_EQ(Hash(Path("in/phone.mp4")), sourceHash);
+    EXPECT_EQ(test::FileHash(Path("in/phone.mp4")), sourceHash);
 }
 
 } // namespace

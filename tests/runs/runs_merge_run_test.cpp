@@ -3,11 +3,11 @@
 #include "runs/direct/merge_run.h"
 #include "runs/fitted_picture.h"
 #include "runs/result_file.h"
+#include "support/file_contents.h"
 #include "support/media_fixtures.h"
 #include "support/recording_run_host.h"
 #include "support/recording_tool.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -35,13 +35,6 @@ QString Group(const QStringList& paths)
     for (const QString& path : paths)
         item += path + QLatin1Char('\t');
     return item;
-}
-
-QByteArray Digest(const QString& path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
 }
 
 class MergeRunTest : public ::testing::Test {
@@ -178,14 +171,14 @@ TEST_F(MergeRunRecordedTest, AResultNeverLandsOnAFileThatIsToBeMerged)
 {
     const QString source = Path("out/0000.mp4");
     ASSERT_TRUE(QFile(source).open(QIODevice::WriteOnly));
-    const QByteArray before = Digest(source);
+    const QByteArray before = test::FileHash(source);
     RunMerge(host, Options({{"/in/a.mp4", "/in/b.mp4"}, {source, "/in/c.mp4"}}, true, true));
 
     const QList<QStringList> calls = RecordedCalls(Record());
     ASSERT_EQ(calls.size(), 6);
     EXPECT_EQ(calls[2].last(), FirstWorkPath(Path("out/0000(1).mp4")));
     EXPECT_EQ(calls[5].last(), FirstWorkPath(Path("out/0001.mp4")));
-    EXPECT_EQ(Digest(source), before);
+    EXPECT_EQ(test::FileHash(source), before);
 }
 
 // The real media tool, on clips that the test makes.
@@ -265,7 +258,7 @@ TEST_F(MergeRunRealTest, BadGroupsFailAloneAndNoSourceIsTouched)
     const QStringList mixed{Clip("small.mp4", 1, 160, 120, "25"), Clip("large.mp4", 1, 320, 240, "30")};
     QList<QByteArray> before;
     for (const QString& path : good + mixed)
-        before << Digest(path);
+        before << test::FileHash(path);
 
     // The second group's first file is gone: its part must not be an earlier group's part 0.
     RunMerge(host, Options({good, {vanished, good[1]}, mixed}, true, true));
@@ -285,7 +278,7 @@ TEST_F(MergeRunRealTest, BadGroupsFailAloneAndNoSourceIsTouched)
 
     QList<QByteArray> after;
     for (const QString& path : good + mixed)
-        after << Digest(path);
+        after << test::FileHash(path);
     EXPECT_EQ(after, before);
 }
 

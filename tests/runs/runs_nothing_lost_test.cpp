@@ -6,6 +6,7 @@
 #include "runs/direct/plain_edit.h"
 #include "runs/frame/frame_edit.h"
 #include "runs/result_file.h"
+#include "support/file_contents.h"
 #include "support/fault_tool.h"
 #include "support/media_fixtures.h"
 #include "support/qt_printers.h"
@@ -15,7 +16,6 @@
 #include "support/short_pauses.h"
 #include "support/within.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -164,10 +164,7 @@ protected:
 
     QByteArray Hash(const QString& relative) const
     {
-        QFile file(Path(relative));
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex();
+        return test::FileHash(Path(relative)).toHex();
     }
 
     QStringList Files(const QString& relative) const

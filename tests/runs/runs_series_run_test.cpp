@@ -2,13 +2,13 @@
 #include "runs/direct/random_series_run.h"
 #include "runs/result_file.h"
 #include "platform/numbers.h"
+#include "support/file_contents.h"
 #include "support/scripted_dialogs.h"
 #include "support/media_fixtures.h"
 #include "support/recording_run_host.h"
 #include "support/recording_tool.h"
 #include "support/short_pauses.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -24,13 +24,6 @@ namespace {
 
 // The runs sit through their fixed pauses in short form.
 const test::ShortPauses shortPauses;
-
-QByteArray Digest(const QString& path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
-}
 
 QString ReadText(const QString& path)
 {
@@ -246,10 +239,10 @@ protected:
         spec.frameRate = "50";
         ASSERT_TRUE(MakeClip(source, spec));
         host.AddRow("it's a clip", "mp4", Path("in"), "160", "120", "3", "100");
-        sourceDigest = Digest(source);
+        sourceDigest = test::FileHash(source);
     }
 
-    void TearDown() override { EXPECT_EQ(Digest(source), sourceDigest); }
+    void TearDown() override { EXPECT_EQ(test::FileHash(source), sourceDigest); }
 
     const QString source = Path("in/it's a clip.mp4");
     QByteArray sourceDigest;

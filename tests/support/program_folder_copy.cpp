@@ -1,13 +1,14 @@
 #include "support/program_folder_copy.h"
 
-#include <QDeadlineTimer>
+#include "support/within.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QDirIterator>
 #include <QProcess>
-#include <QThread>
 
+#include <algorithm>
 #include <grp.h>
 #include <pwd.h>
 #include <unistd.h>
@@ -101,14 +102,10 @@ QStringList ProgramFolderCopy::Log() const
 
 bool ProgramFolderCopy::WaitForLog(const QString& prefix, int timeoutMs) const
 {
-    QDeadlineTimer deadline(timeoutMs);
-    do {
-        for (const QString& line : Log())
-            if (line.startsWith(prefix))
-                return true;
-        QThread::msleep(20);
-    } while (!deadline.hasExpired());
-    return false;
+    return test::Within(timeoutMs, [&] {
+        const QStringList lines = Log();
+        return std::any_of(lines.cbegin(), lines.cend(), [&](const QString& line) { return line.startsWith(prefix); });
+    });
 }
 
 } // namespace vantrel::test

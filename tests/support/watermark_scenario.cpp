@@ -1,8 +1,8 @@
 #include "support/watermark_scenario.h"
 
+#include "support/file_contents.h"
 #include "support/media_fixtures.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -32,14 +32,6 @@ WatermarkClips::WatermarkClips()
     spec.audio = true;
     spec.codec = QStringLiteral("mpeg4");
     made = MakeClip(avi, spec) && made;
-}
-
-QByteArray Hash(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
 }
 
 QImage SourceFrame()
@@ -109,7 +101,7 @@ QString WatermarkScenario::Output(const QString& source) const
 
 QImage WatermarkScenario::RunAccepted(const QString& source, const QStringList& options, double duration)
 {
-    const QByteArray before = Hash(source);
+    const QByteArray before = FileHash(source);
     const auto result = Start(source, options);
     EXPECT_EQ(result.exitCode, 0) << result.errors.toStdString();
     EXPECT_TRUE(RowStatusOf(result, 1).startsWith(QStringLiteral("Ok!")))
@@ -118,7 +110,7 @@ QImage WatermarkScenario::RunAccepted(const QString& source, const QStringList& 
     EXPECT_EQ(media.width, 320);
     EXPECT_EQ(media.height, 240);
     EXPECT_NEAR(media.duration, duration, 0.6);
-    EXPECT_EQ(Hash(source), before) << "the source never changes";
+    EXPECT_EQ(FileHash(source), before) << "the source never changes";
     return DecodeFrame(Output(source), 1);
 }
 

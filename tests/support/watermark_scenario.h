@@ -38,9 +38,6 @@ private:
     WatermarkClips();
 };
 
-// The SHA-256 of a file's bytes; empty when it cannot be read.
-QByteArray Hash(const QString& path);
-
 // The MP4 clip's frame at 1 s.
 QImage SourceFrame();
 

@@ -3,6 +3,7 @@
 // failed write, a kill halfway), and the program's command line and exit status.
 
 #include "support/archive_fixtures.h"
+#include "support/file_contents.h"
 #include "support/program_folder_copy.h"
 #include "support/qt_printers.h"
 #include "tools/winrar/archive_unpack.h"
@@ -43,11 +44,7 @@ void WriteFile(const QString& path, const QByteArray& content)
     file.write(content);
 }
 
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using test::FileBytes;
 
 // Runs the program: its exit code, or -1 when it did not end normally.
 int RunArchiver(const QStringList& arguments, QString* errors = nullptr,
@@ -151,7 +148,7 @@ TEST_F(Archiver, OtherFormatsAndBrokenArchivesAreRefused)
     ExpectRefused(Archive("mtree.rar"), "not a ZIP archive");
 
     ASSERT_TRUE(test::WriteArchive(Archive("whole.zip"), "zip", "", kUpdate));
-    const QByteArray bytes = ReadFile(Archive("whole.zip"));
+    const QByteArray bytes = FileBytes(Archive("whole.zip"));
     for (const QByteArray& broken : {bytes.left(bytes.size() / 2), QByteArray("<html>404</html>"),
                                      QByteArray()}) {
         WriteFile(Archive("broken.rar"), broken);
@@ -212,7 +209,7 @@ TEST_F(Archiver, RefusesWhatAnUpdateMayNotHold)
                                    {ArchiveEntry::Symlink("d/up", ".."),
                                     ArchiveEntry::Symlink("d/readme", "../self/docs/readme.txt")}));
     ASSERT_TRUE(UnpackArchive(Archive("good.zip"), target).ok);
-    EXPECT_EQ(ReadFile(target + "/d/readme"), "old readme");
+    EXPECT_EQ(FileBytes(target + "/d/readme"), "old readme");
 
     // As root this would make a device node. (ZIP readers take a FIFO's mode for a file's.)
     ASSERT_TRUE(test::WriteArchive(Archive("device.zip"), "zip", "", {ArchiveEntry::File("null", "")}));
@@ -402,7 +399,7 @@ TEST_F(Archiver, AFailedWriteFailsTheUnpackAndChangesNothing)
 
 bool IsStopped(qint64 pid)
 {
-    const QByteArray stat = ReadFile(QStringLiteral("/proc/%1/stat").arg(pid));
+    const QByteArray stat = FileBytes(QStringLiteral("/proc/%1/stat").arg(pid));
     const qsizetype close = stat.lastIndexOf(')');
     return close > 0 && stat.mid(close + 2, 1) == "T";
 }
@@ -541,8 +538,8 @@ TEST_F(Archiver, StagingFoldersGoHoweverDeepOrReadOnly)
         EXPECT_EQ(RunArchiver({"x", "-y", Archive(release), target}, &errors, asOwner), 0) << errors.toStdString();
         EXPECT_TRUE(StagingFolders(target).isEmpty());
     }
-    EXPECT_EQ(ReadFile(target + "/ro/f"), "f");
-    EXPECT_EQ(ReadFile(target + "/ro/g"), "g");
+    EXPECT_EQ(FileBytes(target + "/ro/f"), "f");
+    EXPECT_EQ(FileBytes(target + "/ro/g"), "g");
     EXPECT_EQ(test::FolderModes(target).value("ro"), 0755);
 }
 
@@ -559,11 +556,11 @@ TEST_F(Archiver, AMoveThatCannotBePutBackIsKeptForTheNextTry)
     EXPECT_EQ(failed.outcome, RestoreOutcome::Failed);
     EXPECT_TRUE(failed.error.contains("cannot be undone")) << failed.error.toStdString();
     EXPECT_TRUE(HasStagingFolder(target));
-    EXPECT_EQ(ReadFile(target + "/Vantrel"), "new editor");
+    EXPECT_EQ(FileBytes(target + "/Vantrel"), "new editor");
     // Once the cause is gone, the next try puts it back.
     ASSERT_TRUE(QDir().mkpath(staging + "/new"));
     EXPECT_EQ(RestoreInterruptedUnpacks(target).outcome, RestoreOutcome::Undone);
-    EXPECT_EQ(ReadFile(target + "/Vantrel"), "old editor");
+    EXPECT_EQ(FileBytes(target + "/Vantrel"), "old editor");
     EXPECT_FALSE(HasStagingFolder(target));
 }
 

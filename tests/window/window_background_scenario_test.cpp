@@ -2,6 +2,7 @@
 // the cut, on a source without sound, with the picture watermark, on an odd-sized source, and
 // with both watermarks at once.
 
+#include "support/file_contents.h"
 #include "support/media_fixtures.h"
 #include "support/qt_printers.h"
 #include "support/watermark_scenario.h"
@@ -14,7 +15,7 @@ namespace vantrel {
 namespace {
 
 using test::Cmd;
-using test::Hash;
+using test::FileHash;
 using test::kBlue;
 using test::kMagenta;
 using test::RowStatusOf;
@@ -37,7 +38,7 @@ void ExpectForegroundInside(const QImage& frame)
 TEST_F(BackgroundScenarioTest, BackgroundAloneReducesAnMp4AndKeepsTheSound)
 {
     const QString back = Picture("back.png", 640, 360, kBlue);
-    const QByteArray backBefore = Hash(back);
+    const QByteArray backBefore = FileHash(back);
     const QImage frame = RunAccepted(WatermarkClips::Get().mp4, Background(back));
     ASSERT_FALSE(frame.isNull());
     // The foreground, reduced to 256x192, sits at 32,24: a margin of background on every side.
@@ -46,7 +47,7 @@ TEST_F(BackgroundScenarioTest, BackgroundAloneReducesAnMp4AndKeepsTheSound)
     // The centre stays where it was: the reduction is centred on it.
     EXPECT_TRUE(ColoursNear(frame.pixelColor(160, 120), SourceFrame().pixelColor(160, 120), 90));
     EXPECT_TRUE(ProbeMedia(Output(WatermarkClips::Get().mp4)).hasAudio());
-    EXPECT_EQ(Hash(back), backBefore);
+    EXPECT_EQ(FileHash(back), backBefore);
 }
 
 TEST_F(BackgroundScenarioTest, BackgroundOnAnAviHoldsTheWholeVideo)

@@ -2,11 +2,11 @@
 // CmdDo; the real FFmpeg extracts, the compositor draws, the assembly puts the video together.
 // Results are judged by probing them and by the pixels of decoded frames.
 
+#include "support/file_contents.h"
 #include "support/media_fixtures.h"
 #include "support/qt_printers.h"
 #include "support/scenario.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +19,7 @@ namespace vantrel {
 namespace {
 
 using test::Cmd;
+using test::FileHash;
 using test::LinesOf;
 using test::RunScenario;
 using test::RowStatusOf;
@@ -79,13 +80,6 @@ private:
     }
 };
 
-QByteArray Hash(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
-                                          : QByteArray();
-}
-
 bool Near(QColor a, QColor b, int tolerance = 60)
 {
     return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
@@ -100,7 +94,7 @@ protected:
         ASSERT_TRUE(work.isValid());
         out = work.path() + QStringLiteral("/out 输出/");
         ASSERT_TRUE(QDir().mkpath(out));
-        sourceHash = Hash(Media::Get().Path("clip one.mp4"));
+        sourceHash = FileHash(Media::Get().Path("clip one.mp4"));
     }
 
     // Collects the clips, sets the options, presses the start button, declines the closing
@@ -141,7 +135,7 @@ protected:
         EXPECT_EQ(media.width, kWidth);
         EXPECT_EQ(media.height, kHeight);
         EXPECT_TRUE(media.hasVideo() && media.hasAudio());
-        EXPECT_EQ(Hash(Media::Get().Path("clip one.mp4")), sourceHash);
+        EXPECT_EQ(FileHash(Media::Get().Path("clip one.mp4")), sourceHash);
         EXPECT_FALSE(QFileInfo::exists(work.path() + QStringLiteral("/Merg")));
         EXPECT_TRUE(LinesOf(result, "status").contains(QStringLiteral("status\t状态：处理完毕！")));
     }

@@ -2,11 +2,11 @@
 // subtitle file beside it (or in another folder), and presses the start button; the real FFmpeg
 // burns the subtitles in. Results are judged by probing them and by their decoded frames.
 
+#include "support/file_contents.h"
 #include "support/media_fixtures.h"
 #include "support/qt_printers.h"
 #include "support/scenario.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QStringEncoder>
@@ -18,6 +18,7 @@ namespace vantrel {
 namespace {
 
 using test::Cmd;
+using test::FileHash;
 using test::LinesOf;
 
 // Two cues on frame boundaries of the 25 fps clip: a gap from 0 to 0.4, text to 2, a gap to 3,
@@ -30,13 +31,6 @@ const QString kCues = QStringLiteral("1\r\n00:00:00,400 --> 00:00:02,000\r\n%1\r
 // Times in the results: inside the first cue, and in the gap after it.
 constexpr double kInCue = 1.2;
 constexpr double kInGap = 2.5;
-
-QByteArray Sha256(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
-                                          : QByteArray();
-}
 
 // Near-white pixels in the lower two thirds of a frame, where subtitles are drawn (the gap
 // parts' mark sits in the top left corner).
@@ -133,7 +127,7 @@ TEST_F(SubtitleScenarioTest, EveryEncodingAndFormatBurnsTheSameSubtitles)
         AddVideo(QString::fromUtf8(row.name), QString::fromUtf8(row.subtitleFile), row.bytes);
     QList<QByteArray> hashes;
     for (const QString& video : videos)
-        hashes << Sha256(video);
+        hashes << FileHash(video);
 
     const auto result = Start({Cmd({"set", "ChFtoJ", "1"})});
     ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
@@ -166,7 +160,7 @@ TEST_F(SubtitleScenarioTest, EveryEncodingAndFormatBurnsTheSameSubtitles)
     EXPECT_FALSE(QFile::exists(Output("no subtitle")));
     EXPECT_FALSE(QFile::exists(Output("binary")));
     for (int i = 0; i < videos.size(); ++i)
-        EXPECT_EQ(Sha256(videos[i]), hashes[i]) << videos[i].toStdString();
+        EXPECT_EQ(FileHash(videos[i]), hashes[i]) << videos[i].toStdString();
 }
 
 TEST_F(SubtitleScenarioTest, SubtitlesFromAnotherFolder)

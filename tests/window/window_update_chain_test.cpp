@@ -6,6 +6,7 @@
 
 #include "platform/environment.h"
 #include "platform/process_list.h"
+#include "support/file_contents.h"
 #include "support/scripted_dialogs.h"
 #include "platform/settings_store.h"
 #include "restarter/modes.h"
@@ -22,18 +23,16 @@
 #include "support/short_pauses.h"
 #include "support/signing_key.h"
 #include "support/update_release.h"
+#include "support/within.h"
 #include "window/form1.h"
 #include "window/update_command.h"
 #include "window/version_test.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <optional>
 #include <signal.h>
 #include <sys/mount.h>
@@ -46,11 +45,7 @@ const test::ShortPauses shortPauses;
 
 using test::ArchiveEntry;
 
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using test::FileBytes;
 
 class UpdateChain : public ::testing::Test {
 protected:
@@ -82,7 +77,7 @@ protected:
     {
         const QString file = dir.filePath(u"published.zip"_qs);
         ASSERT_TRUE(test::WriteArchive(file, "zip", "", entries));
-        QByteArray bytes = ReadAll(file);
+        QByteArray bytes = FileBytes(file);
         test::PublishRelease(server, key, "0032", {{"Vantrel.rar", bytes}});
         bytes[bytes.size() / 2] = static_cast<char>(~bytes.at(bytes.size() / 2));
         if (tamper)
@@ -117,7 +112,7 @@ protected:
 
 TEST_F(UpdateChain, DownloadsHandsOverUnpacksOverTheInstallationAndRestarts)
 {
-    const QByteArray newRestarter = ReadAll(copy.File(u"Rolvane"_qs)) + "\nnew build";
+    const QByteArray newRestarter = FileBytes(copy.File(u"Rolvane"_qs)) + "\nnew build";
     Publish({ArchiveEntry::File("Vantrel", "#!/bin/sh\necho \"new editor\" >> \"$0.calls\"\n", 0755),
              ArchiveEntry::File("Rolvane", newRestarter, 0755),
              ArchiveEntry::File("docs/whatsnew.txt", "added")});
@@ -129,9 +124,9 @@ TEST_F(UpdateChain, DownloadsHandsOverUnpacksOverTheInstallationAndRestarts)
     ASSERT_TRUE(copy.WaitForLog(success)) << copy.Log().join(u'\n').toStdString();
     EXPECT_EQ(copy.Log(), QStringList{success});
     EXPECT_EQ(test::RecordedCalls(copy.File(u"Vantrel"_qs), 1), QStringList{u"new editor"_qs});
-    EXPECT_EQ(ReadAll(copy.File(u"Rolvane"_qs)), newRestarter); // replaced while it ran
-    EXPECT_EQ(ReadAll(copy.File(u"docs/whatsnew.txt"_qs)), "added");
-    EXPECT_EQ(ReadAll(copy.File(u"keep.txt"_qs)), "user file");
+    EXPECT_EQ(FileBytes(copy.File(u"Rolvane"_qs)), newRestarter); // replaced while it ran
+    EXPECT_EQ(FileBytes(copy.File(u"docs/whatsnew.txt"_qs)), "added");
+    EXPECT_EQ(FileBytes(copy.File(u"keep.txt"_qs)), "user file");
 }
 
 TEST_F(UpdateChain, ATamperedArchiveIsRefusedBeforeAnythingIsHandedOver)
@@ -167,7 +162,7 @@ TEST_F(UpdateChain, AnArchiveThatClimbsOutIsRefusedByTheArchiverAndNothingIsWrit
 
 QByteArray ProcessState(pid_t pid)
 {
-    const QByteArray stat = ReadAll(QStringLiteral("/proc/%1/stat").arg(pid));
+    const QByteArray stat = FileBytes(QStringLiteral("/proc/%1/stat").arg(pid));
     const qsizetype close = stat.lastIndexOf(')');
     return close > 0 ? stat.mid(close + 2, 1) : QByteArray("gone");
 }
@@ -181,14 +176,6 @@ pid_t ProcessOf(const QString& program)
     return 0;
 }
 
-bool WaitFor(const std::function<bool()>& condition)
-{
-    const QDeadlineTimer deadline(20000);
-    while (!condition() && !deadline.hasExpired())
-        QThread::msleep(20);
-    return condition();
-}
-
 // The session ends while the archiver is stopped halfway: the restarter and the archiver are
 // killed, and nothing puts the folder back before the editor starts again. Its start-up does,
 // and the release that the folder does not hold is offered again.
@@ -196,7 +183,7 @@ TEST_F(UpdateChain, AnUpdateLeftHalfwayIsPutBackWhenTheEditorStarts)
 {
     Publish({ArchiveEntry::File("Vantrel", "#!/bin/sh\necho \"new editor\" >> \"$0.calls\"\n", 0755),
              ArchiveEntry::File("docs/whatsnew.txt", "added")});
-    const QByteArray oldEditor = ReadAll(copy.File(u"Vantrel"_qs));
+    const QByteArray oldEditor = FileBytes(copy.File(u"Vantrel"_qs));
     const QString stop = dir.filePath(u"stop"_qs);
     QFile stopFile(stop);
     ASSERT_TRUE(stopFile.open(QIODevice::WriteOnly));
@@ -207,7 +194,7 @@ TEST_F(UpdateChain, AnUpdateLeftHalfwayIsPutBackWhenTheEditorStarts)
     RunUpdateCommand();
     ASSERT_TRUE(EditorEnded());
     pid_t archiver = 0;
-    ASSERT_TRUE(WaitFor([&] {
+    ASSERT_TRUE(test::Within(20000, [&] {
         archiver = ProcessOf(copy.File(u"WinRAR"_qs));
         return archiver != 0 && ProcessState(archiver) == "T";
     }));
@@ -215,8 +202,8 @@ TEST_F(UpdateChain, AnUpdateLeftHalfwayIsPutBackWhenTheEditorStarts)
     ASSERT_NE(restarter, 0);
     ::kill(restarter, SIGKILL);
     ::kill(archiver, SIGKILL);
-    ASSERT_TRUE(WaitFor([&] { return ProcessOf(copy.File(u"Rolvane"_qs)) == 0 && ProcessOf(copy.File(u"WinRAR"_qs)) == 0; }));
-    ASSERT_NE(ReadAll(copy.File(u"Vantrel"_qs)), oldEditor); // half updated
+    ASSERT_TRUE(test::Within(20000, [&] { return ProcessOf(copy.File(u"Rolvane"_qs)) == 0 && ProcessOf(copy.File(u"WinRAR"_qs)) == 0; }));
+    ASSERT_NE(FileBytes(copy.File(u"Vantrel"_qs)), oldEditor); // half updated
 
     scripted.dialogs.messages.clear();
     scripted.dialogs.messageAnswers << MessageAnswer::Ok;
@@ -224,7 +211,7 @@ TEST_F(UpdateChain, AnUpdateLeftHalfwayIsPutBackWhenTheEditorStarts)
     form.Start();
     ASSERT_EQ(scripted.dialogs.messages.size(), 1);
     EXPECT_EQ(scripted.dialogs.messages.at(0).text, QString::fromUtf16(kUpdateRestoredMessage));
-    EXPECT_EQ(ReadAll(copy.File(u"Vantrel"_qs)), oldEditor);
+    EXPECT_EQ(FileBytes(copy.File(u"Vantrel"_qs)), oldEditor);
     EXPECT_FALSE(QFile::exists(copy.File(u"docs/whatsnew.txt"_qs)));
     EXPECT_TRUE(QDir(copy.Path()).entryList({u".WinRAR-unpack-*"_qs}, QDir::AllEntries | QDir::Hidden).isEmpty());
     EXPECT_EQ(form.ui.CmdUpdate->BackColor(), ColorFromValue(kUpdateWaitingColor));

@@ -1,6 +1,7 @@
 // The picture and text watermark passes end to end (support/watermark_scenario.h), bad pictures
 // and texts among them.
 
+#include "support/file_contents.h"
 #include "support/media_fixtures.h"
 #include "support/qt_printers.h"
 #include "support/watermark_scenario.h"
@@ -15,7 +16,7 @@ namespace vantrel {
 namespace {
 
 using test::Cmd;
-using test::Hash;
+using test::FileHash;
 using test::kMagenta;
 using test::kTopLeft;
 using test::RowStatusOf;
@@ -67,7 +68,7 @@ TEST_F(WatermarkScenarioTest, BadPicturesAndTextsEndEachRowWithAVerdict)
     const QStringList sources = {WatermarkClips::Get().mp4, WatermarkClips::Get().silent};
     QList<QByteArray> before;
     for (const QString& file : sources + QStringList{good, notAPicture, huge, transparentLarge})
-        before << Hash(file);
+        before << FileHash(file);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         // A failed row leaves an earlier case's result at its name as it was: each case starts
@@ -90,7 +91,7 @@ TEST_F(WatermarkScenarioTest, BadPicturesAndTextsEndEachRowWithAVerdict)
     }
     QList<QByteArray> after;
     for (const QString& file : sources + QStringList{good, notAPicture, huge, transparentLarge})
-        after << Hash(file);
+        after << FileHash(file);
     EXPECT_EQ(after, before);
 }
 
