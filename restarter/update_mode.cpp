@@ -29,9 +29,13 @@ struct UpdateReport {
     QString failure;        // the message of a failed update
 };
 
-bool IsPlainFileName(const QString& file)
+// The file of field 2 in the restarter's own folder: a plain file name, "" for a name that would
+// lead elsewhere (empty, with "/", "." or "..").
+QString ProgramFileToStart(const UpdateRequest& request)
 {
-    return !file.isEmpty() && !file.contains(u'/') && file != u"." && file != u"..";
+    const QString file = ExecutableFileName(request.programFile);
+    const bool plain = !file.isEmpty() && !file.contains(u'/') && file != u"." && file != u"..";
+    return plain ? file : QString();
 }
 
 // The programs the update must leave able to start: the one started again after it, and the
@@ -42,8 +46,8 @@ QStringList ProgramsToKeep(const UpdateRequest& request, const QString& ownFolde
     QStringList programs{QFileInfo(QCoreApplication::applicationFilePath()).fileName()};
     if (QFileInfo(archiver).absolutePath() == ownFolder)
         programs << QFileInfo(archiver).fileName();
-    const QString startedAgain = ExecutableFileName(request.programFile);
-    if (request.restart && IsPlainFileName(startedAgain))
+    const QString startedAgain = ProgramFileToStart(request);
+    if (request.restart && !startedAgain.isEmpty())
         programs << startedAgain;
     programs.removeDuplicates();
     return programs;
@@ -138,8 +142,8 @@ struct Restart {
 // own folder is started, never a path that leads elsewhere.
 Restart StartAgain(const UpdateRequest& request, const QString& ownFolder)
 {
-    const QString file = ExecutableFileName(request.programFile);
-    if (!IsPlainFileName(file))
+    const QString file = ProgramFileToStart(request);
+    if (file.isEmpty())
         return {false, InvalidProgramNameReason(request.programFile)};
     const QString program = ownFolder + u'/' + file;
     const int result = StartProgramHidden(program, {}, ownFolder);

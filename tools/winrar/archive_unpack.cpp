@@ -184,15 +184,13 @@ UnpackResult WriteEntries(const QString& archivePath, const QString& staged,
     return {true, false, {}};
 }
 
-// A staging folder of a name no other has, whatever staging folders stay in the folder.
+// A staging folder of a name no other has, whatever staging folders stay in the folder; "" when
+// none can be made.
 QString MakeStagingFolder(const QString& target)
 {
     QByteArray pattern = QFile::encodeName(target + u'/' + QString::fromUtf16(kStagingPrefix))
         + "XXXXXX";
-    if (!::mkdtemp(pattern.data()))
-        return {};
-    const QString staging = QFile::decodeName(pattern);
-    return QDir().mkdir(staging + QStringLiteral("/new")) ? staging : QString();
+    return ::mkdtemp(pattern.data()) ? QFile::decodeName(pattern) : QString();
 }
 
 // Unpacks the judged archive into a staging folder (`staging`, once it is made) and judges the
@@ -209,10 +207,12 @@ UnpackResult Stage(const QString& archivePath, const UnpackLimits& limits, const
         result = CheckFreeSpace(modes.target, rules);
     if (!result.ok)
         return result;
+    // Once made, the staging folder goes with the rest of a failed unpack, also when its tree
+    // cannot be made.
     staging = MakeStagingFolder(modes.target);
-    if (staging.isEmpty())
-        return Failure(QStringLiteral("cannot write into ") + modes.target);
     const QString tree = staging + QStringLiteral("/new");
+    if (staging.isEmpty() || !QDir().mkdir(tree))
+        return Failure(QStringLiteral("cannot write into ") + modes.target);
     result = WriteEntries(archivePath, tree, limits, *directory, modes);
     if (!result.ok)
         return result;
