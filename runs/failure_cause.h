@@ -59,4 +59,8 @@ private:
 // "第N行" for a grid row.
 QString RowLabel(int row);
 
+// A run that ends before its first row says why: the status bar ("状态：" + text) and the first
+// row's status cell.
+void ShowRunEndsBeforeFirstRow(RunHost& host, int firstRow, const QString& text);
+
 } // namespace vantrel

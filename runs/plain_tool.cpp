@@ -2,6 +2,7 @@
 
 #include "platform/executable_names.h"
 #include "platform/make_path.h"
+#include "runs/failure_cause.h"
 #include "runs/media_tool.h"
 #include "runs/run_host.h"
 #include "runs/work_file_journal.h"
@@ -133,8 +134,7 @@ bool PlaceMediaToolForRun(RunHost& host, int firstRow)
     const QString cause = PlaceMediaTool(host.ProgramDir(), host.AppDataDir());
     if (cause.isEmpty())
         return true;
-    host.SetStatusText(QStringLiteral("状态：") + cause);
-    host.SetRowStatus(firstRow, cause);
+    ShowRunEndsBeforeFirstRow(host, firstRow, cause);
     return false;
 }
 
