@@ -111,8 +111,7 @@ QString PlacementReason(int error)
     }
 }
 
-} // namespace
-
+// Why no runnable copy of the media tool is in the data folder after the copy; "" when one is.
 QString PlaceMediaTool(const QString& programDir, const QString& appDataDir)
 {
     const QString file = ExecutableFileName(kMediaTool);
@@ -128,6 +127,8 @@ QString PlaceMediaTool(const QString& programDir, const QString& appDataDir)
     const QString because = reason.isEmpty() ? QString() : QStringLiteral("（") + reason + QStringLiteral("）");
     return QStringLiteral("媒体工具无法放入数据文件夹") + because + QStringLiteral("，未做任何处理！");
 }
+
+} // namespace
 
 bool PlaceMediaToolForRun(RunHost& host, int firstRow)
 {
