@@ -5,6 +5,7 @@
 #include "runs/failure_cause.h"
 #include "runs/media_tool.h"
 #include "runs/run_host.h"
+#include "runs/whole_writes.h"
 #include "runs/work_file_journal.h"
 
 #include <QFile>
@@ -23,31 +24,19 @@ namespace {
 
 constexpr size_t kCopyStep = 1 << 20;
 
-bool WriteWhole(int to, const char* bytes, ssize_t size)
-{
-    for (ssize_t written = 0; written < size;) {
-        const ssize_t put = ::write(to, bytes + written, static_cast<size_t>(size - written));
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        written += put;
-    }
-    return true;
-}
-
 // The rest of an open file into another; false with errno set when a step failed.
 bool CopyBytes(int from, int to)
 {
     std::vector<char> buffer(kCopyStep);
-    while (true) {
+    for (off_t copied = 0;;) {
         const ssize_t got = ::read(from, buffer.data(), buffer.size());
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
             return got == 0;
-        if (!WriteWhole(to, buffer.data(), got))
+        if (!WriteWholeAt(to, buffer.data(), got, copied))
             return false;
+        copied += got;
     }
 }
 
