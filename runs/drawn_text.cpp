@@ -47,66 +47,43 @@ public:
     DrawtextFace(const DrawtextFace&) = delete;
     DrawtextFace& operator=(const DrawtextFace&) = delete;
 
+    // One pass over the text, each glyph loaded once: the fitting measures it at every size.
     DrawnTextSize Measure(int pixelSize, const QString& text)
     {
         if (!face_ || pixelSize <= 0 || FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(pixelSize)) != 0)
             return {};
-        const QList<uint> codes = text.toUcs4();
+        const bool kerning = FT_HAS_KERNING(face_);
+        const int tabStop = kTabStopBlanks * Advance(U' ');
         // A line is as high as every glyph of the text reaches, the line breaks' own glyphs
         // included (in many fonts the tall missing-glyph box): measured without them, the lower
         // lines of a text were drawn below the frame's edge.
         int top = 0;
         int bottom = 0;
-        bool loaded = false;
-        for (const uint code : codes) {
-            if (!Load(code))
-                continue;
-            const FT_GlyphSlot glyph = face_->glyph;
-            // The glyph's bitmap box, which loading presets without rendering.
-            const int glyphTop = glyph->bitmap_top;
-            const int glyphBottom = glyph->bitmap_top - static_cast<int>(glyph->bitmap.rows);
-            top = loaded ? std::max(top, glyphTop) : glyphTop;
-            bottom = loaded ? std::min(bottom, glyphBottom) : glyphBottom;
-            loaded = true;
-        }
-        if (!loaded)
-            return {};
-        const int lineHeight = top - bottom;
-        DrawnTextSize size;
-        size.width = LinesWidth(codes);
-        int lines = 1;
-        uint previous = 0;
-        for (const uint code : codes) {
-            if (IsLineBreak(code) && !(previous == U'\r' && code == U'\n'))
-                ++lines;
-            previous = code;
-        }
-        size.height = lineHeight * lines;
-        const FT_Size_Metrics& metrics = face_->size->metrics;
-        size.lineHeight = static_cast<int>((metrics.ascender - metrics.descender + 63) >> 6) * lines;
-        return size;
-    }
-
-private:
-    bool Load(uint code) { return FT_Load_Char(face_, code, FT_LOAD_DEFAULT) == 0; }
-
-    int Advance(uint code) { return Load(code) ? static_cast<int>(face_->glyph->advance.x >> 6) : 0; }
-
-    // The widest line, advancing as drawtext does: by whole pixels, tabs to the next stop, and
-    // kerned by the fonts' kerning table asked with the characters' codes, as this drawtext asks.
-    int LinesWidth(const QList<uint>& codes)
-    {
-        const bool kerning = FT_HAS_KERNING(face_);
-        const int tabStop = kTabStopBlanks * Advance(U' ');
+        bool anyLoaded = false;
+        // The widest line, advancing as drawtext does: by whole pixels, tabs to the next stop, and
+        // kerned by the fonts' kerning table asked with the characters' codes, as this drawtext asks.
         int widest = 0;
         int x = 0;
+        int lines = 1;
         uint previous = 0;
         std::optional<uint> previousDrawn;
-        for (const uint code : codes) {
-            if (previous == U'\r' && code == U'\n')
-                continue;
+        for (const uint code : text.toUcs4()) {
+            const bool loaded = Load(code);
+            const FT_GlyphSlot glyph = face_->glyph;
+            if (loaded) {
+                // The glyph's bitmap box, which loading presets without rendering.
+                const int glyphTop = glyph->bitmap_top;
+                const int glyphBottom = glyph->bitmap_top - static_cast<int>(glyph->bitmap.rows);
+                top = anyLoaded ? std::max(top, glyphTop) : glyphTop;
+                bottom = anyLoaded ? std::min(bottom, glyphBottom) : glyphBottom;
+                anyLoaded = true;
+            }
+            const bool lineFeedOfCrLf = previous == U'\r' && code == U'\n';
             previous = code;
+            if (lineFeedOfCrLf)
+                continue;
             if (IsLineBreak(code)) {
+                ++lines;
                 widest = std::max(widest, x);
                 x = 0;
                 continue;
@@ -119,11 +96,23 @@ private:
             previousDrawn = code;
             if (code == U'\t')
                 x = tabStop > 0 ? (x / tabStop + 1) * tabStop : x;
-            else
-                x += Advance(code);
+            else if (loaded)
+                x += static_cast<int>(glyph->advance.x >> 6);
         }
-        return std::max(widest, x);
+        if (!anyLoaded)
+            return {};
+        DrawnTextSize size;
+        size.width = std::max(widest, x);
+        size.height = (top - bottom) * lines;
+        const FT_Size_Metrics& metrics = face_->size->metrics;
+        size.lineHeight = static_cast<int>((metrics.ascender - metrics.descender + 63) >> 6) * lines;
+        return size;
     }
+
+private:
+    bool Load(uint code) { return FT_Load_Char(face_, code, FT_LOAD_DEFAULT) == 0; }
+
+    int Advance(uint code) { return Load(code) ? static_cast<int>(face_->glyph->advance.x >> 6) : 0; }
 
     FT_Library library_ = nullptr;
     FT_Face face_ = nullptr;

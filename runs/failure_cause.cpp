@@ -152,4 +152,10 @@ QString RowLabel(int row)
     return QStringLiteral("第") + WholeText(row) + QStringLiteral("行");
 }
 
+void ShowRunEndsBeforeFirstRow(RunHost& host, int firstRow, const QString& text)
+{
+    host.SetStatusText(QStringLiteral("状态：") + text);
+    host.SetRowStatus(firstRow, text);
+}
+
 } // namespace vantrel

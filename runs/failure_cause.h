@@ -1,11 +1,12 @@
 #pragma once
-// Why a row failed, where the file system, the source or the tool's own report shows it: an
-// output folder that is gone or cannot be written, a name or path too long for the file system,
-// a full disk, what the failed tool job said (ToolJob::FailureCause: its last error line, a full
-// disk, too little memory, a missing file, a hang, a signal), a source that cannot be read or is
-// no video; and what a row cannot do before its jobs (an intro without a picture, a watermark
-// that cannot be made, a time cut of a source of unknown length). A failed row keeps its usual status text; the cause goes to the status bar, and the run's
-// closing text repeats the last one, since later rows overwrite the step text.
+// Why a row failed, where the file system, the source or the tool's own report shows it: an output
+// folder that is gone or cannot be written, a name or path too long for the file system, a full
+// disk, what the failed tool job said (ToolJob::FailureCause: its last error line, a full disk,
+// too little memory, a missing file, a hang, a signal), a source that cannot be read or is no
+// video; and what a row cannot do before its jobs (an intro without a picture, a watermark that
+// cannot be made, a time cut of a source of unknown length). A failed row keeps its usual status
+// text; the cause goes to the status bar, and the run's closing text repeats the last one, since
+// later rows overwrite the step text.
 
 #include <QString>
 #include <QStringList>
@@ -58,5 +59,9 @@ private:
 
 // "第N行" for a grid row.
 QString RowLabel(int row);
+
+// A run that ends before its first row says why: the status bar ("状态：" + text) and the first
+// row's status cell.
+void ShowRunEndsBeforeFirstRow(RunHost& host, int firstRow, const QString& text);
 
 } // namespace vantrel

@@ -2,8 +2,10 @@
 
 #include "platform/executable_names.h"
 #include "platform/make_path.h"
+#include "runs/failure_cause.h"
 #include "runs/media_tool.h"
 #include "runs/run_host.h"
+#include "runs/whole_writes.h"
 #include "runs/work_file_journal.h"
 
 #include <QFile>
@@ -22,31 +24,19 @@ namespace {
 
 constexpr size_t kCopyStep = 1 << 20;
 
-bool WriteWhole(int to, const char* bytes, ssize_t size)
-{
-    for (ssize_t written = 0; written < size;) {
-        const ssize_t put = ::write(to, bytes + written, static_cast<size_t>(size - written));
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        written += put;
-    }
-    return true;
-}
-
 // The rest of an open file into another; false with errno set when a step failed.
 bool CopyBytes(int from, int to)
 {
     std::vector<char> buffer(kCopyStep);
-    while (true) {
+    for (off_t copied = 0;;) {
         const ssize_t got = ::read(from, buffer.data(), buffer.size());
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
             return got == 0;
-        if (!WriteWhole(to, buffer.data(), got))
+        if (!WriteWholeAt(to, buffer.data(), got, copied))
             return false;
+        copied += got;
     }
 }
 
@@ -110,8 +100,7 @@ QString PlacementReason(int error)
     }
 }
 
-} // namespace
-
+// Why no runnable copy of the media tool is in the data folder after the copy; "" when one is.
 QString PlaceMediaTool(const QString& programDir, const QString& appDataDir)
 {
     const QString file = ExecutableFileName(kMediaTool);
@@ -128,13 +117,14 @@ QString PlaceMediaTool(const QString& programDir, const QString& appDataDir)
     return QStringLiteral("媒体工具无法放入数据文件夹") + because + QStringLiteral("，未做任何处理！");
 }
 
+} // namespace
+
 bool PlaceMediaToolForRun(RunHost& host, int firstRow)
 {
     const QString cause = PlaceMediaTool(host.ProgramDir(), host.AppDataDir());
     if (cause.isEmpty())
         return true;
-    host.SetStatusText(QStringLiteral("状态：") + cause);
-    host.SetRowStatus(firstRow, cause);
+    ShowRunEndsBeforeFirstRow(host, firstRow, cause);
     return false;
 }
 

@@ -8,16 +8,13 @@ namespace vantrel {
 
 class RunHost;
 
-// Copies the program folder's media tool into the data folder, replacing the copy there. When
-// the copy cannot be made, the copy already there is used. Returns "" when a runnable copy is
-// there afterwards, else what the run shows before it ends without processing a row (the one
-// text for both edit runs): "媒体工具无法放入数据文件夹，未做任何处理！", with the reason where the
-// system gives one the user can act on (a file-size limit, a full disk, a folder that cannot be
-// written), as in "媒体工具无法放入数据文件夹（文件大小超出系统限制），未做任何处理！".
-QString PlaceMediaTool(const QString& programDir, const QString& appDataDir);
-
-// Places the media tool at an edit run's start. When no runnable copy is there, the status bar
-// ("状态：" + the text) and the first row's status cell say why, and the run is to end at once.
+// Places the media tool at an edit run's start: copies the program folder's media tool into the
+// data folder, replacing the copy there; when the copy cannot be made, the copy already there is
+// used. True when a runnable copy is there afterwards. Else the run is to end at once without
+// processing a row, and the status bar ("状态：" + the text) and the first row's status cell say
+// why, in the one text of both edit runs: "媒体工具无法放入数据文件夹，未做任何处理！", with the
+// reason where the system gives one the user can act on (a file-size limit, a full disk, a folder
+// that cannot be written), as in "媒体工具无法放入数据文件夹（文件大小超出系统限制），未做任何处理！".
 bool PlaceMediaToolForRun(RunHost& host, int firstRow);
 
 // Copies the source over the target through a staged copy that is renamed into place, so the

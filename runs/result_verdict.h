@@ -1,11 +1,11 @@
 #pragma once
-// The verdict on a row's result, shared by every run kind. A file is the result the row asked
-// for only when every job of the row succeeded, it opens as media with a video stream, that
-// stream lasts about as long as the row's settings make it (source length after the cut, trim,
-// speed and intro), its picture has the size and the frame rate the row asked for, and it carries
-// the sound that lies inside what the row keeps of its sources, for about as long. Neither its size nor a status text tells: a tool
-// that fails may leave any number of bytes behind, one that succeeds may drop a stream, and a
-// whole result of a short, small or still clip may take less than 0.1 MB.
+// The verdict on a row's result, shared by every run kind. A file is the result the row asked for
+// only when every job of the row succeeded, it opens as media with a video stream, that stream
+// lasts about as long as the row's settings make it (source length after the cut, trim, speed and
+// intro), its picture has the size and the frame rate the row asked for, and it carries the sound
+// that lies inside what the row keeps of its sources, for about as long. Neither its size nor a
+// status text tells: a tool that fails may leave any number of bytes behind, one that succeeds may
+// drop a stream, and a whole result of a short, small or still clip may take less than 0.1 MB.
 
 #include "runs/working_frame_rate.h"
 #include "services/media_facts.h"

@@ -1,8 +1,8 @@
 #pragma once
-// The speed filter arguments as every run's speed pass hands them to the media tool, fitted to
-// the file that the pass reads. They are built for a file with sound and even sides ("-filter_complex [0:v]setpts=...[v];[0:a]atempo=...[a]
-// -map [v] -map [a]"); a file without a sound track has no [0:a], and with it the tool would
-// refuse the whole job, leaving the file at its old speed.
+// The speed filter arguments as every run's speed pass hands them to the media tool, fitted to the
+// file that the pass reads. They are built for a file with sound and even sides ("-filter_complex
+// [0:v]setpts=...[v];[0:a]atempo=...[a] -map [v] -map [a]"); a file without a sound track has no
+// [0:a], and with it the tool would refuse the whole job, leaving the file at its old speed.
 
 #include <QStringList>
 

@@ -1,5 +1,7 @@
 #include "runs/work_file_journal.h"
 
+#include "runs/whole_writes.h"
+
 #include <QDir>
 #include <QFile>
 #include <QList>
@@ -89,15 +91,7 @@ QByteArray ReadAll(int fd)
 // behind the new ones, which name files that are gone or no longer the run's.
 bool WriteAll(int fd, const QByteArray& content)
 {
-    for (qsizetype written = 0; written < content.size();) {
-        const ssize_t put = ::pwrite(fd, content.constData() + written, static_cast<size_t>(content.size() - written), written);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        written += put;
-    }
-    return ::ftruncate(fd, content.size()) == 0;
+    return WriteWholeAt(fd, content.constData(), content.size(), 0) && ::ftruncate(fd, content.size()) == 0;
 }
 
 // Whether the path still names the open file: another start may have removed it meanwhile.

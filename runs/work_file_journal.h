@@ -4,12 +4,12 @@
 // and a later start removes them.
 //
 // Each editor keeps a journal of its own ("WorkFiles.XXXXXX.lst") while it has work files, locked
-// for as long as it runs (the lock goes with its process, however it ends). A start removes only the files of journals
-// whose lock is free: an editor that still runs on the same data folder keeps its work files. A
-// noted file is removed only while it is still the very file the run made (same device and
-// inode, a plain file): a file put there since is left alone. An entry stays until its file is
-// gone: one that could not be removed (its folder had become read-only) is tried again by the
-// next start.
+// for as long as it runs (the lock goes with its process, however it ends). A start removes only
+// the files of journals whose lock is free: an editor that still runs on the same data folder
+// keeps its work files. A noted file is removed only while it is still the very file the run made
+// (same device and inode, a plain file): a file put there since is left alone. An entry stays
+// until its file is gone: one that could not be removed (its folder had become read-only) is tried
+// again by the next start.
 
 #include <QString>
 

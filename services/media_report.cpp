@@ -178,12 +178,12 @@ double FrameRate(const ReportSection& video)
 }
 
 // Whether the frames come at no steady rate: the slowest stretch shows a frame for more than twice
-// the time the mean rate gives one (a screen recording's stills between moves). MediaInfo calls
-// other rates "Variable" too (a camcorder's MPEG-TS at 29.970), whose frames come steadily.
-bool FramesComeUnsteadily(const ReportSection& video)
+// the time the mean rate (`rate`, its "Frame rate") gives one (a screen recording's stills between
+// moves). MediaInfo calls other rates "Variable" too (a camcorder's MPEG-TS at 29.970), whose
+// frames come steadily.
+bool FramesComeUnsteadily(const ReportSection& video, double rate)
 {
     const auto slowest = FirstValue(video, u"Minimum frame rate", Qt::CaseInsensitive);
-    const double rate = FrameRate(video);
     return slowest && rate > 0 && NumberIn(*slowest) < rate / 2;
 }
 
@@ -263,7 +263,7 @@ std::optional<MediaFacts> FrameRateAndBitRateInReport(QStringView report)
     MediaFacts facts;
     const double rate = FrameRate(*video);
     facts.frameRate = static_cast<std::int16_t>(RoundToWhole(rate));
-    if (!FramesComeUnsteadily(*video))
+    if (!FramesComeUnsteadily(*video, rate))
         facts.exactFrameRate = ExactFrameRateText(rate);
     facts.bitRate = BitRateInKbps(BitRateText(*video));
     return facts;

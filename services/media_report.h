@@ -21,10 +21,11 @@ namespace vantrel {
 
 // Width and height of the first "Width"/"Height" lines, as digits, as the picture is displayed
 // (the width of a "Display aspect ratio" that the stored sides do not make: 720x576 at 16:9 gives
-// 1024x576; swapped when the video's "Rotation" is 90 or 270 degrees); the video bit rate in kbit/s
-// (a value printed in "Mb/s" or "Mbps" is multiplied by 1000: 12.5 Mb/s gives 12500). Fails when a Width or Height line with the unit
-// "pixels" is missing. The bit rate is 0 without a video section or when the video section has
-// no "Bit rate" line (the probes below read it the same way).
+// 1024x576; swapped when the video's "Rotation" is 90 or 270 degrees); the video bit rate in
+// kbit/s (a value printed in "Mb/s" or "Mbps" is multiplied by 1000: 12.5 Mb/s gives 12500). Fails
+// when a Width or Height line with the unit "pixels" is missing. The bit rate is 0 without a video
+// section or when the video section has no "Bit rate" line (the probes below read it the same
+// way).
 std::optional<MediaFacts> VideoInfoInReport(QStringView report);
 
 // The video bit rate in kbit/s, read as VideoInfoInReport reads it. Fails like VideoInfoInReport, and also

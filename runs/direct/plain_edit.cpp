@@ -2,7 +2,6 @@
 
 #include "platform/numbers.h"
 #include "platform/steady_moment.h"
-#include "runs/direct/background_pass.h"
 #include "runs/direct/plain_commands.h"
 #include "runs/direct/plain_output_paths.h"
 #include "runs/direct/plain_passes.h"

@@ -61,21 +61,25 @@ void CopyWatermark(FrameContext& context)
     CopyReplacing(options.pictureWatermark.picture, WatermarkCopyPath(context));
 }
 
+// The frame folder made afresh. False when it could not be emptied or made: then no item has a
+// place for its frames, and the run ends before its first row, which says why.
+bool RecreateFrameFolder(FrameContext& context, const QString& folder)
+{
+    const QString root = context.host.ScratchDriveRoot();
+    if (!RecreateScratchFolder(root, folder).isEmpty())
+        return true;
+    ShowRunEndsBeforeFirstRow(context.host, context.run.firstRow,
+                              NoFrameFolderCellText(ScratchFolderFailureCause(root, folder)));
+    return false;
+}
+
 // False when the frame folder could not be emptied or made.
 bool ResetScratch(FrameContext& context)
 {
     RunHost& host = context.host;
     host.SetStatusText(kScratchCleaningPanelText);
     host.SetRowStatus(context.run.firstRow, kScratchCleaningCellText);
-    return !RecreateScratchFolder(host.ScratchDriveRoot(), kItemFramesFolder).isEmpty();
-}
-
-// The run ends before its first row; the first row's status cell and the status panel say why.
-bool EndBeforeFirstRow(FrameContext& context, const QString& cellText)
-{
-    context.host.SetStatusText(QStringLiteral("状态：") + cellText);
-    context.host.SetRowStatus(context.run.firstRow, cellText);
-    return false;
+    return RecreateFrameFolder(context, kItemFramesFolder);
 }
 
 void SetIntroTexts(FrameContext& context, const QString& text)
@@ -100,8 +104,8 @@ bool PrepareIntro(FrameContext& context)
     }
     const QString root = host.ScratchDriveRoot();
     host.SetStatusText(kIntroPreparingText);
-    if (RecreateScratchFolder(root, kIntroFramesFolder).isEmpty())
-        return EndBeforeFirstRow(context, NoFrameFolderCellText(ScratchFolderFailureCause(root, kIntroFramesFolder)));
+    if (!RecreateFrameFolder(context, kIntroFramesFolder))
+        return false;
     ToolJobGroup& jobs = context.run.jobs;
     jobs.StartToolJob(kMediaTool, IntroFramesCommand(options.intro.file, root, options), host.AppDataDir());
     jobs.StartToolJob(kMediaTool, IntroAudioCommand(options.intro.file, root), host.AppDataDir());
@@ -149,10 +153,7 @@ bool StartFrameRun(FrameContext& context)
         context.run.backgroundExtension =
             EncodingOfExtension(context.options.background.picture).format.isEmpty() ? QStringLiteral(".bmp") : extension;
     }
-    if (!ResetScratch(context))
-        return EndBeforeFirstRow(context, NoFrameFolderCellText(
-                                              ScratchFolderFailureCause(host.ScratchDriveRoot(), kItemFramesFolder)));
-    return PrepareIntro(context);
+    return ResetScratch(context) && PrepareIntro(context);
 }
 
 std::optional<FrameItem> PrepareFrameItem(FrameContext& context, int row)
